@@ -1,0 +1,80 @@
+#include "gl/gl_extensions.h"
+
+#include "app/engine.h"
+#include "gl/gl_proc_lookup.h"
+
+#include <cstdio>
+
+#define QUORVEL_DEFINE_PROC(type, name) type name = nullptr;
+QUORVEL_BUFFER_PROCS(QUORVEL_DEFINE_PROC)
+QUORVEL_MULTITEXTURE_PROCS(QUORVEL_DEFINE_PROC)
+QUORVEL_SHADER_PROCS(QUORVEL_DEFINE_PROC)
+QUORVEL_FRAMEBUFFER_PROCS(QUORVEL_DEFINE_PROC)
+#undef QUORVEL_DEFINE_PROC
+
+namespace {
+
+// Stores the looked-up function in `slot` and tells whether it was found.
+template <typename Proc> bool resolve(Proc& slot, const char* name) {
+    slot = reinterpret_cast<Proc>(glProcLookup(name));
+    return slot != nullptr;
+}
+
+} // namespace
+
+#define QUORVEL_RESOLVE_PROC(type, name) found = resolve(name, #name) && found;
+
+void detectVertexBufferObject() {
+    if (!Engine::engine->glCapabilities.hasVertexBufferObject()) {
+        std::printf("Video card does NOT support GL_ARB_vertex_buffer_object.\n");
+        return;
+    }
+    bool found = true;
+    QUORVEL_BUFFER_PROCS(QUORVEL_RESOLVE_PROC)
+    // Looked up with the buffer group, but it takes no part in the decision.
+    resolve(glActiveTextureARB, "glActiveTextureARB");
+    if (found)
+        std::printf("Video card supports GL_ARB_vertex_buffer_object.\n");
+    else
+        std::printf("Video card does NOT support GL_ARB_vertex_buffer_object.\n");
+}
+
+void detectShaderObjects() {
+    bool found = true;
+    QUORVEL_SHADER_PROCS(QUORVEL_RESOLVE_PROC)
+    if (found) {
+        std::printf("Video card supports GL_ARB_shading_language.\n");
+        Engine::engine->shadersSupported = true;
+    } else {
+        std::printf("Video card does NOT support GL_ARB_shading_language.\n");
+    }
+}
+
+void detectFramebufferObject() {
+    bool found = true;
+    QUORVEL_FRAMEBUFFER_PROCS(QUORVEL_RESOLVE_PROC)
+    if (found) {
+        std::printf("Video card supports GL_EXT_framebuffer_object.\n");
+        Engine::engine->fboSupported = true;
+    } else {
+        Engine::engine->fboSupported = false;
+        std::printf("Video card DOES NOT supports FBO.\n");
+    }
+}
+
+#undef QUORVEL_RESOLVE_PROC
+
+void detectExtensions() {
+    detectVertexBufferObject();
+    detectShaderObjects();
+    detectFramebufferObject();
+}
+
+void resetEntryPoints() {
+#define QUORVEL_RESET_PROC(type, name) name = nullptr;
+    QUORVEL_BUFFER_PROCS(QUORVEL_RESET_PROC)
+    QUORVEL_MULTITEXTURE_PROCS(QUORVEL_RESET_PROC)
+    QUORVEL_SHADER_PROCS(QUORVEL_RESET_PROC)
+    QUORVEL_FRAMEBUFFER_PROCS(QUORVEL_RESET_PROC)
+#undef QUORVEL_RESET_PROC
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "camera/vec3.h"
+#include "model/tex_coord.h"
+
+class FaceGroup;
+struct Plane;
+
+// One triangle holding copies of its corner data; corner i is element i of each array.
+class Face {
+public:
+    Vec3 positions[3];
+    Vec3 normals[3];
+    TexCoord texCoords[3];
+
+    // Cuts this face by `plane` into triangles appended to the two halves.
+    void split(FaceGroup& front, FaceGroup& back, const Plane& plane);
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Face;
+class Material;
+struct Plane;
+
+// A run of triangles sharing one material: the unit of sorting, partition and drawing.
+class FaceGroup {
+public:
+    std::string name;
+    // Not owned: faces belong to their model (or to the partition that cut them).
+    std::vector<Face*> faces;
+    // Not owned; null when no "usemtl" named a known material (drawn untextured).
+    Material* material = nullptr;
+    // Temporary upload arrays, alive only inside buildBuffers.
+    float* vertexData = nullptr;
+    float* normalData = nullptr;
+    float* texCoordData = nullptr;
+    uint32_t vertexBuffer = 0;
+    uint32_t normalBuffer = 0;
+    uint32_t texCoordBuffer = 0;
+    bool buffersBuilt = false;
+
+    FaceGroup() = default;
+    explicit FaceGroup(std::string name) : name(std::move(name)) {}
+
+    // Splits this group by `plane`; a non-empty front half is appended to `front`,
+    // a non-empty back half to `back`.
+    void split(const Plane& plane, std::vector<FaceGroup*>& front, std::vector<FaceGroup*>& back);
+
+    // Fills and uploads the three buffers; needs a current GL context.
+    void buildBuffers();
+    // Draws the group's 3n vertices from its buffers.
+    void drawBuffers();
+};
+
+// Orders groups by ascending texture id of their material (no material: texture 0).
+bool textureLess(const FaceGroup* a, const FaceGroup* b);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "camera/vec3.h"
+#include "model/face.h"
+#include "model/face_group.h"
+#include "model/material.h"
+#include "model/tex_coord.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class BspNode;
+class Parser;
+
+// One mesh read from an OBJ file, with its materials, its groups of triangles, the
+// load-time transform (scale, then offset) and the placement used when drawn.
+class Model {
+public:
+    // The file name given to loadObj, set once the file has been opened.
+    std::string fileName;
+    std::vector<Vec3*> vertices;
+    std::vector<TexCoord*> texCoords;
+    std::vector<Vec3*> normals;
+    std::map<std::string, Material*> materials;
+    std::vector<FaceGroup*> groups;
+    FaceGroup* currentGroup = nullptr;
+    Material* currentMaterial = nullptr;
+    Vec3 position;
+    // Degrees about the model's own z axis, applied when drawn.
+    float angle = 0.0f;
+    float scale = 1.0f;
+    Vec3 offset;
+    BspNode* bspRoot = nullptr;
+    std::map<std::string, Parser*> parsers;
+
+    Model(float scale, Vec3 offset);
+    ~Model();
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    // Reads ressources/<fileName> into this model; reports problems on standard output.
+    void loadObj(const std::string& fileName);
+    void sortGroupsByTexture();
+
+    // Partitions the faces into the tree of z slabs rooted at bspRoot.
+    void buildBsp();
+    void splitNode(BspNode* node, int depth);
+
+    // Draws the model with the current GL state: culled through the tree when there
+    // is one, else every group in order. Adds to the engine's counters.
+    void draw();
+    void cullNode(BspNode* node, std::vector<FaceGroup*>& visible);
+    void collectNode(BspNode* node, std::vector<FaceGroup*>& visible);
+};
+
+// Appends to `pieces` every maximal run of `text` without a character of `delimiters`.
+void tokenize(const std::string& text, const std::string& delimiters,
+              std::vector<std::string>& pieces);
