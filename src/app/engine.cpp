@@ -4,7 +4,9 @@
 
 Engine* Engine::engine = nullptr;
 
-Engine::Engine(Detached) { Engine::engine = this; }
+Engine::Engine(Detached) {
+    Engine::engine = this;
+}
 
 Engine::Engine() {
     fbo = 0;

@@ -14,7 +14,7 @@ class Model;
 // and the GL objects of the frame. There is one, reached through Engine::engine; it
 // lives until the process ends.
 class Engine {
-public:
+  public:
     Camera* camera = nullptr;
     LightSource* light = nullptr;
     int32_t polygonsRendered = 0;
@@ -66,6 +66,6 @@ public:
     void createFramebuffer();
     void createCopyTexture();
 
-private:
+  private:
     void assembleScene();
 };

@@ -3,11 +3,15 @@
 #include "gl/gl_api.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 SDL_Surface* videoSurface = nullptr;
 
 void initSDL() {
     std::printf("Initiating SDL......");
+    // Without a display SDL would fall back to a text-mode driver that takes over the
+    // terminal and cannot give a GL context; ask for X11 unless the user chose.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         std::fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
     SDL_WM_SetCaption("Quorvel", "Quorvel");

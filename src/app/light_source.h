@@ -5,7 +5,7 @@
 // The light: a white sphere of radius 45 compiled into a display list that draws it
 // at the current origin (the caller translates to `position` first).
 class LightSource {
-public:
+  public:
     float position[3] = {-500.0f, 500.0f, 0.0f};
     float colour[3] = {1.0f, 1.0f, 1.0f};
     uint32_t displayList = 0;

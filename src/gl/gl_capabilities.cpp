@@ -18,9 +18,11 @@ bool readString(GLenum name, std::string& into) {
 void GlCapabilities::addExtensions(const char* text) {
     const char* p = text;
     while (*p) {
-        while (*p == ' ') ++p;
+        while (*p == ' ')
+            ++p;
         const char* start = p;
-        while (*p && *p != ' ') ++p;
+        while (*p && *p != ' ')
+            ++p;
         if (p > start) extensions.emplace_back(start, p);
     }
     // std::string's operator< compares as unsigned bytes, a prefix first.

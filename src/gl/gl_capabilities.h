@@ -8,7 +8,7 @@
 // byte-wise) and a few limits. A plain value; nothing reads it after start-up but
 // the extension detection.
 class GlCapabilities {
-public:
+  public:
     std::string vendor;
     std::string renderer;
     std::string version;

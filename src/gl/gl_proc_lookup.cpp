@@ -71,9 +71,11 @@ const std::set<std::string>& contextExtensions() {
         if (!text) return result;
         const char* p = text;
         while (*p) {
-            while (*p == ' ') ++p;
+            while (*p == ' ')
+                ++p;
             const char* start = p;
-            while (*p && *p != ' ') ++p;
+            while (*p && *p != ' ')
+                ++p;
             if (p > start) result.emplace(start, p);
         }
         return result;

@@ -1,0 +1,88 @@
+// The real program under the test's X display, driven as a user would.
+#include "support/child_process.h"
+#include "support/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+const char* const kStartLines = "Starting bsp.\n"
+                                "Initiating SDL......OK.\n"
+                                "Initiating openGL...OK.\n"
+                                "Video card supports GL_ARB_vertex_buffer_object.\n"
+                                "Video card supports GL_ARB_shading_language.\n"
+                                "Video card supports GL_EXT_framebuffer_object.\n";
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    XSession x;
+    void SetUp() override { ASSERT_TRUE(x.connected()) << "run under an X display"; }
+};
+
+enum class Ending { KeyQ, KeyEscape, CloseRequest };
+
+struct EndingCase {
+    const char* name;
+    Ending ending;
+};
+
+class ProgramEnding : public ProgramTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(ProgramEnding, PrintsTheTranscriptAndEndsWithStatusZero) {
+    ChildProcess program({QUORVEL_BINARY}, QUORVEL_SOURCE_DIR);
+    unsigned long window = x.waitForWindow("Quorvel", 120);
+    ASSERT_NE(window, 0ul) << program.out() << program.err();
+
+    XSession::Geometry g = x.geometry(window);
+    EXPECT_EQ(g.width, 1024);
+    EXPECT_EQ(g.height, 768);
+    EXPECT_EQ(x.title(window), "Quorvel");
+    EXPECT_EQ(x.iconTitle(window), "Quorvel");
+
+    // Let the frame loop run before the user asks it to stop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    x.movePointer(window, 512, 384);
+    switch (GetParam().ending) {
+    case Ending::KeyQ:
+        x.tapKey("q");
+        break;
+    case Ending::KeyEscape:
+        x.tapKey("Escape");
+        break;
+    case Ending::CloseRequest:
+        x.sendCloseRequest(window);
+        break;
+    }
+    int status = program.wait(60);
+    EXPECT_EQ(status, 0);
+    std::string out = program.out();
+    EXPECT_EQ(out.rfind(kStartLines, 0), 0u) << out;
+    EXPECT_TRUE(endsWith(out, "\nEnding bsp.\n")) << out;
+    EXPECT_EQ(program.err(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ProgramEnding,
+                         ::testing::Values(EndingCase{"q", Ending::KeyQ},
+                                           EndingCase{"Escape", Ending::KeyEscape},
+                                           EndingCase{"close", Ending::CloseRequest}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramWithoutDisplay, ReportsTheVideoModeFailureAndEndsWithStatusOne) {
+    ChildProcess program({QUORVEL_BINARY}, QUORVEL_SOURCE_DIR, {"DISPLAY=:9999", "XAUTHORITY="});
+    int status = program.wait(60);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(program.err().find("Video mode set failed: "), std::string::npos) << program.err();
+    EXPECT_EQ(program.out().rfind("Starting bsp.\nInitiating SDL......OK.\n", 0), 0u)
+        << program.out();
+}
+
+} // namespace
