@@ -4,7 +4,8 @@
 #include "model/tex_coord.h"
 
 class FaceGroup;
-struct Plane;
+class FacePool;
+class Plane;
 
 // One triangle holding copies of its corner data; corner i is element i of each array.
 class Face {
@@ -13,6 +14,7 @@ public:
     Vec3 normals[3];
     TexCoord texCoords[3];
 
-    // Cuts this face by `plane` into triangles appended to the two halves.
-    void split(FaceGroup& front, FaceGroup& back, const Plane& plane);
+    // Cuts this face by `plane` into triangles appended to the two halves; the new
+    // faces are taken from `pool`, which owns them.
+    void split(FaceGroup& front, FaceGroup& back, const Plane& plane, FacePool& pool);
 };

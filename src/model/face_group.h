@@ -5,8 +5,9 @@
 #include <vector>
 
 class Face;
+class FacePool;
 class Material;
-struct Plane;
+class Plane;
 
 // A run of triangles sharing one material: the unit of sorting, partition and drawing.
 class FaceGroup {
@@ -24,13 +25,17 @@ public:
     uint32_t normalBuffer = 0;
     uint32_t texCoordBuffer = 0;
     bool buffersBuilt = false;
+    // Positions, normals and texture coordinates kept in memory for drawing when the
+    // driver has no buffer objects; empty otherwise.
+    std::vector<float> clientArrays;
 
     FaceGroup() = default;
     explicit FaceGroup(std::string name) : name(std::move(name)) {}
 
     // Splits this group by `plane`; a non-empty front half is appended to `front`,
-    // a non-empty back half to `back`.
-    void split(const Plane& plane, std::vector<FaceGroup*>& front, std::vector<FaceGroup*>& back);
+    // a non-empty back half to `back`. Faces made by cutting come from `pool`.
+    void split(const Plane& plane, std::vector<FaceGroup*>& front, std::vector<FaceGroup*>& back,
+               FacePool& pool);
 
     // Fills and uploads the three buffers; needs a current GL context.
     void buildBuffers();

@@ -33,6 +33,9 @@ public:
     Vec3 offset;
     BspNode* bspRoot = nullptr;
     std::map<std::string, Parser*> parsers;
+    // The groups a culled draw collects; kept between draws so that drawing does not
+    // allocate once it has grown to size.
+    std::vector<FaceGroup*> visibleGroups;
 
     Model(float scale, Vec3 offset);
     ~Model();
