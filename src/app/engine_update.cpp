@@ -1,12 +1,47 @@
 #include "app/engine.h"
 
+#include "app/frame_state.h"
+#include "app/input_source.h"
+#include "app/update_timer.h"
+#include "camera/camera.h"
+#include "camera/frustum.h"
+#include "input/keyboard_key_hander.h"
+#include "model/model.h"
+
 #include <SDL.h>
 
 void Engine::update() {
-    SDL_PumpEvents();
+    updateTimer();
+
+    inputSource.pumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event))
-        if (event.type == SDL_QUIT) running = 0;
-    Uint8* keys = SDL_GetKeyState(nullptr);
+    while (inputSource.pollEvent(&event)) {
+        if (event.type == SDL_MOUSEMOTION) {
+            // Only the left button alone drags the view; the position is remembered
+            // either way so the next drag starts from where the pointer really is.
+            if (event.motion.state == SDL_BUTTON(SDL_BUTTON_LEFT) && camera)
+                camera->rotateByMouse(lastMouseX - event.motion.x, lastMouseY - event.motion.y);
+            lastMouseX = event.motion.x;
+            lastMouseY = event.motion.y;
+        } else if (event.type == SDL_QUIT) {
+            running = 0;
+        }
+    }
+
+    const uint8_t* keys = inputSource.getKeyState();
     if (keys[SDLK_ESCAPE] || keys[SDLK_q]) running = 0;
+    dispatchKeyHandlers(keyHandlers, keys);
+    if (camera) camera->moveByKeys(keys);
+
+    // The scene is animated by frameTime alone, so the pause stops it.
+    const float t = static_cast<float>(frameTime);
+    if (ikalModel) {
+        ikalModel->position.z += t / 5.0;
+        ikalModel->position.x -= t / 220.0;
+        ikalModel->angle += t / 10.0;
+    }
+    if (camera) {
+        camera->eye.z += t / 20.0;
+        camera->frustum->update();
+    }
 }
