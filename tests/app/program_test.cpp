@@ -1,5 +1,6 @@
 // The real program under the test's X display, driven as a user would.
 #include "support/child_process.h"
+#include "support/private_display.h"
 #include "support/x_session.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,12 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 class ProgramTest : public ::testing::Test {
   protected:
-    XSession x;
-    void SetUp() override { ASSERT_TRUE(x.connected()) << "run under an X display"; }
+    PrivateDisplay server;
+    XSession x{server.name()};
+    void SetUp() override {
+        ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+        ASSERT_TRUE(x.connected());
+    }
 };
 
 enum class Ending { KeyQ, KeyEscape, CloseRequest };
@@ -38,7 +43,7 @@ struct EndingCase {
 class ProgramEnding : public ProgramTest, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(ProgramEnding, PrintsTheTranscriptAndEndsWithStatusZero) {
-    ChildProcess program({QUORVEL_BINARY}, QUORVEL_SOURCE_DIR);
+    ChildProcess program({QUORVEL_BINARY}, QUORVEL_SOURCE_DIR, {"DISPLAY=" + server.name()});
     unsigned long window = x.waitForWindow("Quorvel", 120);
     ASSERT_NE(window, 0ul) << program.out() << program.err();
 

@@ -45,8 +45,8 @@ std::string textProperty(Display* display, Window window, Atom property) {
 
 } // namespace
 
-XSession::XSession() {
-    display = XOpenDisplay(nullptr);
+XSession::XSession(const std::string& displayName) {
+    display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
 }
 
 XSession::~XSession() {

@@ -7,7 +7,8 @@
 // WM_DELETE_WINDOW message.
 class XSession {
   public:
-    XSession();
+    // Connects to `displayName` (":N"), or to $DISPLAY when it is empty.
+    explicit XSession(const std::string& displayName = "");
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
