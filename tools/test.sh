@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit and program tests,
+# then the checks in tools/ci/ (shader validation, fuzzing, sanitizers, soak).
+# QUORVEL_QUICK=1 runs only the unit and program tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/lib/packages.sh
+ensure_packages "$QUORVEL_TEST_PACKAGES"
+
+jobs="$(nproc)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$jobs"
+
+run_x() {
+    if has_display; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
+}
+
+run_x ctest --test-dir build --output-on-failure -j"$jobs"
+
+if [ "${QUORVEL_QUICK:-0}" != 1 ]; then
+    for check in tools/ci/*.sh; do
+        [ -e "$check" ] || continue
+        echo "== $check"
+        run_x bash "$check"
+    done
+fi
+echo "All tests passed."
