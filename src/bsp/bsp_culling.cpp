@@ -1,0 +1,3 @@
+#include "bsp/bsp_culling.h"
+
+bool bspCullingEnabled = true;

@@ -1,0 +1,13 @@
+#include "bsp/bsp_node.h"
+
+#include "bsp/face_pool.h"
+#include "model/face_group.h"
+
+BspNode::~BspNode() {
+    delete front;
+    delete back;
+    // The faces these groups point at belong to the model or to the pool.
+    for (FaceGroup* group : groups)
+        delete group;
+    delete facePool;
+}

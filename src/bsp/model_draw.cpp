@@ -1,0 +1,152 @@
+#include "app/engine.h"
+#include "bsp/bsp_culling.h"
+#include "bsp/bsp_node.h"
+#include "bsp/draw_groups.h"
+#include "camera/camera.h"
+#include "camera/frustum.h"
+#include "gl/gl_api.h"
+#include "gl/gl_extensions.h"
+#include "model/model.h"
+
+#include <algorithm>
+
+namespace {
+
+bool bufferObjectsAvailable() {
+    return glGenBuffersARB != nullptr && glBindBufferARB != nullptr && glBufferDataARB != nullptr;
+}
+
+GLuint textureOf(const Material* material) {
+    return material ? static_cast<GLuint>(material->textureId) : 0;
+}
+
+void upload(uint32_t& buffer, const float* data, size_t bytes) {
+    glGenBuffersARB(1, &buffer);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
+    glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(bytes), data,
+                    GL_STATIC_DRAW_ARB);
+}
+
+} // namespace
+
+void Model::draw() {
+    if (!bspRoot) {
+        drawGroups(groups);
+        return;
+    }
+    visibleGroups.clear();
+    if (bspCullingEnabled)
+        cullNode(bspRoot, visibleGroups);
+    else
+        collectNode(bspRoot, visibleGroups);
+    std::sort(visibleGroups.begin(), visibleGroups.end(), textureLess);
+    drawGroups(visibleGroups);
+    visibleGroups.clear();
+}
+
+void Model::cullNode(BspNode* node, std::vector<FaceGroup*>& visible) {
+    const Frustum& frustum = *Engine::engine->camera->frustum;
+    // The back child is walked in this loop and only the front one by recursion.
+    while (node) {
+        switch (frustum.classifyBox(node->bounds.corners)) {
+        case OUTSIDE:
+            return;
+        case INSIDE:
+            collectNode(node, visible);
+            return;
+        case INTERSECT:
+            if (node->front) {
+                cullNode(node->front, visible);
+            } else if (!node->back) {
+                visible.insert(visible.end(), node->groups.begin(), node->groups.end());
+                return;
+            }
+            node = node->back;
+            break;
+        }
+    }
+}
+
+void Model::collectNode(BspNode* node, std::vector<FaceGroup*>& visible) {
+    visible.insert(visible.end(), node->groups.begin(), node->groups.end());
+    if (node->front) collectNode(node->front, visible);
+    if (node->back) collectNode(node->back, visible);
+}
+
+void drawGroups(const std::vector<FaceGroup*>& groups) {
+    Engine& engine = *Engine::engine;
+    const Material* previous = nullptr;
+    bool bound = false;
+    for (FaceGroup* group : groups) {
+        if (!bound || group->material != previous) {
+            glBindTexture(GL_TEXTURE_2D, textureOf(group->material));
+            ++engine.textureSwitches;
+            previous = group->material;
+            bound = true;
+        }
+        if (!group->buffersBuilt) group->buildBuffers();
+        group->drawBuffers();
+        engine.polygonsRendered += static_cast<int32_t>(group->faces.size());
+    }
+}
+
+void FaceGroup::buildBuffers() {
+    const size_t n = faces.size();
+    vertexData = new float[9 * n];
+    normalData = new float[9 * n];
+    texCoordData = new float[6 * n];
+    float* vertex = vertexData;
+    float* normal = normalData;
+    float* texCoord = texCoordData;
+    for (const Face* face : faces) {
+        for (int k = 0; k < 3; ++k) {
+            *vertex++ = face->positions[k].x;
+            *vertex++ = face->positions[k].y;
+            *vertex++ = face->positions[k].z;
+            *normal++ = face->normals[k].x;
+            *normal++ = face->normals[k].y;
+            *normal++ = face->normals[k].z;
+            *texCoord++ = face->texCoords[k].u;
+            *texCoord++ = face->texCoords[k].v;
+        }
+    }
+    buffersBuilt = true;
+
+    if (bufferObjectsAvailable()) {
+        upload(vertexBuffer, vertexData, 36 * n);
+        upload(normalBuffer, normalData, 36 * n);
+        upload(texCoordBuffer, texCoordData, 24 * n);
+    } else {
+        // Without buffer objects the group is drawn from memory every frame.
+        clientArrays.reserve(24 * n);
+        clientArrays.insert(clientArrays.end(), vertexData, vertexData + 9 * n);
+        clientArrays.insert(clientArrays.end(), normalData, normalData + 9 * n);
+        clientArrays.insert(clientArrays.end(), texCoordData, texCoordData + 6 * n);
+    }
+
+    delete[] vertexData;
+    delete[] normalData;
+    delete[] texCoordData;
+    vertexData = nullptr;
+    normalData = nullptr;
+    texCoordData = nullptr;
+}
+
+void FaceGroup::drawBuffers() {
+    const size_t n = faces.size();
+    // A name of 0 means the group was built without buffer objects.
+    if (vertexBuffer != 0 && glBindBufferARB) {
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, normalBuffer);
+        glNormalPointer(GL_FLOAT, 0, nullptr);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, texCoordBuffer);
+        glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+    } else {
+        const float* base = clientArrays.data();
+        glVertexPointer(3, GL_FLOAT, 0, base);
+        glNormalPointer(GL_FLOAT, 0, base + 9 * n);
+        glTexCoordPointer(2, GL_FLOAT, 0, base + 18 * n);
+    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * n));
+}
