@@ -45,6 +45,9 @@ class Engine {
     int32_t myTextureLocation = -1;
     uint32_t copyTexture = 0;
     uint32_t fboTexture = 0;
+    // The light-shaft program linked and texture unit 0 can be selected: without
+    // either the frame is drawn without its post-process quad.
+    bool postProcessUsable = false;
 
     static Engine* engine;
 
@@ -65,6 +68,17 @@ class Engine {
     void projectLight();
     void createFramebuffer();
     void createCopyTexture();
+    // Builds shaderProgram from the two GLSL files, looks up and uploads its uniforms
+    // and sets postProcessUsable. Needs shadersSupported.
+    void createShaderProgram();
+
+    // The steps of render, in order; each leaves the GL state the next one expects.
+    // Public so that a frame can be drawn, checked or timed piece by piece.
+    void beginFrame();
+    void renderOcclusionPass();
+    void renderScenePass();
+    void renderPostProcess();
+    void renderOverlay();
 
   private:
     void assembleScene();

@@ -1,10 +1,175 @@
 #include "app/engine.h"
 
-#include "gl/gl_api.h"
+#include "app/frame_state.h"
+#include "app/light_source.h"
+#include "app/overlay_text.h"
+#include "app/render_sizes.h"
+#include "camera/camera.h"
+#include "gl/gl_extensions.h"
+#include "model/model.h"
 
 void Engine::render() {
-    glViewport(0, 0, 1024, 768);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginFrame();
+    renderOcclusionPass();
+    renderScenePass();
+    renderPostProcess();
+    renderOverlay();
 }
 
-void Engine::projectLight() {}
+void Engine::beginFrame() {
+    polygonsRendered = 0;
+    textureSwitches = 0;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(camera->fovy, camera->aspect, camera->zNear, camera->zFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(camera->eye.x, camera->eye.y, camera->eye.z, camera->center.x, camera->center.y,
+              camera->center.z, camera->up.x, camera->up.y, camera->up.z);
+}
+
+namespace {
+
+void placeIkal(const Model& ikal) {
+    glTranslatef(ikal.position.x, ikal.position.y, ikal.position.z);
+    glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    glRotatef(ikal.angle, 0.0f, 0.0f, 1.0f);
+}
+
+} // namespace
+
+void Engine::renderOcclusionPass() {
+    if (fboUsable) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glViewport(0, 0, kOcclusionWidth, kOcclusionHeight);
+    glDisable(GL_TEXTURE_2D);
+
+    glPushMatrix();
+    glTranslatef(light->position[0], light->position[1], light->position[2]);
+    glCallList(light->displayList);
+    glPopMatrix();
+
+    projectLight();
+    if (glUseProgramObjectARB) glUseProgramObjectARB(0);
+
+    // Texturing stays on for the black occluders so that the alpha test still cuts
+    // their transparent texels out.
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    glPushMatrix();
+    tensoModel->draw();
+    glPopMatrix();
+    glPushMatrix();
+    placeIkal(*ikalModel);
+    ikalModel->draw();
+    glPopMatrix();
+
+    if (fboUsable) {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    } else {
+        // The image lands in the lower-left quarter; the rest keeps the clear colour.
+        glBindTexture(GL_TEXTURE_2D, copyTexture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kWindowWidth, kWindowHeight);
+    }
+}
+
+void Engine::renderScenePass() {
+    glViewport(0, 0, kWindowWidth, kWindowHeight);
+    glEnable(GL_TEXTURE_2D);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glPushMatrix();
+    tensoModel->draw();
+    glPopMatrix();
+    glPushMatrix();
+    placeIkal(*ikalModel);
+    ikalModel->draw();
+    glPopMatrix();
+    glPushMatrix();
+    glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+    sky1Model->draw();
+    glPopMatrix();
+}
+
+void Engine::renderPostProcess() {
+    if (!postProcessUsable) return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-512.0, 512.0, -384.0, 384.0, 0.0, 50000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glBindTexture(GL_TEXTURE_2D, fboUsable ? fboTexture : copyTexture);
+    // The copy texture holds the occlusion image in its lower-left quarter only, so
+    // both the quad and the light are read at that scale there.
+    const float scale = fboUsable ? 1.0f : float(kOcclusionWidth) / float(kWindowWidth);
+
+    glUseProgramObjectARB(shaderProgram);
+    glUniform2fARB(lightPositionOnScreenLocation, lightPositionOnScreen[0] * scale,
+                   lightPositionOnScreen[1] * scale);
+    glUniform1fARB(exposureLocation, uniformExposure);
+    glUniform1fARB(decayLocation, uniformDecay);
+    glUniform1fARB(densityLocation, uniformDensity);
+    glUniform1fARB(weightLocation, uniformWeight);
+    glUniform1iARB(myTextureLocation, 0);
+
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glBegin(GL_QUADS);
+    // The third coordinate tells the program the image's extent in its texture.
+    glTexCoord3f(0.0f, 0.0f, scale);
+    glVertex2f(-512.0f, -384.0f);
+    glTexCoord3f(scale, 0.0f, scale);
+    glVertex2f(512.0f, -384.0f);
+    glTexCoord3f(scale, scale, scale);
+    glVertex2f(512.0f, 384.0f);
+    glTexCoord3f(0.0f, scale, scale);
+    glVertex2f(-512.0f, 384.0f);
+    glEnd();
+    glUseProgramObjectARB(0);
+}
+
+void Engine::renderOverlay() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-512.0, 512.0, -384.0, 384.0, 0.1, 600.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -500.0f);
+
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+
+    formatOverlayText(fps, polygonsRendered, textureSwitches);
+    drawText(fpsText, -324);
+    drawText(polygonsText, -344);
+    drawText(switchesText, -364);
+
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Engine::projectLight() {
+    GLdouble modelview[16];
+    GLdouble projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble x = 0.0, y = 0.0, z = 0.0;
+    if (!gluProject(light->position[0], light->position[1], light->position[2], modelview,
+                    projection, viewport, &x, &y, &z)) {
+        x = 0.0;
+        y = 0.0;
+    }
+    lightPositionOnScreen[0] = static_cast<float>(x * 0.001953125);
+    lightPositionOnScreen[1] = static_cast<float>(y / 384.0);
+}

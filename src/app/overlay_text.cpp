@@ -1,0 +1,24 @@
+#include "app/overlay_text.h"
+
+#include "gl/glut_init.h"
+
+#include <cstdio>
+
+char fpsText[10];
+char polygonsText[30];
+char switchesText[30];
+
+void formatOverlayText(float framesPerSecond, int32_t polygons, int32_t switches) {
+    std::snprintf(fpsText, sizeof fpsText, "fps: %.0f", framesPerSecond);
+    std::snprintf(polygonsText, sizeof polygonsText, "polygones rendered: %d", polygons);
+    std::snprintf(switchesText, sizeof switchesText, "textures switches: %d", switches);
+}
+
+void drawText(const char* text, int32_t y) {
+    ensureGlutInitialised();
+    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glColor4fv(white);
+    glRasterPos2i(262, y);
+    for (const char* c = text; *c; ++c)
+        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(*c));
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// The overlay's three lines, allocated once for the whole run. A text that does not
+// fit its buffer is cut at the buffer's end.
+extern char fpsText[10];
+extern char polygonsText[30];
+extern char switchesText[30];
+
+// Writes the three lines of a frame into the buffers above.
+void formatOverlayText(float framesPerSecond, int32_t polygons, int32_t switches);
+
+// Draws `text` in white in the 8 x 13 bitmap font from raster position (262, y).
+void drawText(const char* text, int32_t y);

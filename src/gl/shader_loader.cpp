@@ -1,0 +1,74 @@
+#include "gl/shader_loader.h"
+
+#include "app/resources.h"
+#include "gl/gl_extensions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+bool readShaderSource(const std::string& path, std::string& source) {
+    std::FILE* file = openResource(path, "r");
+    if (!file) return false;
+    source.clear();
+    std::string line;
+    bool inLine = false;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        if (c == '\n') {
+            // Files written on Windows keep their carriage returns in a POSIX text
+            // read; drop them as the text mode there would.
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            source += line;
+            source += '\n';
+            line.clear();
+            inLine = false;
+        } else {
+            line += static_cast<char>(c);
+            inLine = true;
+        }
+    }
+    if (inLine) {
+        if (line.back() == '\r') line.pop_back();
+        source += line;
+        source += '\n';
+    }
+    std::fclose(file);
+    return true;
+}
+
+uint32_t loadShader(const std::string& fileName, uint32_t type) {
+    const std::string path = resourceDirectory + fileName;
+    std::printf("Loading Shader file:'%s'.\n", path.c_str());
+    std::string source;
+    if (!readShaderSource(path, source)) {
+        std::printf("Could not load Shader file:'%s'\n", path.c_str());
+        return 0;
+    }
+
+    GLhandleARB shader = glCreateShaderObjectARB(type);
+    if (shader == 0) {
+        std::printf("Failed creating vertex shader object from file: %s.", fileName.c_str());
+        // Nothing to compile into: the caller links without this stage, which fails
+        // and leaves the frame without its post-process.
+        return 0;
+    }
+    const GLcharARB* text = source.c_str();
+    glShaderSourceARB(shader, 1, &text, nullptr);
+    glCompileShaderARB(shader);
+
+    GLint compiled = 0;
+    glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
+    if (compiled) return shader;
+
+    std::printf("Vertex shader '%s' failed compilation.\n", fileName.c_str());
+    GLint logLength = 0;
+    glGetObjectParameterivARB(shader, GL_OBJECT_INFO_LOG_LENGTH_ARB, &logLength);
+    // One byte more than asked for keeps the text terminated whatever the driver does.
+    std::vector<GLcharARB> log(static_cast<size_t>(logLength > 0 ? logLength : 0) + 1, '\0');
+    GLsizei written = 0;
+    glGetInfoLogARB(shader, logLength, &written, log.data());
+    std::printf("%s\n", log.data());
+    if (written > logLength) std::printf("Shader Log contained more information!\n");
+    std::fflush(stdout);
+    std::exit(1);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Compiles the GLSL file `fileName` of the resource directory into a shader object of
+// `type` (GL_VERTEX_SHADER_ARB or GL_FRAGMENT_SHADER_ARB). Returns 0 when the file
+// cannot be opened or the object cannot be created; a compile error prints the
+// driver's log and ends the process with status 1. Needs the shader entry points.
+uint32_t loadShader(const std::string& fileName, uint32_t type);
+
+// The source text handed to the compiler: every line of the file followed by exactly
+// one "\n", also the last one. False when the file cannot be opened.
+bool readShaderSource(const std::string& path, std::string& source);
