@@ -9,7 +9,7 @@ class Plane;
 
 // One triangle holding copies of its corner data; corner i is element i of each array.
 class Face {
-public:
+  public:
     Vec3 positions[3];
     Vec3 normals[3];
     TexCoord texCoords[3];

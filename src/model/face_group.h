@@ -11,7 +11,7 @@ class Plane;
 
 // A run of triangles sharing one material: the unit of sorting, partition and drawing.
 class FaceGroup {
-public:
+  public:
     std::string name;
     // Not owned: faces belong to their model (or to the partition that cut them).
     std::vector<Face*> faces;

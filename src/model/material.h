@@ -14,7 +14,7 @@ struct Colour {
 
 // One material of an MTL library. Drawing uses only its texture.
 class Material {
-public:
+  public:
     // GL texture name of the "map_Kd" image; 0 (untextured) until one is loaded.
     int32_t textureId = 0;
     // The image file name as written on the "map_Kd" line.

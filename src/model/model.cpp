@@ -1,5 +1,92 @@
 #include "model/model.h"
 
-Model::Model(float scale, Vec3 offset) : scale(scale), offset(offset) {}
+#include "app/resources.h"
+#include "bsp/bsp_node.h"
+#include "model/line_reader.h"
+#include "model/parser_face.h"
+#include "model/parser_group_selector.h"
+#include "model/parser_material.h"
+#include "model/parser_material_selector.h"
+#include "model/parser_normal.h"
+#include "model/parser_texture.h"
+#include "model/parser_vertice.h"
 
-Model::~Model() {}
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+Model::Model(float scale, Vec3 offset) : scale(scale), offset(offset) {
+    parsers["v"] = new ParserVertice(this);
+    parsers["vt"] = new ParserTexture(this);
+    parsers["vn"] = new ParserNormal(this);
+    parsers["f"] = new ParserFace(this);
+    parsers["mtllib"] = new ParserMaterial(this);
+    parsers["usemtl"] = new ParserMaterialSelector(this);
+    parsers["g"] = new ParserGroupSelector(this);
+    parsers["o"] = new ParserGroupSelector(this);
+}
+
+Model::~Model() {
+    delete bspRoot;
+    for (auto& entry : parsers)
+        delete entry.second;
+    // The records themselves go with their pools.
+}
+
+void Model::loadObj(const std::string& fileName) {
+    std::string path = resourceDirectory + fileName;
+    std::printf("Loading OBJ file:'%s'.\n", path.c_str());
+    std::FILE* file = openResource(path, "rb");
+    if (!file) {
+        std::printf("Could not load OBJ file:'%s'\n", path.c_str());
+        return;
+    }
+    this->fileName = fileName;
+    source = SourceLine{path, 0};
+
+    LineReader reader(file);
+    std::vector<std::string_view> tokens;
+    tokens.reserve(16);
+    // Most lines repeat the keyword of the line before; remembering the last one
+    // spares the table lookup.
+    char lastKeyword[8];
+    size_t lastLength = 0;
+    Parser* lastParser = nullptr;
+    std::string_view line;
+    while (reader.next(line)) {
+        source.line = reader.lineNumber;
+        tokenize(line, ' ', tokens);
+        if (!tokens.empty()) {
+            std::string_view keyword = tokens[0];
+            Parser* parser;
+            if (lastParser && keyword.size() == lastLength &&
+                std::memcmp(keyword.data(), lastKeyword, lastLength) == 0) {
+                parser = lastParser;
+            } else {
+                auto found = parsers.find(keyword);
+                parser = found == parsers.end() ? nullptr : found->second;
+                if (parser && keyword.size() <= sizeof lastKeyword) {
+                    std::memcpy(lastKeyword, keyword.data(), keyword.size());
+                    lastLength = keyword.size();
+                    lastParser = parser;
+                }
+            }
+            if (parser) parser->parse(tokens);
+        }
+        tokens.clear();
+    }
+    std::fclose(file);
+    source = SourceLine();
+    sortGroupsByTexture();
+}
+
+void Model::sortGroupsByTexture() {
+    std::sort(groups.begin(), groups.end(), textureLess);
+}
+
+FaceGroup* Model::addGroup(std::string_view name) {
+    FaceGroup* group = groupPool.make(std::string(name));
+    groups.push_back(group);
+    currentGroup = group;
+    return group;
+}

@@ -4,10 +4,15 @@
 #include "model/face.h"
 #include "model/face_group.h"
 #include "model/material.h"
+#include "model/record_pool.h"
+#include "model/source_line.h"
 #include "model/tex_coord.h"
+#include "model/tokenize.h"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BspNode;
@@ -16,13 +21,13 @@ class Parser;
 // One mesh read from an OBJ file, with its materials, its groups of triangles, the
 // load-time transform (scale, then offset) and the placement used when drawn.
 class Model {
-public:
+  public:
     // The file name given to loadObj, set once the file has been opened.
     std::string fileName;
     std::vector<Vec3*> vertices;
     std::vector<TexCoord*> texCoords;
     std::vector<Vec3*> normals;
-    std::map<std::string, Material*> materials;
+    std::map<std::string, Material*, std::less<>> materials;
     std::vector<FaceGroup*> groups;
     FaceGroup* currentGroup = nullptr;
     Material* currentMaterial = nullptr;
@@ -32,10 +37,16 @@ public:
     float scale = 1.0f;
     Vec3 offset;
     BspNode* bspRoot = nullptr;
-    std::map<std::string, Parser*> parsers;
-    // The groups a culled draw collects; kept between draws so that drawing does not
-    // allocate once it has grown to size.
-    std::vector<FaceGroup*> visibleGroups;
+    std::map<std::string, Parser*, std::less<>> parsers;
+
+    // The storage of everything the readers make; the arrays above point into it.
+    RecordPool<Vec3> vectorPool;
+    RecordPool<TexCoord> texCoordPool;
+    RecordPool<Face> facePool;
+    RecordPool<FaceGroup> groupPool;
+    RecordPool<Material> materialPool;
+    // The file and line being read, for messages; empty outside loadObj.
+    SourceLine source;
 
     Model(float scale, Vec3 offset);
     ~Model();
@@ -45,6 +56,8 @@ public:
     // Reads ressources/<fileName> into this model; reports problems on standard output.
     void loadObj(const std::string& fileName);
     void sortGroupsByTexture();
+    // Appends a new group owned by this model and makes it the current one.
+    FaceGroup* addGroup(std::string_view name);
 
     // Partitions the faces into the tree of z slabs rooted at bspRoot.
     void buildBsp();
@@ -56,7 +69,3 @@ public:
     void cullNode(BspNode* node, std::vector<FaceGroup*>& visible);
     void collectNode(BspNode* node, std::vector<FaceGroup*>& visible);
 };
-
-// Appends to `pieces` every maximal run of `text` without a character of `delimiters`.
-void tokenize(const std::string& text, const std::string& delimiters,
-              std::vector<std::string>& pieces);

@@ -1,0 +1,57 @@
+#include "model/line_reader.h"
+
+#include <cstring>
+
+namespace {
+constexpr size_t blockSize = size_t(1) << 20;
+}
+
+LineReader::LineReader(std::FILE* file)
+    : file(file), buffer(new char[blockSize]), capacity(blockSize) {}
+
+bool LineReader::next(std::string_view& line) {
+    for (;;) {
+        const char* base = buffer.get();
+        const void* feed = std::memchr(base + scanned, '\n', end - scanned);
+        if (feed) {
+            size_t stop = static_cast<const char*>(feed) - base;
+            size_t length = stop - begin;
+            if (length > 0 && base[stop - 1] == '\r') --length;
+            line = std::string_view(base + begin, length);
+            begin = scanned = stop + 1;
+            ++lineNumber;
+            return true;
+        }
+        scanned = end;
+        if (atEnd || !fill()) {
+            atEnd = true;
+            if (begin == end) return false;
+            line = std::string_view(buffer.get() + begin, end - begin);
+            begin = scanned = end;
+            ++lineNumber;
+            return true;
+        }
+    }
+}
+
+// Moves the unfinished line to the front, grows the buffer when that line fills it,
+// and reads the next block behind it.
+bool LineReader::fill() {
+    size_t pending = end - begin;
+    if (begin > 0) {
+        std::memmove(buffer.get(), buffer.get() + begin, pending);
+        scanned -= begin;
+        begin = 0;
+        end = pending;
+    }
+    if (end == capacity) {
+        size_t grown = capacity * 2;
+        std::unique_ptr<char[]> larger(new char[grown]);
+        std::memcpy(larger.get(), buffer.get(), end);
+        buffer = std::move(larger);
+        capacity = grown;
+    }
+    size_t got = std::fread(buffer.get() + end, 1, capacity - end, file);
+    end += got;
+    return got > 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+class FaceGroup;
+class Material;
+class Model;
+
+// One keyword of the OBJ or MTL format. The readers split a line at spaces and hand
+// the pieces to the parser of the first one.
+class Parser {
+  public:
+    // Not owned: the model the parser fills (MTL parsers too).
+    Model* model;
+
+    explicit Parser(Model* model) : model(model) {}
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+    virtual ~Parser() = default;
+
+    // tokens[0] is the keyword; the tokens are views into the line being read and are
+    // valid only during the call.
+    virtual void parse(std::vector<std::string_view>& tokens) = 0;
+
+    // Prints "<path>:<line>: <message>\n" on standard output for the line being read.
+    void report(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // The group that faces and "usemtl" go to; an unnamed one when no "g" or "o" came yet.
+    FaceGroup* targetGroup() const;
+    // The material that colour and texture lines fill; reports the line when there is none.
+    Material* targetMaterial(std::string_view keyword) const;
+    // True when `name` from a data file may be opened below the resource directory;
+    // reports the line otherwise.
+    bool acceptFileName(std::string_view name) const;
+};

@@ -1,0 +1,3 @@
+#include "model/parser_mtl_d.h"
+
+void ParserMTLD::parse(std::vector<std::string_view>&) {}
