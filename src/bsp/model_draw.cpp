@@ -27,6 +27,10 @@ void upload(uint32_t& buffer, const float* data, size_t bytes) {
                     GL_STATIC_DRAW_ARB);
 }
 
+// The groups a culled draw collects. Drawing runs on one thread and never nests, so
+// one list serves every model and keeps its capacity from one draw to the next.
+std::vector<FaceGroup*> visibleGroups;
+
 } // namespace
 
 void Model::draw() {

@@ -1,0 +1,268 @@
+#include "bsp_test_models.h"
+
+#include "bsp/box.h"
+#include "bsp/bsp_node.h"
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Triangle = std::vector<Vec3>;
+
+Triangle positionsOf(const Face& face) {
+    return {face.positions[0], face.positions[1], face.positions[2]};
+}
+
+float area(const Face& face) {
+    Vec3 e1 = face.positions[1] - face.positions[0];
+    Vec3 e2 = face.positions[2] - face.positions[0];
+    return 0.5f * e1.cross(e2).length();
+}
+
+// Every face a leaf holds, the leaf's own groups in order.
+std::vector<const Face*> facesOf(const BspNode& leaf) {
+    std::vector<const Face*> faces;
+    for (const FaceGroup* group : leaf.groups)
+        faces.insert(faces.end(), group->faces.begin(), group->faces.end());
+    return faces;
+}
+
+void expectCornerDataFollowsPosition(const Face& face) {
+    for (int k = 0; k < 3; ++k) {
+        const Vec3& p = face.positions[k];
+        EXPECT_NEAR(face.normals[k].x, normalAt(p).x, 1e-4f);
+        EXPECT_NEAR(face.normals[k].y, normalAt(p).y, 1e-4f);
+        EXPECT_NEAR(face.normals[k].z, normalAt(p).z, 1e-4f);
+        EXPECT_NEAR(face.texCoords[k].u, texCoordAt(p).u, 1e-4f);
+        EXPECT_NEAR(face.texCoords[k].v, texCoordAt(p).v, 1e-4f);
+    }
+}
+
+// A flat face at z 16 holds every model below to a root box from z 0 to 16, so the
+// cuts fall on whole numbers: 8, then 4 and 12, ..., the leaves are slabs [k, k+1].
+const Vec3 top0(0, 0, 16), top1(1, 0, 16), top2(0, 1, 16);
+
+} // namespace
+
+TEST(BspBox, CornersRunFromTheTopFaceDownWithTheMinimumSeventhAndTheMaximumSecond) {
+    Box box(Vec3(1, 2, 3), Vec3(4, 5, 6));
+    const Vec3 expected[8] = {{1, 5, 6}, {4, 5, 6}, {1, 2, 6}, {4, 2, 6},
+                              {1, 5, 3}, {4, 5, 3}, {1, 2, 3}, {4, 2, 3}};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(box.corners[i], expected[i]) << "corner " << i + 1;
+    EXPECT_EQ(box.minimum(), Vec3(1, 2, 3));
+    EXPECT_EQ(box.maximum(), Vec3(4, 5, 6));
+}
+
+TEST(BspBuild, RootBoxTakesInTheOriginAndSlabsWithoutFacesHaveNoNodes) {
+    Model model(1.0f, Vec3());
+    model.fileName = "slab.obj";
+    FaceGroup& group = addGroup(model);
+    addFace(model, group, Vec3(1, 1, 10), Vec3(2, 1, 10), Vec3(1, 2, 10));
+    addFace(model, group, Vec3(1, 1, 13), Vec3(2, 1, 17), Vec3(1, 2, 13));
+    addFace(model, group, Vec3(1, 1, 20), Vec3(2, 1, 20), Vec3(1, 2, 20));
+
+    testing::internal::CaptureStdout();
+    model.buildBsp();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\t'slab.obj' will use Binary Space Partition.\n");
+
+    ASSERT_NE(model.bspRoot, nullptr);
+    EXPECT_EQ(model.bspRoot->bounds.minimum(), Vec3(0, 0, 0));
+    EXPECT_EQ(model.bspRoot->bounds.maximum(), Vec3(2, 2, 20));
+    EXPECT_TRUE(model.bspRoot->groups.empty());
+    EXPECT_EQ(model.bspRoot->back, nullptr) << "nothing lies below z 10";
+
+    std::vector<Leaf> leaves = leavesOf(model);
+    ASSERT_FALSE(leaves.empty());
+    for (const Leaf& leaf : leaves) {
+        EXPECT_EQ(leaf.depth, 4);
+        EXPECT_GE(leaf.node->bounds.minimum().z, 10.0f);
+        EXPECT_FALSE(leaf.node->groups.empty());
+    }
+    // The model's own groups are handed over but never changed.
+    ASSERT_EQ(model.groups.size(), 1u);
+    EXPECT_EQ(model.groups[0]->faces.size(), 3u);
+}
+
+TEST(BspBuild, AFaceAcrossEveryCutEndsInSixteenSlabsThatKeepItsArea) {
+    Model model(1.0f, Vec3());
+    FaceGroup& group = addGroup(model);
+    const Face& tall = addFace(model, group, Vec3(0, 0, 0), Vec3(3, 0, 16), Vec3(0, 2, 16));
+
+    model.buildBsp();
+
+    std::vector<Leaf> leaves = leavesOf(model);
+    ASSERT_EQ(leaves.size(), 16u);
+    float total = 0.0f;
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        const BspNode& leaf = *leaves[i].node;
+        EXPECT_EQ(leaves[i].depth, 4);
+        // Upper halves come first, so the slabs run from the top down.
+        EXPECT_EQ(leaf.bounds.minimum().z, 15.0f - i);
+        EXPECT_EQ(leaf.bounds.maximum().z, 16.0f - i);
+        ASSERT_EQ(leaf.groups.size(), 1u);
+        EXPECT_NE(leaf.groups[0], &group);
+        for (const Face* face : facesOf(leaf)) {
+            EXPECT_NE(face, &tall);
+            for (const Vec3& p : face->positions) {
+                EXPECT_GE(p.z, leaf.bounds.minimum().z - 1e-4f);
+                EXPECT_LE(p.z, leaf.bounds.maximum().z + 1e-4f);
+            }
+            expectCornerDataFollowsPosition(*face);
+            total += area(*face);
+        }
+    }
+    EXPECT_NEAR(total, area(tall), 1e-3f);
+}
+
+// A face near the first cut (z 8): the leaves above and below it are the slabs [8, 9]
+// and [7, 8]. `whole` means the face itself goes there, not a copy.
+struct CutCase {
+    const char* name;
+    Triangle corners;
+    std::vector<Triangle> upper;
+    std::vector<Triangle> lower;
+    bool whole;
+};
+
+TEST(BspBuild, FacesMeetingTheCutPlaneGoWholeOrAreCutWithInterpolatedCorners) {
+    const Vec3 a(0, 0, 8.5f), b(1, 0, 7.5f), c(0, 1, 7.5f);
+    const Vec3 pab(0.5f, 0, 8), pac(0, 0.5f, 8);
+    const Vec3 b2(1, 0, 8.5f), pbc(0.5f, 0.5f, 8);
+    const std::vector<CutCase> cases = {
+        {"lying in the plane",
+         {Vec3(0, 0, 8), Vec3(1, 0, 8), Vec3(0, 1, 8)},
+         {{Vec3(0, 0, 8), Vec3(1, 0, 8), Vec3(0, 1, 8)}},
+         {},
+         true},
+        {"one corner on the plane, two above",
+         {Vec3(0, 0, 8), b2, Vec3(0, 1, 8.5f)},
+         {{Vec3(0, 0, 8), b2, Vec3(0, 1, 8.5f)}},
+         {},
+         true},
+        {"one corner on the plane, two below",
+         {Vec3(0, 0, 8), b, c},
+         {},
+         {{Vec3(0, 0, 8), b, c}},
+         true},
+        {"one corner above, two below",
+         {a, b, c},
+         {{a, pab, pac}},
+         {{b, c, pab}, {c, pab, pac}},
+         false},
+        {"two corners above, one below",
+         {a, b2, Vec3(0, 1, 7.5f)},
+         {{a, b2, pac}, {b2, pac, pbc}},
+         {{Vec3(0, 1, 7.5f), pac, pbc}},
+         false},
+    };
+
+    for (const CutCase& cut : cases) {
+        SCOPED_TRACE(cut.name);
+        Model model(1.0f, Vec3());
+        FaceGroup& group = addGroup(model);
+        const Face& marker = addFace(model, group, top0, top1, top2);
+        const Face& face = addFace(model, group, cut.corners[0], cut.corners[1], cut.corners[2]);
+
+        model.buildBsp();
+
+        std::vector<Triangle> upper, lower;
+        for (const Leaf& leaf : leavesOf(model)) {
+            float bottom = leaf.node->bounds.minimum().z;
+            for (const Face* piece : facesOf(*leaf.node)) {
+                if (piece == &marker) continue;
+                EXPECT_EQ(piece == &face, cut.whole);
+                expectCornerDataFollowsPosition(*piece);
+                if (bottom == 8.0f)
+                    upper.push_back(positionsOf(*piece));
+                else if (bottom == 7.0f)
+                    lower.push_back(positionsOf(*piece));
+                else
+                    ADD_FAILURE() << "piece in the slab from z " << bottom;
+            }
+        }
+        EXPECT_EQ(upper, cut.upper);
+        EXPECT_EQ(lower, cut.lower);
+    }
+}
+
+TEST(BspBuild, ACornerAtNoNumberPrintsTheErrorAndTheFaceGoesNowhere) {
+    Model model(1.0f, Vec3());
+    FaceGroup& group = addGroup(model);
+    const Face& marker = addFace(model, group, top0, top1, top2);
+    float nan = std::numeric_limits<float>::quiet_NaN();
+    addFace(model, group, Vec3(0, 0, nan), Vec3(1, 0, 1), Vec3(0, 1, 8));
+
+    testing::internal::CaptureStdout();
+    model.buildBsp();
+    std::string out = testing::internal::GetCapturedStdout();
+
+    const std::string header = "Error in face partitionning##################### front=0, back=3\n";
+    ASSERT_NE(out.find(header), std::string::npos) << out;
+    std::string rest = out.substr(out.find(header) + header.size());
+    EXPECT_NE(rest.find("Error in face partitionning backVertex d="), std::string::npos);
+    EXPECT_NE(rest.find("Error in face partitionning backVertex d=-7.000000\n"), std::string::npos);
+    EXPECT_NE(rest.find("Error in face partitionning backVertex d=0.000000\n"), std::string::npos);
+    EXPECT_EQ(rest.find("frontVertex"), std::string::npos);
+    EXPECT_EQ(out.find(header, out.find(header) + 1), std::string::npos)
+        << "reported at the first cut only";
+
+    std::vector<const Face*> all;
+    for (const Leaf& leaf : leavesOf(model)) {
+        std::vector<const Face*> faces = facesOf(*leaf.node);
+        all.insert(all.end(), faces.begin(), faces.end());
+    }
+    EXPECT_EQ(all, std::vector<const Face*>{&marker});
+}
+
+TEST(BspBuild, HalvesKeepTheirGroupsMaterialAndAGroupMissingFromASideHasNoHalfThere) {
+    Material high, low, cut;
+    Model model(1.0f, Vec3());
+    FaceGroup& highGroup = addGroup(model, &high);
+    addFace(model, highGroup, top0, top1, top2);
+    FaceGroup& lowGroup = addGroup(model, &low);
+    addFace(model, lowGroup, Vec3(0, 0, 1), Vec3(1, 0, 1), Vec3(0, 1, 1));
+    FaceGroup& cutGroup = addGroup(model, &cut);
+    addFace(model, cutGroup, Vec3(0, 0, 8.5f), Vec3(1, 0, 7.5f), Vec3(0, 1, 7.5f));
+
+    model.buildBsp();
+
+    std::vector<Leaf> leaves = leavesOf(model);
+    std::vector<std::pair<float, const Material*>> seen;
+    for (const Leaf& leaf : leaves) {
+        // Each slab holds faces of one group only, though the model has three.
+        ASSERT_EQ(leaf.node->groups.size(), 1u);
+        const FaceGroup* half = leaf.node->groups[0];
+        EXPECT_TRUE(half->name.empty());
+        EXPECT_FALSE(half->buffersBuilt);
+        seen.emplace_back(leaf.node->bounds.minimum().z, half->material);
+    }
+    // The slabs either side of z 8 hold only faces made by cutting.
+    std::vector<std::pair<float, const Material*>> expected = {
+        {15.0f, &high}, {8.0f, &cut}, {7.0f, &cut}, {1.0f, &low}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(BspBuild, AModelWithoutFacesEndsWithABareRoot) {
+    for (int emptyGroups : {0, 2}) {
+        SCOPED_TRACE(emptyGroups);
+        Model model(1.0f, Vec3());
+        for (int i = 0; i < emptyGroups; ++i)
+            addGroup(model);
+
+        model.buildBsp();
+
+        ASSERT_NE(model.bspRoot, nullptr);
+        EXPECT_EQ(model.bspRoot->front, nullptr);
+        EXPECT_EQ(model.bspRoot->back, nullptr);
+        EXPECT_TRUE(model.bspRoot->groups.empty());
+        EXPECT_EQ(model.bspRoot->bounds.maximum(), Vec3());
+    }
+}
