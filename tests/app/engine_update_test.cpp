@@ -1,0 +1,292 @@
+#include "app/engine.h"
+#include "app/frame_state.h"
+#include "app/input_source.h"
+#include "app/update_timer.h"
+#include "camera/camera.h"
+#include "camera/frustum.h"
+#include "input/ctr_increase_exposure.h"
+#include "input/keyboard_key_hander.h"
+#include "input/pause.h"
+#include "model/model.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void resetFrameState() {
+    frameTime = 0;
+    lastTicks = 0;
+    fpsFrames = 0;
+    fpsMillis = 0.0f;
+    fps = 0.0f;
+    paused = 0;
+    lastMouseX = 0;
+    lastMouseY = 0;
+}
+
+// The clock, event queue and keyboard of one scripted run.
+struct Script {
+    uint32_t ticks = 0;
+    std::deque<SDL_Event> events;
+    uint8_t keys[SDLK_LAST] = {};
+
+    InputSource source() {
+        InputSource s;
+        s.getTicks = [this] { return ticks; };
+        s.pumpEvents = [] {};
+        s.pollEvent = [this](SDL_Event* event) {
+            if (events.empty()) return 0;
+            *event = events.front();
+            events.pop_front();
+            return 1;
+        };
+        s.getKeyState = [this]() -> const uint8_t* { return keys; };
+        return s;
+    }
+
+    void motion(int x, int y, Uint8 buttons) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.state = buttons;
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+        events.push_back(event);
+    }
+};
+
+// A detached engine with the program's start camera and IKAL placement, driven by a
+// script instead of SDL.
+class EngineUpdateTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        resetFrameState();
+        engine.camera = startCamera();
+        engine.ikalModel = new Model(3.8f, Vec3(0, 0, 10.0f));
+        engine.ikalModel->position = Vec3(-30, 70, -3000);
+    }
+    void TearDown() override {
+        for (KeyboardKeyHander* handler : engine.keyHandlers)
+            delete handler;
+        delete engine.camera;
+        delete engine.ikalModel;
+        resetFrameState();
+    }
+
+    static Camera* startCamera() {
+        return new Camera(Vec3(-10, 0, 60), Vec3(-1000, 600, -2000), 10.0f, 100000.0f);
+    }
+
+    // One update at `ticks`; returns what it printed.
+    std::string frameAt(uint32_t ticks) {
+        script.ticks = ticks;
+        testing::internal::CaptureStdout();
+        engine.update();
+        std::fflush(stdout);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    Script script;
+    ScopedInputSource scripted{script.source()};
+    Engine engine{Engine::Detached{}};
+};
+
+TEST_F(EngineUpdateTest, firstFrameMeasuresFromTickZeroAndAnimatesByIt) {
+    frameAt(1000);
+    EXPECT_EQ(frameTime, 1000);
+    EXPECT_EQ(engine.ikalModel->position.z, -2800.0f);
+    EXPECT_FLOAT_EQ(engine.ikalModel->position.x, -30.0f - 1000.0f / 220.0f);
+    EXPECT_EQ(engine.ikalModel->position.y, 70.0f);
+    EXPECT_EQ(engine.ikalModel->angle, 100.0f);
+    EXPECT_EQ(engine.camera->eye.z, 110.0f);
+
+    // The drifted eye must already be in this frame's frustum.
+    Camera fresh(engine.camera->eye, engine.camera->center, 10.0f, 100000.0f);
+    EXPECT_EQ(engine.camera->frustum->nearBottomLeft, fresh.frustum->nearBottomLeft);
+    EXPECT_EQ(engine.camera->frustum->planes[Frustum::NEAR].d,
+              fresh.frustum->planes[Frustum::NEAR].d);
+}
+
+TEST_F(EngineUpdateTest, heldKeyIsSilentForOneFrameThenPrintsEveryFrame) {
+    registerKeyHandler(engine.keyHandlers, new CTRIncreaseExposure(SDLK_w));
+    frameAt(100);
+    script.keys[SDLK_w] = 1;
+    EXPECT_EQ(frameAt(116), "");
+    EXPECT_EQ(engine.uniformExposure, 0.0034f);
+    EXPECT_EQ(frameAt(132), "Engine::engine->uniformExposure=0.005000\n");
+    EXPECT_EQ(frameAt(142), "Engine::engine->uniformExposure=0.006000\n");
+    script.keys[SDLK_w] = 0;
+    EXPECT_EQ(frameAt(158), "");
+}
+
+TEST_F(EngineUpdateTest, pauseFreezesTheSceneAndResumesWithoutAJump) {
+    registerKeyHandler(engine.keyHandlers, new CTRIncreaseExposure(SDLK_w));
+    registerKeyHandler(engine.keyHandlers, new Pause(SDLK_SPACE));
+    script.keys[SDLK_w] = 1;
+    frameAt(100);
+    frameAt(110);
+    script.keys[SDLK_SPACE] = 1;
+    frameAt(120); // the frame that pauses still runs on its own 10 ms
+    ASSERT_EQ(paused, 1);
+    script.keys[SDLK_SPACE] = 0;
+
+    const Vec3 ikal = engine.ikalModel->position;
+    const float angle = engine.ikalModel->angle;
+    const Vec3 eye = engine.camera->eye;
+    const float exposure = engine.uniformExposure;
+    const float shownFps = fps;
+    for (uint32_t ticks = 1120; ticks <= 5120; ticks += 1000) {
+        EXPECT_EQ(frameAt(ticks),
+                  "Engine::engine->uniformExposure=" + std::to_string(exposure) + "\n");
+        EXPECT_EQ(frameTime, 0);
+    }
+    EXPECT_EQ(engine.ikalModel->position, ikal);
+    EXPECT_EQ(engine.ikalModel->angle, angle);
+    EXPECT_EQ(engine.camera->eye, eye);
+    EXPECT_EQ(engine.uniformExposure, exposure);
+    EXPECT_EQ(fps, shownFps);
+
+    script.keys[SDLK_SPACE] = 1;
+    frameAt(5130); // resumes during dispatch, after this frame's time was taken
+    ASSERT_EQ(paused, 0);
+    EXPECT_EQ(frameTime, 0);
+    frameAt(5146);
+    EXPECT_EQ(frameTime, 16);
+}
+
+struct TimedFrame {
+    uint32_t ticks;
+    int32_t paused;
+};
+
+struct FrameRateCase {
+    const char* name;
+    std::vector<TimedFrame> frames;
+    float fps;
+    int32_t fpsFrames;
+    float fpsMillis;
+};
+
+const FrameRateCase frameRateCases[] = {
+    {"exactly300msIsNotEnough", {{100, 0}, {200, 0}, {300, 0}}, 0.0f, 3, 300.0f},
+    {"justOver300msUsesTheWindowsLength", {{150, 0}, {301, 0}}, 2000.0f / 301.0f, 0, 0.0f},
+    {"windowRestartsAfterARefresh", {{301, 0}, {400, 0}, {500, 0}}, 1000.0f / 301.0f, 2, 199.0f},
+    // Paused frames count but add no time, and the frame after the pause measures
+    // only its own span.
+    {"pausedFramesCountButAddNoTime",
+     {{100, 0}, {200, 1}, {9000, 1}, {9100, 0}, {9200, 0}, {9301, 0}},
+     6000.0f / 401.0f,
+     0,
+     0.0f},
+};
+
+TEST_F(EngineUpdateTest, frameRateWindow) {
+    for (const FrameRateCase& c : frameRateCases) {
+        SCOPED_TRACE(c.name);
+        resetFrameState();
+        for (const TimedFrame& frame : c.frames) {
+            script.ticks = frame.ticks;
+            paused = frame.paused;
+            updateTimer();
+        }
+        EXPECT_EQ(fps, c.fps);
+        EXPECT_EQ(fpsFrames, c.fpsFrames);
+        EXPECT_EQ(fpsMillis, c.fpsMillis);
+    }
+}
+
+TEST_F(EngineUpdateTest, firstLeftDragMeasuresFromTheWindowCorner) {
+    script.motion(3, 4, SDL_BUTTON_LMASK);
+    frameAt(0);
+    Camera expected(engine.camera->eye, Vec3(-1000, 600, -2000), 10.0f, 100000.0f);
+    expected.rotateByMouse(-3, -4);
+    EXPECT_EQ(engine.camera->center, expected.center);
+    EXPECT_EQ(lastMouseX, 3);
+    EXPECT_EQ(lastMouseY, 4);
+}
+
+TEST_F(EngineUpdateTest, onlyTheLeftButtonAloneTurnsButEveryMotionIsRemembered) {
+    const Vec3 start = engine.camera->center;
+    script.motion(200, 100, 0);
+    script.motion(250, 90, SDL_BUTTON_LMASK | SDL_BUTTON_RMASK);
+    script.motion(260, 80, SDL_BUTTON_RMASK);
+    frameAt(0);
+    EXPECT_EQ(engine.camera->center, start);
+    EXPECT_EQ(lastMouseX, 260);
+    EXPECT_EQ(lastMouseY, 80);
+
+    // Two drag steps in one frame each turn from the previous event's position.
+    script.motion(261, 80, SDL_BUTTON_LMASK);
+    script.motion(261, 78, SDL_BUTTON_LMASK);
+    frameAt(0);
+    Camera expected(engine.camera->eye, start, 10.0f, 100000.0f);
+    expected.rotateByMouse(-1, 0);
+    expected.rotateByMouse(0, 2);
+    EXPECT_EQ(engine.camera->center, expected.center);
+}
+
+TEST_F(EngineUpdateTest, arrowKeysMoveTheViewAfterTheHandlers) {
+    delete engine.camera;
+    engine.camera = new Camera(Vec3(0, 0, 10), Vec3(0, 0, -10), 1.0f, 100.0f);
+    script.keys[SDLK_UP] = 1;
+    frameAt(10);
+    // 1 unit forward by the key, then 0.5 back by the drift.
+    EXPECT_EQ(engine.camera->eye, Vec3(0, 0, 9.5f));
+    EXPECT_EQ(engine.camera->center, Vec3(0, 0, -11));
+}
+
+struct StopCase {
+    const char* name;
+    std::function<void(Script&)> arrange;
+};
+
+const StopCase stopCases[] = {
+    {"quitEvent",
+     [](Script& s) {
+         SDL_Event event{};
+         event.type = SDL_QUIT;
+         s.events.push_back(event);
+     }},
+    {"escape", [](Script& s) { s.keys[SDLK_ESCAPE] = 1; }},
+    {"q", [](Script& s) { s.keys[SDLK_q] = 1; }},
+};
+
+TEST_F(EngineUpdateTest, quitEscapeAndQStopTheLoopButFinishTheFrame) {
+    uint32_t ticks = 10;
+    frameAt(ticks);
+    EXPECT_EQ(engine.running, 1);
+    for (const StopCase& c : stopCases) {
+        SCOPED_TRACE(c.name);
+        engine.running = 1;
+        script = Script();
+        c.arrange(script);
+        const float z = engine.ikalModel->position.z;
+        frameAt(ticks += 10);
+        EXPECT_EQ(engine.running, 0);
+        EXPECT_GT(engine.ikalModel->position.z, z);
+        frameAt(ticks += 10);
+        EXPECT_EQ(engine.running, 0);
+    }
+}
+
+TEST_F(EngineUpdateTest, partlyAssembledEngineStillUpdates) {
+    delete engine.camera;
+    delete engine.ikalModel;
+    engine.camera = nullptr;
+    engine.ikalModel = nullptr;
+    script.motion(5, 5, SDL_BUTTON_LMASK);
+    script.keys[SDLK_UP] = 1;
+    frameAt(40);
+    EXPECT_EQ(frameTime, 40);
+    EXPECT_EQ(lastMouseX, 5);
+    EXPECT_EQ(engine.running, 1);
+}
+
+} // namespace
