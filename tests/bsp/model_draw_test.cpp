@@ -1,0 +1,372 @@
+#include "allocation_counter.h"
+#include "bsp_test_models.h"
+
+#include "app/engine.h"
+#include "bsp/bsp_culling.h"
+#include "bsp/draw_groups.h"
+#include "camera/camera.h"
+#include "gl/gl_api.h"
+#include "gl/gl_extensions.h"
+#include "gl/gl_proc_lookup.h"
+#include "support/gl_test_context.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The leaves of the model below, by slab: [15, 16] holds 1 face, [8, 9] the 1 and
+// [7, 8] the 2 triangles cut from the face that crosses z 8.
+void buildCrossingModel(Model& model, Material* material) {
+    FaceGroup& group = addGroup(model, material);
+    addFace(model, group, Vec3(0, 0, 16), Vec3(1, 0, 16), Vec3(0, 1, 16));
+    addFace(model, group, Vec3(0, 0, 8.5f), Vec3(1, 0, 7.5f), Vec3(0, 1, 7.5f));
+    model.buildBsp();
+}
+
+std::vector<FaceGroup*> leafGroups(const Model& model) {
+    std::vector<FaceGroup*> groups;
+    for (const Leaf& leaf : leavesOf(model))
+        groups.insert(groups.end(), leaf.node->groups.begin(), leaf.node->groups.end());
+    return groups;
+}
+
+GLint boundTexture() {
+    GLint texture = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    return texture;
+}
+
+GLint bufferSize(uint32_t buffer) {
+    GLint size = -1;
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
+    glGetBufferParameterivARB(GL_ARRAY_BUFFER_ARB, GL_BUFFER_SIZE_ARB, &size);
+    return size;
+}
+
+std::vector<float> bufferContents(uint32_t buffer, size_t floats) {
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
+    auto* data = static_cast<const float*>(glMapBufferARB(GL_ARRAY_BUFFER_ARB, GL_READ_ONLY_ARB));
+    std::vector<float> contents;
+    if (data) contents.assign(data, data + floats);
+    glUnmapBufferARB(GL_ARRAY_BUFFER_ARB);
+    return contents;
+}
+
+class ModelDraw : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(requireGlContext());
+        engine.glCapabilities.query();
+        resetEntryPoints();
+        detectExtensions();
+        ASSERT_NE(glGenBuffersARB, nullptr) << "the driver has no buffer objects";
+    }
+
+    void TearDown() override {
+        delete engine.camera;
+        engine.camera = nullptr;
+    }
+
+    // A camera above the model looking down the z axis: it sees the slab of z from
+    // `lowest` to `highest` and nothing above or below it.
+    void viewSlab(float highest, float lowest) {
+        delete engine.camera;
+        engine.camera =
+            new Camera(Vec3(0.25f, 0.25f, 100), Vec3(0.25f, 0.25f, 0), 100 - highest, 100 - lowest);
+    }
+
+    void resetCounters() {
+        engine.polygonsRendered = 0;
+        engine.textureSwitches = 0;
+    }
+
+    Engine engine{Engine::Detached{}};
+};
+
+TEST_F(ModelDraw, ARootBoxOutsideTheViewDrawsNothingAndCountsNothing) {
+    Material material;
+    Model model(1.0f, Vec3());
+    buildCrossingModel(model, &material);
+    viewSlab(99, 90);
+    engine.polygonsRendered = 5;
+    engine.textureSwitches = 7;
+
+    model.draw();
+
+    EXPECT_EQ(engine.polygonsRendered, 5);
+    EXPECT_EQ(engine.textureSwitches, 7);
+    for (const FaceGroup* group : leafGroups(model))
+        EXPECT_FALSE(group->buffersBuilt);
+}
+
+TEST_F(ModelDraw, ACutFaceCountsThePiecesOfTheSlabsInView) {
+    struct View {
+        float highest, lowest;
+        int polygons;
+    };
+    const View views[] = {
+        {8.8f, 7.2f, 3}, // both halves of the cut face
+        {8.8f, 8.2f, 1}, // the upper half only
+        {7.8f, 7.2f, 2}, // the lower half only
+        {17.0f, 6.0f, 4},
+    };
+    Material material;
+    Model model(1.0f, Vec3());
+    buildCrossingModel(model, &material);
+    for (const View& view : views) {
+        SCOPED_TRACE(view.highest);
+        viewSlab(view.highest, view.lowest);
+        resetCounters();
+        model.draw();
+        EXPECT_EQ(engine.polygonsRendered, view.polygons);
+        EXPECT_EQ(engine.textureSwitches, 1) << "one material binds once per draw";
+    }
+}
+
+TEST_F(ModelDraw, EveryDrawCountsAgainAndTheSwitchOffDrawsAllLeaves) {
+    Material material;
+    Model model(1.0f, Vec3());
+    buildCrossingModel(model, &material);
+    viewSlab(8.8f, 8.2f);
+    resetCounters();
+
+    model.draw();
+    model.draw();
+    EXPECT_EQ(engine.polygonsRendered, 2);
+    EXPECT_EQ(engine.textureSwitches, 2);
+
+    bspCullingEnabled = false;
+    resetCounters();
+    model.draw();
+    bspCullingEnabled = true;
+    EXPECT_EQ(engine.polygonsRendered, 4);
+    EXPECT_EQ(engine.textureSwitches, 1);
+}
+
+TEST_F(ModelDraw, BuffersAreFilledAtTheFirstDrawInCornerOrderAndKeepTheirNames) {
+    Material material;
+    Model model(1.0f, Vec3());
+    FaceGroup& group = addGroup(model, &material);
+    addFace(model, group, Vec3(1, 2, 3), Vec3(4, 5, 6), Vec3(7, 8, 9));
+    addFace(model, group, Vec3(-1, -2, -3), Vec3(0.5f, 0.25f, 2), Vec3(3, 1, 4));
+    EXPECT_FALSE(group.buffersBuilt);
+
+    model.draw();
+
+    ASSERT_TRUE(group.buffersBuilt);
+    EXPECT_EQ(group.vertexData, nullptr);
+    EXPECT_EQ(group.normalData, nullptr);
+    EXPECT_EQ(group.texCoordData, nullptr);
+    const uint32_t names[3] = {group.vertexBuffer, group.normalBuffer, group.texCoordBuffer};
+    EXPECT_NE(names[0], 0u);
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_NE(names[1], names[2]);
+    GLint arrayBuffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &arrayBuffer);
+    EXPECT_EQ(static_cast<uint32_t>(arrayBuffer), group.texCoordBuffer);
+
+    EXPECT_EQ(bufferSize(group.vertexBuffer), 72);
+    EXPECT_EQ(bufferSize(group.normalBuffer), 72);
+    EXPECT_EQ(bufferSize(group.texCoordBuffer), 48);
+    std::vector<float> positions, normals, texCoords;
+    for (const Face* face : group.faces) {
+        for (int k = 0; k < 3; ++k) {
+            const Vec3& p = face->positions[k];
+            const Vec3& n = face->normals[k];
+            positions.insert(positions.end(), {p.x, p.y, p.z});
+            normals.insert(normals.end(), {n.x, n.y, n.z});
+            texCoords.insert(texCoords.end(), {face->texCoords[k].u, face->texCoords[k].v});
+        }
+    }
+    EXPECT_EQ(bufferContents(group.vertexBuffer, 18), positions);
+    EXPECT_EQ(bufferContents(group.normalBuffer, 18), normals);
+    EXPECT_EQ(bufferContents(group.texCoordBuffer, 12), texCoords);
+
+    for (int draw = 0; draw < 2; ++draw) {
+        model.draw();
+        EXPECT_EQ(group.vertexBuffer, names[0]);
+        EXPECT_EQ(group.normalBuffer, names[1]);
+        EXPECT_EQ(group.texCoordBuffer, names[2]);
+    }
+}
+
+TEST_F(ModelDraw, AGroupWithoutFacesUploadsEmptyBuffersAndStillBindsItsTexture) {
+    GLuint textures[2];
+    glGenTextures(2, textures);
+    Material first, second;
+    first.textureId = static_cast<int32_t>(textures[0]);
+    second.textureId = static_cast<int32_t>(textures[1]);
+    Model model(1.0f, Vec3());
+    FaceGroup& filled = addGroup(model, &first);
+    addFace(model, filled, Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0));
+    FaceGroup& empty = addGroup(model, &second);
+    resetCounters();
+
+    model.draw();
+
+    EXPECT_EQ(engine.polygonsRendered, 1);
+    EXPECT_EQ(engine.textureSwitches, 2);
+    EXPECT_EQ(boundTexture(), static_cast<GLint>(textures[1]));
+    ASSERT_TRUE(empty.buffersBuilt);
+    EXPECT_NE(empty.vertexBuffer, 0u);
+    EXPECT_EQ(bufferSize(empty.vertexBuffer), 0);
+    EXPECT_EQ(bufferSize(empty.normalBuffer), 0);
+    EXPECT_EQ(bufferSize(empty.texCoordBuffer), 0);
+}
+
+TEST_F(ModelDraw, ATextureIsBoundWhenTheMaterialObjectChanges) {
+    Material a, b, sharesA;
+    a.textureId = 3;
+    b.textureId = 4;
+    sharesA.textureId = 3;
+    struct Case {
+        const char* name;
+        std::vector<Material*> materials;
+        int switches;
+        GLint lastBound;
+    };
+    const Case cases[] = {
+        {"one material", {&a, &a, &a}, 1, 3},
+        {"alternating", {&a, &b, &a, &a}, 3, 3},
+        {"two materials with one texture", {&a, &sharesA, &a}, 3, 3},
+        {"no material binds texture 0", {&b, nullptr, nullptr}, 2, 0},
+        {"no material first", {nullptr}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model(1.0f, Vec3());
+        for (Material* material : c.materials)
+            addFace(model, addGroup(model, material), Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0));
+        glBindTexture(GL_TEXTURE_2D, 99);
+        resetCounters();
+        drawGroups(model.groups);
+        EXPECT_EQ(engine.textureSwitches, c.switches);
+        EXPECT_EQ(engine.polygonsRendered, static_cast<int>(c.materials.size()));
+        EXPECT_EQ(boundTexture(), c.lastBound);
+    }
+}
+
+TEST_F(ModelDraw, VisibleGroupsAreDrawnInTextureOrderWithNoMaterialAsTextureZero) {
+    Material textured;
+    textured.textureId = 5;
+    Model model(1.0f, Vec3());
+    // The tree lists the upper slab first; sorting must put the untextured group first.
+    addFace(model, addGroup(model, &textured), Vec3(0, 0, 16), Vec3(1, 0, 16), Vec3(0, 1, 16));
+    addFace(model, addGroup(model, nullptr), Vec3(0, 0, 1), Vec3(1, 0, 1), Vec3(0, 1, 1));
+    model.buildBsp();
+    viewSlab(17, -1);
+    resetCounters();
+
+    model.draw();
+
+    EXPECT_EQ(engine.textureSwitches, 2);
+    EXPECT_EQ(boundTexture(), 5);
+}
+
+TEST_F(ModelDraw, CulledDrawsStopAllocatingAfterTheFirst) {
+    Material one, two;
+    one.textureId = 1;
+    two.textureId = 2;
+    Model model(1.0f, Vec3());
+    FaceGroup& first = addGroup(model, &one);
+    FaceGroup& second = addGroup(model, &two);
+    for (int z = 0; z < 16; ++z) {
+        FaceGroup& group = z % 2 ? first : second;
+        addFace(model, group, Vec3(0, 0, z + 0.5f), Vec3(1, 0, z + 0.5f), Vec3(0, 1, z + 1.5f));
+    }
+    model.buildBsp();
+    viewSlab(12.5f, 3.5f);
+    model.draw();
+
+    resetCounters();
+    startCountingAllocations();
+    for (int i = 0; i < 100; ++i)
+        model.draw();
+    size_t allocations = stopCountingAllocations();
+
+    EXPECT_EQ(allocations, 0u);
+    // The view takes some slabs and not others, so the walk really culled.
+    size_t allFaces = 0;
+    for (const FaceGroup* group : leafGroups(model))
+        allFaces += group->faces.size();
+    EXPECT_GT(engine.polygonsRendered, 0);
+    EXPECT_LT(engine.polygonsRendered, 100 * static_cast<int>(allFaces));
+}
+
+GlProcLookup realLookup = nullptr;
+
+void* lookupWithoutBufferObjects(const char* name) {
+    for (const char* missing : {"glGenBuffersARB", "glBindBufferARB", "glBufferDataARB"})
+        if (std::strcmp(name, missing) == 0) return nullptr;
+    return realLookup(name);
+}
+
+// Draws a lit, textured model across the window and reads the frame back.
+std::vector<unsigned char> renderLitTexturedModel() {
+    static const unsigned char texels[4 * 4 * 4] = {
+        255, 0,   0,   255, 0,   255, 0,   255, 0,   0,   255, 255, 255, 255, 0,   255,
+        0,   255, 255, 255, 255, 0,   255, 255, 128, 128, 128, 255, 255, 255, 255, 255,
+        64,  0,   0,   255, 0,   64,  0,   255, 0,   0,   64,  255, 64,  64,  0,   255,
+        0,   64,  64,  255, 64,  0,   64,  255, 200, 100, 50,  255, 50,  100, 200, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    Material material;
+    material.textureId = static_cast<int32_t>(texture);
+
+    Model model(1.0f, Vec3());
+    FaceGroup& group = addGroup(model, &material);
+    addFace(model, group, Vec3(0.1f, 0.1f, 0.3f), Vec3(0.9f, 0.1f, 0.6f), Vec3(0.1f, 0.9f, 0.9f));
+    addFace(model, group, Vec3(0.9f, 0.9f, 0.2f), Vec3(0.9f, 0.1f, 0.6f), Vec3(0.1f, 0.9f, 0.9f));
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat light[4] = {1, 1, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    model.draw();
+    glDisable(GL_LIGHTING);
+
+    std::vector<unsigned char> pixels(1024 * 768 * 4);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_EQ(group.vertexBuffer == 0, glGenBuffersARB == nullptr);
+    if (!glGenBuffersARB) {
+        EXPECT_EQ(group.clientArrays.size(), 48u);
+    }
+    return pixels;
+}
+
+TEST_F(ModelDraw, WithoutBufferObjectsGroupsDrawFromMemoryWithTheSamePixels) {
+    std::vector<unsigned char> fromBuffers = renderLitTexturedModel();
+    size_t drawn = 0;
+    for (size_t i = 0; i < fromBuffers.size(); i += 4)
+        drawn += std::memcmp(&fromBuffers[i], &fromBuffers[0], 4) != 0;
+    EXPECT_GT(drawn, 100000u) << "the model should cover much of the window";
+
+    // A driver without the extension would have no buffer bound either.
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    realLookup = glProcLookup;
+    glProcLookup = lookupWithoutBufferObjects;
+    resetEntryPoints();
+    detectExtensions();
+    ASSERT_EQ(glGenBuffersARB, nullptr);
+    std::vector<unsigned char> fromMemory = renderLitTexturedModel();
+    glProcLookup = realLookup;
+    resetEntryPoints();
+    detectExtensions();
+
+    EXPECT_TRUE(fromMemory == fromBuffers);
+}
+
+} // namespace
