@@ -133,9 +133,11 @@ struct CutCase {
 };
 
 TEST(BspBuild, FacesMeetingTheCutPlaneGoWholeOrAreCutWithInterpolatedCorners) {
-    const Vec3 a(0, 0, 8.5f), b(1, 0, 7.5f), c(0, 1, 7.5f);
-    const Vec3 pab(0.5f, 0, 8), pac(0, 0.5f, 8);
-    const Vec3 b2(1, 0, 8.5f), pbc(0.5f, 0.5f, 8);
+    // Corners a quarter above and three quarters below the cut put the new corners
+    // at t = 0.75, where mixing up the two ends of an edge shows.
+    const Vec3 a(0, 0, 8.75f), b(1, 0, 7.75f), c(0, 1, 7.75f);
+    const Vec3 pab(0.75f, 0, 8), pac(0, 0.75f, 8);
+    const Vec3 b2(1, 0, 8.75f), pbc(0.25f, 0.75f, 8);
     const std::vector<CutCase> cases = {
         {"lying in the plane",
          {Vec3(0, 0, 8), Vec3(1, 0, 8), Vec3(0, 1, 8)},
@@ -143,8 +145,8 @@ TEST(BspBuild, FacesMeetingTheCutPlaneGoWholeOrAreCutWithInterpolatedCorners) {
          {},
          true},
         {"one corner on the plane, two above",
-         {Vec3(0, 0, 8), b2, Vec3(0, 1, 8.5f)},
-         {{Vec3(0, 0, 8), b2, Vec3(0, 1, 8.5f)}},
+         {Vec3(0, 0, 8), b2, Vec3(0, 1, 8.75f)},
+         {{Vec3(0, 0, 8), b2, Vec3(0, 1, 8.75f)}},
          {},
          true},
         {"one corner on the plane, two below",
@@ -158,9 +160,9 @@ TEST(BspBuild, FacesMeetingTheCutPlaneGoWholeOrAreCutWithInterpolatedCorners) {
          {{b, c, pab}, {c, pab, pac}},
          false},
         {"two corners above, one below",
-         {a, b2, Vec3(0, 1, 7.5f)},
+         {a, b2, Vec3(0, 1, 7.75f)},
          {{a, b2, pac}, {b2, pac, pbc}},
-         {{Vec3(0, 1, 7.5f), pac, pbc}},
+         {{Vec3(0, 1, 7.75f), pac, pbc}},
          false},
     };
 
