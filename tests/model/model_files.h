@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/resources.h"
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+// A temporary resource directory for small OBJ, MTL and image files; resourceDirectory
+// points at it for the duration of a test.
+class ModelFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quorvel-model-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = std::string(pattern) + "/";
+        savedDirectory = resourceDirectory;
+        resourceDirectory = dir;
+    }
+    void TearDown() override {
+        resourceDirectory = savedDirectory;
+        std::string command = "rm -rf '" + dir + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    void write(const std::string& name, const std::string& content) {
+        std::ofstream out(dir + name, std::ios::binary);
+        out << content;
+    }
+
+    // Loads `name` into a new model and keeps what it printed in `output`, with the
+    // directory written as "@" so expectations stay short.
+    std::unique_ptr<Model> load(const std::string& name, float scale = 1.0f, Vec3 offset = Vec3()) {
+        auto model = std::make_unique<Model>(scale, offset);
+        testing::internal::CaptureStdout();
+        model->loadObj(name);
+        std::fflush(stdout);
+        output = testing::internal::GetCapturedStdout();
+        for (size_t at; (at = output.find(dir)) != std::string::npos;)
+            output.replace(at, dir.size(), "@");
+        return model;
+    }
+
+    // What loading printed after its "Loading OBJ file" line.
+    std::string messages() const {
+        size_t end = output.find('\n');
+        return end == std::string::npos ? std::string() : output.substr(end + 1);
+    }
+
+    std::string dir;
+    std::string savedDirectory;
+    std::string output;
+};

@@ -1,0 +1,296 @@
+#include "model_files.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+namespace {
+
+const char* const triangleData = "v 1 2 3\nv 4 5 6\nv 7 8 9\n"
+                                 "vt 0.5 0.25\nvt 0.1 0.2\nvt 0.3 0.4\n"
+                                 "vn 0 0 1\nvn 0 1 0\nvn 1 0 0\n";
+
+const Face& onlyFace(const Model& model) {
+    static const Face none;
+    if (model.groups.size() != 1 || model.groups[0]->faces.size() != 1) {
+        ADD_FAILURE() << "expected one group with one face";
+        return none;
+    }
+    return *model.groups[0]->faces[0];
+}
+
+} // namespace
+
+TEST_F(ModelFiles, VertexTransformScalesThenOffsetsAndLeavesNormalsAlone) {
+    write("a.obj", "v 1 2 3\nvn 1 2 3\n");
+    auto model = load("a.obj", 3.8f, Vec3(0.0f, 0.0f, 10.0f));
+    ASSERT_EQ(model->vertices.size(), 1u);
+    EXPECT_EQ(*model->vertices[0], Vec3(3.8f * 1.0f, 3.8f * 2.0f, 3.8f * 3.0f + 10.0f));
+    EXPECT_EQ(*model->normals[0], Vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(model->fileName, "a.obj");
+    EXPECT_EQ(output, "Loading OBJ file:'@a.obj'.\n");
+
+    auto plain = load("a.obj");
+    EXPECT_EQ(*plain->vertices[0], Vec3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(ModelFiles, TextureCoordinateIsFlippedOnce) {
+    write("a.obj", "vt 0.5 0.25 0.9\n");
+    auto model = load("a.obj");
+    ASSERT_EQ(model->texCoords.size(), 1u);
+    EXPECT_EQ(model->texCoords[0]->u, 0.5f);
+    EXPECT_EQ(model->texCoords[0]->v, 0.75f);
+}
+
+TEST_F(ModelFiles, CornerFormsCopyWhatTheirPiecesName) {
+    struct Case {
+        const char* face;
+        Vec3 position1;
+        Vec3 normal1;
+        float texV1; // v of corner 1's texture coordinate, flipped
+    };
+    const Vec3 zero;
+    const Case cases[] = {
+        {"f 1/1/1 2/2/2 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        {"f 1//1 2//2 3//3", {4, 5, 6}, {0, 1, 0}, 0.0f},
+        // Two numbers always mean position and normal, also when written v/vt.
+        {"f 1/3 2/2 3/1", {4, 5, 6}, {0, 1, 0}, 0.0f},
+        {"f 1 2 3", zero, zero, 0.0f},
+        {"f 1/1/1/1 2/2/2/2 3/3/3/3", zero, zero, 0.0f},
+        // Only the first three corners make the triangle.
+        {"f 3/3/3 2/2/2 1/1/1 1/1/1", {4, 5, 6}, {0, 1, 0}, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        write("a.obj", std::string(triangleData) + "g all\n" + c.face + "\n");
+        auto model = load("a.obj");
+        const Face& face = onlyFace(*model);
+        EXPECT_EQ(face.positions[1], c.position1);
+        EXPECT_EQ(face.normals[1], c.normal1);
+        EXPECT_FLOAT_EQ(face.texCoords[1].v, c.texV1);
+        EXPECT_EQ(messages(), "");
+    }
+    write("a.obj", std::string(triangleData) + "g all\nf 1/1/1 2/2/3 3/3/2\n");
+    auto model = load("a.obj");
+    const Face& face = onlyFace(*model);
+    EXPECT_EQ(face.positions[0], Vec3(1, 2, 3));
+    EXPECT_EQ(face.positions[2], Vec3(7, 8, 9));
+    EXPECT_EQ(face.normals[1], Vec3(1, 0, 0));
+    EXPECT_EQ(face.texCoords[2].u, 0.3f);
+}
+
+TEST_F(ModelFiles, GroupsAreNeverMergedAndTakeTheirFirstName) {
+    write("a.obj", std::string(triangleData) +
+                       "g wall brick\nf 1 2 3\no roof\nf 1 2 3\nf 1 2 3\ng wall\nf 1 2 3\n");
+    auto model = load("a.obj");
+    ASSERT_EQ(model->groups.size(), 3u);
+    std::multiset<std::pair<std::string, size_t>> groups;
+    for (FaceGroup* group : model->groups)
+        groups.insert({group->name, group->faces.size()});
+    EXPECT_EQ(groups, (std::multiset<std::pair<std::string, size_t>>{
+                          {"wall", 1}, {"roof", 2}, {"wall", 1}}));
+}
+
+TEST_F(ModelFiles, LastUsemtlOfAGroupWinsAndGroupsSortByTexture) {
+    write("a.mtl", "newmtl one\nnewmtl two\n");
+    write("a.obj", std::string(triangleData) +
+                       "mtllib a.mtl\ng a\nusemtl one\nf 1 2 3\nusemtl two\ng b\nf 1 2 3\n");
+    auto model = load("a.obj");
+    ASSERT_EQ(model->groups.size(), 2u);
+    Material* two = model->materials.at("two");
+    FaceGroup* a = model->groups[0]->name == "a" ? model->groups[0] : model->groups[1];
+    FaceGroup* b = a == model->groups[0] ? model->groups[1] : model->groups[0];
+    EXPECT_EQ(a->material, two);
+    EXPECT_EQ(b->material, nullptr) << "a group does not inherit the previous material";
+
+    // Without a material a group sorts as texture 0.
+    model->materials.at("one")->textureId = 5;
+    two->textureId = -2;
+    b->material = model->materials.at("one");
+    std::swap(model->groups[0], model->groups[1]);
+    model->sortGroupsByTexture();
+    EXPECT_EQ(model->groups[0], a);
+    EXPECT_TRUE(textureLess(a, b));
+    EXPECT_FALSE(textureLess(b, a));
+    FaceGroup bare("bare");
+    EXPECT_TRUE(textureLess(a, &bare));
+    EXPECT_TRUE(textureLess(&bare, b));
+}
+
+TEST_F(ModelFiles, LineEndsSpacesTabsAndKeywordCase) {
+    const std::string lf = "v 1 2 3\nv 4 5 6\nvn 0 0 1\ng a\nf 1//1 2//1 1//1\n";
+    std::string crlf;
+    for (char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t vertices;
+        Vec3 last;
+    };
+    const Case cases[] = {
+        {"lf", lf, 2, {4, 5, 6}},
+        {"crlf", crlf, 2, {4, 5, 6}},
+        {"no final line end", "v 1 2 3\nv 4 5 6", 2, {4, 5, 6}},
+        {"crlf, no final line end", "v 1 2 3\r\nv 4 5 6\r", 2, {4, 5, 6}},
+        {"blank and spaces-only lines, runs of spaces", "\n   \n  v   7  8 9  \n\n", 1, {7, 8, 9}},
+        {"tab after the keyword joins it to the number", "v 1 2 3\nv\t4 5 6\n", 1, {1, 2, 3}},
+        {"tab inside a number token", "v 1\t \t2 3\t\n", 1, {1, 2, 3}},
+        {"keywords are case-sensitive", "v 1 2 3\nV 4 5 6\n", 1, {1, 2, 3}},
+        {"comments and unknown keywords are silent", "# v 9 9 9\ns off\nv 1 2 3\n", 1, {1, 2, 3}},
+        {"NUL ends a number",
+         std::string("v 1 2 3\0"
+                     "99\n",
+                     12),
+         1,
+         {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("a.obj", c.text);
+        auto model = load("a.obj");
+        ASSERT_EQ(model->vertices.size(), c.vertices);
+        EXPECT_EQ(*model->vertices.back(), c.last);
+        EXPECT_EQ(messages(), "");
+    }
+    write("a.obj", crlf);
+    auto model = load("a.obj");
+    ASSERT_EQ(model->groups.size(), 1u);
+    EXPECT_EQ(model->groups[0]->name, "a");
+    EXPECT_EQ(model->groups[0]->faces.size(), 1u);
+}
+
+TEST_F(ModelFiles, MissingFileLeavesTheModelEmpty) {
+    auto model = load("none.obj");
+    EXPECT_EQ(output, "Loading OBJ file:'@none.obj'.\nCould not load OBJ file:'@none.obj'\n");
+    EXPECT_EQ(model->fileName, "");
+    EXPECT_TRUE(model->groups.empty());
+}
+
+// Each faulty line prints one message naming the file and line, is skipped, and
+// reading goes on with the next line.
+TEST_F(ModelFiles, FaultyLinesAreReportedAndSkipped) {
+    struct Case {
+        const char* line;
+        const char* message; // printed for line 11; empty: no message
+        std::function<void(const Model&)> check;
+    };
+    auto noFace = [](const Model& m) {
+        for (FaceGroup* group : m.groups)
+            EXPECT_TRUE(group->faces.empty());
+    };
+    const Case cases[] = {
+        {"v 1 2", "\"v\" needs three numbers; line skipped",
+         [](const Model& m) { EXPECT_EQ(m.vertices.size(), 4u); }},
+        {"vn 1 2", "\"vn\" needs three numbers; line skipped",
+         [](const Model& m) { EXPECT_EQ(m.normals.size(), 3u); }},
+        {"vt 1", "\"vt\" needs two numbers; line skipped",
+         [](const Model& m) { EXPECT_EQ(m.texCoords.size(), 3u); }},
+        {"f 1 2", "\"f\" needs three corners; face skipped", noFace},
+        {"g", "\"g\" needs a name; line skipped",
+         [](const Model& m) { EXPECT_EQ(m.groups.size(), 1u); }},
+        {"o", "\"o\" needs a name; line skipped",
+         [](const Model& m) { EXPECT_EQ(m.groups.size(), 1u); }},
+        {"usemtl", "\"usemtl\" needs a name; line skipped", nullptr},
+        {"mtllib", "\"mtllib\" needs a file name; line skipped", nullptr},
+        {"f 0 1 2", "face corner '0' uses position index 0 but 3 are defined above; face skipped",
+         noFace},
+        {"f 1 -2 3",
+         "face corner '-2' uses position index -2 but 3 are defined above; face "
+         "skipped",
+         noFace},
+        {"f 1 2 6", "face corner '6' uses position index 6 but 3 are defined above; face skipped",
+         noFace},
+        {"f 1//1 2//2 3//4",
+         "face corner '3//4' uses normal index 4 but 3 are defined above; "
+         "face skipped",
+         noFace},
+        {"f 1/1/1 2/4/2 3/3/3",
+         "face corner '2/4/2' uses texture index 4 but 3 are defined "
+         "above; face skipped",
+         noFace},
+        {"f 1/0/1 2/2/2 3/3/3",
+         "face corner '1/0/1' uses texture index 0 but 3 are defined "
+         "above; face skipped",
+         noFace},
+        {"f 1 2 99999999999",
+         "face corner '99999999999' uses position index 2147483647 but 3 "
+         "are defined above; face skipped",
+         noFace},
+        {"f // 2 3", "face corner '//' holds no index; face skipped", noFace},
+        {"usemtl nowhere", "material 'nowhere' is not defined; the group has no material",
+         [](const Model& m) { EXPECT_EQ(m.groups[0]->material, nullptr); }},
+        {"mtllib /etc/a.mtl", "file name '/etc/a.mtl' leaves the resource directory; line skipped",
+         nullptr},
+        {"mtllib ../a.mtl", "file name '../a.mtl' leaves the resource directory; line skipped",
+         nullptr},
+        {"mtllib x\\..\\..\\a.mtl",
+         "file name 'x\\..\\..\\a.mtl' leaves the resource directory; line skipped", nullptr},
+        // A number that does not convert is 0 and not reported.
+        {"v x 2 y", "", [](const Model& m) { EXPECT_EQ(*m.vertices[3], Vec3(0, 2, 0)); }},
+        {"f a 2 3", "face corner 'a' uses position index 0 but 3 are defined above; face skipped",
+         noFace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        // Line 11 is the faulty one; the vertex after it must still be read.
+        write("a.obj", std::string(triangleData) + "g first\n" + c.line + "\nv 9 9 9\n");
+        auto model = load("a.obj");
+        std::string expected = *c.message ? "@a.obj:11: " + std::string(c.message) + "\n" : "";
+        EXPECT_EQ(messages(), expected);
+        EXPECT_EQ(*model->vertices.back(), Vec3(9, 9, 9));
+        if (c.check) c.check(*model);
+    }
+}
+
+TEST_F(ModelFiles, FaceMayOnlyUseElementsDefinedAboveIt) {
+    write("a.obj", "g a\nf 1 2 3\nv 1 1 1\nv 2 2 2\nv 3 3 3\nf 1 2 3\n");
+    auto model = load("a.obj");
+    EXPECT_EQ(messages(),
+              "@a.obj:2: face corner '1' uses position index 1 but 0 are defined above; face "
+              "skipped\n");
+    EXPECT_EQ(model->groups[0]->faces.size(), 1u);
+}
+
+TEST_F(ModelFiles, FacesAndUsemtlBeforeAnyGroupGoToAnUnnamedGroup) {
+    write("a.mtl", "newmtl m\n");
+    write("a.obj", std::string(triangleData) + "mtllib a.mtl\nf 1//1 2//2 3//3\nusemtl m\n"
+                                               "g named\nf 1//1 2//2 3//3\n");
+    auto model = load("a.obj");
+    EXPECT_EQ(messages(), "");
+    ASSERT_EQ(model->groups.size(), 2u);
+    FaceGroup* unnamed = model->groups[0]->name.empty() ? model->groups[0] : model->groups[1];
+    EXPECT_EQ(unnamed->name, "");
+    EXPECT_EQ(unnamed->faces.size(), 1u);
+    EXPECT_EQ(unnamed->material, model->materials.at("m"));
+
+    write("b.obj", "usemtl m\n");
+    auto onlyUsemtl = load("b.obj");
+    ASSERT_EQ(onlyUsemtl->groups.size(), 1u);
+    EXPECT_EQ(onlyUsemtl->groups[0]->material, nullptr);
+
+    write("c.obj", "v 1 2 3\n");
+    EXPECT_TRUE(load("c.obj")->groups.empty());
+}
+
+TEST_F(ModelFiles, GarbageLongLinesAndByteOrderMarkDoNotBreakReading) {
+    std::string garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage += char((i * 7919) % 256);
+    std::string longName(3 << 20, 'n');
+    write("a.obj", garbage + "\n" + std::string(triangleData) + "g " + longName + " x\n" +
+                       "f 1/1/1 2/2/2 3/3/3\nf " + std::string(1 << 20, '/') + " 1 2\n" +
+                       std::string("\0\0\0\n", 4) + "v 5 5 5");
+    auto model = load("a.obj");
+    auto named = std::find_if(model->groups.begin(), model->groups.end(),
+                              [&](FaceGroup* group) { return group->name == longName; });
+    ASSERT_NE(named, model->groups.end());
+    EXPECT_EQ((*named)->faces.size(), 1u);
+    EXPECT_EQ(*model->vertices.back(), Vec3(5, 5, 5));
+
+    // The byte-order mark stays part of the first keyword, so that line is not a "v".
+    write("b.obj", "\xEF\xBB\xBFv 1 2 3\nv 4 5 6\n");
+    auto bom = load("b.obj");
+    ASSERT_EQ(bom->vertices.size(), 1u);
+    EXPECT_EQ(*bom->vertices[0], Vec3(4, 5, 6));
+}

@@ -1,0 +1,38 @@
+#include "model/tokenize.h"
+
+#include <gtest/gtest.h>
+
+TEST(Tokenize, KeepsMaximalRunsAndNeverEmptyPieces) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"v 1 2", {"v", "1", "2"}},
+        {"  a   b  ", {"a", "b"}},
+        {"a\tb c", {"a\tb", "c"}},
+        {std::string("a\0b c", 5), {std::string("a\0b", 3), "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> strings{"kept"};
+        tokenize(c.text, " ", strings);
+        std::vector<std::string_view> views;
+        tokenize(std::string_view(c.text), ' ', views);
+        std::vector<std::string_view> viewsBySet;
+        tokenize(std::string_view(c.text), std::string_view(" "), viewsBySet);
+        std::vector<std::string> expected{"kept"};
+        expected.insert(expected.end(), c.pieces.begin(), c.pieces.end());
+        EXPECT_EQ(strings, expected) << "pieces are appended";
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.pieces);
+        EXPECT_EQ(std::vector<std::string>(viewsBySet.begin(), viewsBySet.end()), c.pieces);
+    }
+    std::vector<std::string> corners;
+    tokenize("7//9", "/", corners);
+    EXPECT_EQ(corners, (std::vector<std::string>{"7", "9"}));
+    std::vector<std::string> mixed;
+    tokenize("/a/-b-/", "/-", mixed);
+    EXPECT_EQ(mixed, (std::vector<std::string>{"a", "b"}));
+}
