@@ -1,0 +1,218 @@
+#include "gl/texture_loader.h"
+
+#include "gl/gl_api.h"
+#include "support/gl_test_context.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Generated images in a temporary directory, each a w x h gradient that differs in
+// every channel and row, so a wrong channel order or row stride shows in the pixels.
+class TextureFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        requireGlContext();
+        char pattern[] = "/tmp/quorvel-texture-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = std::string(pattern) + "/";
+    }
+    void TearDown() override {
+        std::string command = "rm -rf '" + dir + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    static std::vector<unsigned char> gradient(int w, int h, int channels) {
+        std::vector<unsigned char> pixels(size_t(w) * h * channels);
+        size_t at = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int rgba[4] = {10 + 40 * x, 20 + 30 * y, 200 - 7 * x - 11 * y,
+                               255 - 50 * ((x + y) % 3)};
+                for (int c = 0; c < channels; ++c)
+                    pixels[at++] = static_cast<unsigned char>(rgba[c]);
+            }
+        return pixels;
+    }
+
+    // The image as the GL holds it, read back as RGBA bytes.
+    static std::vector<unsigned char> readBack(int32_t texture, int w, int h) {
+        std::vector<unsigned char> pixels(size_t(w) * h * 4);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        return pixels;
+    }
+
+    static GLint level(GLenum parameter) {
+        GLint value = -1;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, parameter, &value);
+        return value;
+    }
+
+    // Loads `path`, keeping its output; checks the surface SDL_image makes of the file
+    // first, so each case really takes the branch it is named after.
+    int32_t load(const std::string& path, int bytesPerPixel, bool redFirst) {
+        SDL_Surface* surface = IMG_Load(path.c_str());
+        EXPECT_NE(surface, nullptr);
+        if (surface) {
+            EXPECT_EQ(surface->format->BytesPerPixel, bytesPerPixel);
+            if (bytesPerPixel >= 3) {
+                EXPECT_EQ(surface->format->Rmask == 0xFF, redFirst);
+            }
+            SDL_FreeSurface(surface);
+        }
+        testing::internal::CaptureStdout();
+        int32_t texture = loadTexture(path.c_str());
+        std::fflush(stdout);
+        output = testing::internal::GetCapturedStdout();
+        return texture;
+    }
+
+    std::string dir;
+    std::string output;
+};
+
+std::vector<unsigned char> withOpaqueAlpha(std::vector<unsigned char> rgb) {
+    std::vector<unsigned char> rgba;
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        rgba.insert(rgba.end(), rgb.begin() + i, rgb.begin() + i + 3);
+        rgba.push_back(255);
+    }
+    return rgba;
+}
+
+} // namespace
+
+TEST_F(TextureFiles, TrueColourImagesUploadInTheirOwnChannelOrder) {
+    struct Case {
+        const char* file;
+        int channels;
+        bool redFirst;
+        int w, h;
+        const char* warnings;
+    };
+    const Case cases[] = {
+        {"rgba.png", 4, true, 4, 2, ""},
+        {"bgra.tga", 4, false, 2, 4, ""},
+        {"rgb.png", 3, true, 4, 4, ""},
+        {"bgr.bmp", 3, false, 8, 2, ""},
+        // Rows of 9 bytes padded to 12 on both sides.
+        {"odd.png", 3, true, 3, 5,
+         "warning: @odd.png's width is not a power of 2\n"
+         "warning: image.bmp's height is not a power of 2\n"},
+        {"wide.bmp", 3, false, 6, 4, "warning: @wide.bmp's width is not a power of 2\n"},
+        {"tall.tga", 4, false, 4, 6, "warning: image.bmp's height is not a power of 2\n"},
+    };
+    stbi_write_tga_with_rle = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = dir + c.file;
+        std::vector<unsigned char> pixels = gradient(c.w, c.h, c.channels);
+        std::string name = c.file;
+        std::string kind = name.substr(name.size() - 3);
+        int written = kind == "png" ? stbi_write_png(path.c_str(), c.w, c.h, c.channels,
+                                                     pixels.data(), c.w * c.channels)
+                      : kind == "tga"
+                          ? stbi_write_tga(path.c_str(), c.w, c.h, c.channels, pixels.data())
+                          : stbi_write_bmp(path.c_str(), c.w, c.h, c.channels, pixels.data());
+        ASSERT_NE(written, 0);
+
+        int32_t texture = load(path, c.channels, c.redFirst);
+        ASSERT_GT(texture, 0);
+        for (size_t at; (at = output.find(dir)) != std::string::npos;)
+            output.replace(at, dir.size(), "@");
+        EXPECT_EQ(output, c.warnings);
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(bound, texture) << "left bound";
+        EXPECT_EQ(level(GL_TEXTURE_WIDTH), c.w);
+        EXPECT_EQ(level(GL_TEXTURE_HEIGHT), c.h);
+        GLint internal = level(GL_TEXTURE_INTERNAL_FORMAT);
+        EXPECT_TRUE(internal == c.channels || internal == (c.channels == 4 ? GL_RGBA : GL_RGB))
+            << internal;
+        GLint minFilter = 0, magFilter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        EXPECT_EQ(minFilter, GL_LINEAR);
+        EXPECT_EQ(magFilter, GL_LINEAR);
+        EXPECT_EQ(readBack(texture, c.w, c.h), c.channels == 4 ? pixels : withOpaqueAlpha(pixels));
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
+TEST_F(TextureFiles, PaletteImageIsConvertedToRgba) {
+    const int w = 5, h = 3;
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
+    ASSERT_NE(surface, nullptr);
+    SDL_Color colours[3] = {{255, 0, 0, 0}, {0, 128, 255, 0}, {12, 34, 56, 0}};
+    SDL_SetColors(surface, colours, 0, 3);
+    std::vector<unsigned char> expected;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int index = (x + 2 * y) % 3;
+            static_cast<Uint8*>(surface->pixels)[y * surface->pitch + x] = Uint8(index);
+            expected.insert(expected.end(),
+                            {colours[index].r, colours[index].g, colours[index].b, 255});
+        }
+    std::string path = dir + "palette.bmp";
+    ASSERT_EQ(SDL_SaveBMP(surface, path.c_str()), 0);
+    SDL_FreeSurface(surface);
+
+    int32_t texture = load(path, 1, false);
+    ASSERT_GT(texture, 0);
+    EXPECT_EQ(output, "warning: " + path +
+                          "'s width is not a power of 2\n"
+                          "warning: image.bmp's height is not a power of 2\n"
+                          "warning: the image is not truecolor..  this will probably break\n");
+    EXPECT_EQ(level(GL_TEXTURE_WIDTH), w);
+    EXPECT_EQ(readBack(texture, w, h), expected);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(TextureFiles, UnreadableImageGivesTextureZeroAndKeepsSdlRunning) {
+    GLint before = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
+    std::string path = dir + "missing.png";
+    testing::internal::CaptureStdout();
+    int32_t texture = loadTexture(path.c_str());
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(texture, 0);
+    EXPECT_EQ(printed.rfind("SDL could not load image.bmp: ", 0), 0u) << printed;
+    EXPECT_EQ(printed.back(), '\n');
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    GLint after = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &after);
+    EXPECT_EQ(after, before) << "no texture made";
+
+    std::string garbage = dir + "garbage.png";
+    std::FILE* file = std::fopen(garbage.c_str(), "wb");
+    std::fputs("\x89PNG\r\n\x1a\nnot really", file);
+    std::fclose(file);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(loadTexture(garbage.c_str()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("SDL could not load image.bmp: ", 0),
+              0u);
+}
+
+TEST_F(TextureFiles, ResourcePathsWithBackslashesAreFound) {
+    std::vector<unsigned char> pixels = gradient(2, 2, 4);
+    ASSERT_NE(stbi_write_png((dir + "a.png").c_str(), 2, 2, 4, pixels.data(), 8), 0);
+    std::string path = dir.substr(0, dir.size() - 1) + "\\a.png";
+    testing::internal::CaptureStdout();
+    int32_t texture = loadTexture(path.c_str());
+    testing::internal::GetCapturedStdout();
+    ASSERT_GT(texture, 0);
+    EXPECT_EQ(readBack(texture, 2, 2), pixels);
+}
