@@ -40,6 +40,9 @@ struct EndingCase {
     Ending ending;
 };
 
+// gtest would otherwise print the parameter as raw bytes, padding included.
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
 class ProgramEnding : public ProgramTest, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(ProgramEnding, PrintsTheTranscriptAndEndsWithStatusZero) {
