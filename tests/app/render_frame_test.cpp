@@ -1,0 +1,451 @@
+// The frame drawn by the real GL: a small scene of textured quads in front of a
+// camera looking down -z, read back after each step of Engine::render.
+#include "app/engine.h"
+#include "app/frame_state.h"
+#include "app/light_source.h"
+#include "app/overlay_text.h"
+#include "app/resources.h"
+#include "camera/camera.h"
+#include "gl/gl_extensions.h"
+#include "gl/gl_proc_lookup.h"
+#include "model/model.h"
+#include "support/gl_test_context.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A driver without the named entry points, for as long as the object lives.
+class DriverWithout {
+  public:
+    explicit DriverWithout(std::set<std::string> names) {
+        missing() = std::move(names);
+        glProcLookup = [](const char* name) -> void* {
+            return missing().count(name) ? nullptr : lookupGlProcByExtensions(name);
+        };
+        resetEntryPoints();
+    }
+    ~DriverWithout() {
+        glProcLookup = lookupGlProcByExtensions;
+        resetEntryPoints();
+    }
+
+  private:
+    static std::set<std::string>& missing() {
+        static std::set<std::string> names;
+        return names;
+    }
+};
+
+const std::set<std::string> kFramebufferProcs = {
+    "glGenRenderbuffersEXT",        "glBindRenderbufferEXT",      "glRenderbufferStorageEXT",
+    "glGenFramebuffersEXT",         "glBindFramebufferEXT",       "glFramebufferTexture2DEXT",
+    "glFramebufferRenderbufferEXT", "glCheckFramebufferStatusEXT"};
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+    Rgba at(int x, int y) const {
+        const unsigned char* p = &pixels[(size_t(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+Image readBackBuffer() {
+    Image image{1024, 768, std::vector<unsigned char>(1024 * 768 * 4)};
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    return image;
+}
+
+// The 512 x 384 occlusion image, wherever the engine keeps it.
+Image readOcclusionImage(const Engine& engine) {
+    const int textureWidth = engine.fboUsable ? 512 : 1024;
+    const int textureHeight = engine.fboUsable ? 384 : 768;
+    std::vector<unsigned char> texels(size_t(textureWidth) * textureHeight * 4);
+    glBindTexture(GL_TEXTURE_2D, engine.fboUsable ? engine.fboTexture : engine.copyTexture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    Image image{512, 384, std::vector<unsigned char>(512 * 384 * 4)};
+    for (int y = 0; y < 384; ++y)
+        std::copy_n(&texels[size_t(y) * textureWidth * 4], 512 * 4,
+                    &image.pixels[size_t(y) * 512 * 4]);
+    return image;
+}
+
+GLuint makeTexture(std::vector<unsigned char> rgba, int width) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return name;
+}
+
+Material* material(GLuint texture) {
+    Material* m = new Material();
+    m->textureId = static_cast<int32_t>(texture);
+    return m;
+}
+
+// An axis-aligned quad at depth z, texture u running 0 to 1 from x0 to x1.
+void addQuad(Model& model, float x0, float y0, float x1, float y1, float z, Material* m) {
+    FaceGroup* group = new FaceGroup("quad");
+    group->material = m;
+    const Vec3 corners[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+    const TexCoord uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const auto& t : triangles) {
+        Face* face = new Face();
+        for (int k = 0; k < 3; ++k) {
+            face->positions[k] = corners[t[k]];
+            face->normals[k] = Vec3(0, 0, 1);
+            face->texCoords[k] = uv[t[k]];
+        }
+        group->faces.push_back(face);
+    }
+    model.groups.push_back(group);
+}
+
+// Window pixel of an image fraction (fx, fy) of the 1024 x 768 frame.
+int px(double fx) {
+    return int(fx * 1024);
+}
+int py(double fy) {
+    return int(fy * 768);
+}
+
+// The camera sits at the origin looking down -z. At z = -500 the view spans
+// x -347.1 ... 347.1 and y -260.3 ... 260.3; the light, at z = -1000, is in the
+// image's centre. Fractions of the image below are of that view.
+//  - TENSO: an opaque grey quad over the left 45 % of the image, full height.
+//  - IKAL: a quad over x 0.65 ... 0.9, y 0.1 ... 0.3, opaque on its left half and
+//    transparent on its right half, placed by the model's position and its turn
+//    about y.
+//  - SKY1: a red quad drawn turned about x, ending up at x 0.54 ... 0.62,
+//    y 0.18 ... 0.29 behind the others.
+class Scene {
+  public:
+    Engine engine{Engine::Detached{}};
+
+    Scene() {
+        requireGlContext();
+        resourceDirectory = std::string(QUORVEL_SOURCE_DIR) + "/ressources/";
+        engine.glCapabilities.query();
+        detectExtensions();
+        // glutSolidSphere draws from client arrays, which a buffer left bound by an
+        // earlier scene's models would turn into offsets.
+        if (glBindBufferARB) glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        engine.light = new LightSource();
+        engine.light->position[0] = 0.0f;
+        engine.light->position[1] = 0.0f;
+        engine.light->position[2] = -1000.0f;
+        if (engine.fboSupported) engine.createFramebuffer();
+        if (!engine.fboUsable) engine.createCopyTexture();
+        if (engine.shadersSupported) engine.createShaderProgram();
+
+        Material* grey = material(makeTexture({128, 128, 128, 255}, 1));
+        Material* half = material(makeTexture({255, 255, 255, 255, 255, 255, 255, 0}, 2));
+        Material* red = material(makeTexture({255, 0, 0, 255}, 1));
+        engine.tensoModel = new Model(1.0f, Vec3());
+        addQuad(*engine.tensoModel, -2000.0f, -2000.0f, -34.7f, 2000.0f, -500.0f, grey);
+        // Turned 180 degrees about y, local x runs the other way and local z = 0 lands
+        // on the position.
+        engine.ikalModel = new Model(3.8f, Vec3());
+        engine.ikalModel->position = Vec3(0.0f, 0.0f, -500.0f);
+        addQuad(*engine.ikalModel, -104.1f, -208.2f, -277.7f, -104.1f, 0.0f, half);
+        engine.sky1Model = new Model(1.0f, Vec3());
+        addQuad(*engine.sky1Model, 50.0f, 200.0f, 150.0f, 300.0f, 900.0f, red);
+        engine.sky2Model = new Model(1.0f, Vec3());
+        engine.camera = new Camera(Vec3(0, 0, 0), Vec3(0, 0, -1000), 10.0f, 100000.0f);
+        fps = 0.0f;
+        // The program made current at start-up still shades the light sphere of the
+        // first frame; the checks look at frames after it.
+        engine.render();
+    }
+};
+
+void expectNear(Rgba actual, Rgba expected, int tolerance, const char* where) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
+}
+
+const Rgba kClearColour{51, 51, 71, 255};
+const Rgba kWhite{255, 255, 255, 255};
+const Rgba kBlack{0, 0, 0, 255};
+
+struct TargetCase {
+    const char* name;
+    bool withFramebuffer;
+};
+
+class OcclusionTarget : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(OcclusionTarget, HoldsLightWhiteOccludersBlackAndTheClearColourElsewhere) {
+    std::unique_ptr<DriverWithout> driver;
+    if (!GetParam().withFramebuffer) driver = std::make_unique<DriverWithout>(kFramebufferProcs);
+    Scene scene;
+    ASSERT_EQ(scene.engine.fboUsable, GetParam().withFramebuffer);
+    scene.engine.beginFrame();
+    scene.engine.renderOcclusionPass();
+    Image image = readOcclusionImage(scene.engine);
+
+    struct Probe {
+        const char* what;
+        double fx, fy;
+        Rgba expected;
+    };
+    const Probe probes[] = {
+        {"background", 0.6, 0.8, kClearColour},
+        {"light sphere", 0.5, 0.5, kWhite},
+        {"opaque occluder", 0.2, 0.5, kBlack},
+        {"opaque half of the alpha-tested occluder", 0.7, 0.2, kBlack},
+        {"transparent half of the alpha-tested occluder", 0.85, 0.2, kClearColour},
+        {"sky, which does not occlude", 0.58, 0.235, kClearColour},
+    };
+    for (const Probe& p : probes)
+        expectNear(image.at(int(p.fx * 512), int(p.fy * 384)), p.expected, 1, p.what);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, OcclusionTarget,
+                         ::testing::Values(TargetCase{"framebuffer", true},
+                                           TargetCase{"copy", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScenePass, DrawsTheModelsTexturedAndTheSkyTurnedAboutX) {
+    Scene scene;
+    scene.engine.beginFrame();
+    scene.engine.renderOcclusionPass();
+    scene.engine.renderScenePass();
+    Image frame = readBackBuffer();
+    expectNear(frame.at(px(0.2), py(0.5)), {128, 128, 128, 255}, 1, "grey occluder");
+    expectNear(frame.at(px(0.58), py(0.235)), {255, 0, 0, 255}, 1, "sky, below the centre");
+    expectNear(frame.at(px(0.58), py(0.765)), kClearColour, 1, "where an unturned sky would be");
+    expectNear(frame.at(px(0.85), py(0.2)), kClearColour, 1, "transparent texels");
+    expectNear(frame.at(px(0.5), py(0.5)), kClearColour, 1, "the light is not drawn here");
+}
+
+TEST(PostProcess, AddsMoreLightNearTheLightAndNoneWhereTheRayIsBlack) {
+    Scene scene;
+    ASSERT_TRUE(scene.engine.postProcessUsable);
+    scene.engine.beginFrame();
+    scene.engine.renderOcclusionPass();
+    scene.engine.renderScenePass();
+    Image before = readBackBuffer();
+    scene.engine.renderPostProcess();
+    Image after = readBackBuffer();
+
+    auto added = [&](int x, int y) {
+        Rgba a = after.at(x, y), b = before.at(x, y);
+        EXPECT_GE(a.r, b.r);
+        EXPECT_GE(a.g, b.g);
+        EXPECT_GE(a.b, b.b);
+        return (a.r - b.r) + (a.g - b.g) + (a.b - b.b);
+    };
+    const int nearLight = added(512 + 45, 384);
+    const int farFromLight = added(1000, 384);
+    // From the left edge to where the rays stop, 84 % of the way to the light, the
+    // occluder covers the whole ray.
+    const int blackRay = added(20, 384);
+    EXPECT_GT(nearLight, farFromLight);
+    EXPECT_GT(farFromLight, 0);
+    EXPECT_EQ(blackRay, 0);
+}
+
+TEST(PostProcess, ShaftsFadeOutForALightFarOutsideTheImage) {
+    Scene scene;
+    auto addedAtRight = [&](float lightX) {
+        scene.engine.light->position[0] = lightX;
+        scene.engine.beginFrame();
+        scene.engine.renderOcclusionPass();
+        scene.engine.renderScenePass();
+        Image before = readBackBuffer();
+        scene.engine.renderPostProcess();
+        Image after = readBackBuffer();
+        Rgba a = after.at(1000, 600), b = before.at(1000, 600);
+        return (a.r - b.r) + (a.g - b.g) + (a.b - b.b);
+    };
+    // The light's x in image sizes beyond the left edge: 0.2, 1.1 and 2.5.
+    const int close = addedAtRight(-1.4f * 694.2f);
+    const int fading = addedAtRight(-3.2f * 694.2f);
+    const int far = addedAtRight(-6.0f * 694.2f);
+    EXPECT_GT(close, fading);
+    EXPECT_GT(fading, 0);
+    EXPECT_EQ(far, 0);
+}
+
+struct LightCase {
+    const char* name;
+    float x, y, z;
+    bool inView;
+};
+
+class LightProjection : public ::testing::TestWithParam<LightCase> {};
+
+TEST_P(LightProjection, IsTheGluProjectionIntoTheOcclusionViewport) {
+    Scene scene;
+    const LightCase& c = GetParam();
+    scene.engine.light->position[0] = c.x;
+    scene.engine.light->position[1] = c.y;
+    scene.engine.light->position[2] = c.z;
+    scene.engine.beginFrame();
+    scene.engine.renderOcclusionPass();
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(55.0, 4.0 / 3.0, 10.0, 100000.0);
+    GLdouble projection[16], modelview[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 0, 0, 0, -1000, 0, 1, 0);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    const GLint viewport[4] = {0, 0, 512, 384};
+    GLdouble wx, wy, wz;
+    ASSERT_TRUE(gluProject(c.x, c.y, c.z, modelview, projection, viewport, &wx, &wy, &wz));
+
+    const float* l = scene.engine.lightPositionOnScreen;
+    EXPECT_NEAR(l[0], wx / 512.0, 1e-5);
+    EXPECT_NEAR(l[1], wy / 384.0, 1e-5);
+    const bool inside = l[0] >= 0 && l[0] <= 1 && l[1] >= 0 && l[1] <= 1;
+    EXPECT_EQ(inside, c.inView);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lights, LightProjection,
+                         ::testing::Values(LightCase{"in_view", 120.0f, -80.0f, -1000.0f, true},
+                                           LightCase{"beside_the_view", -900.0f, 500.0f, -200.0f,
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class CopyPath : public ::testing::TestWithParam<LightCase> {};
+
+// With the light beside the view the rays leave the image, where both targets must
+// read the background instead of wrapping round to the image's other side.
+TEST_P(CopyPath, GivesTheFramebufferPicture) {
+    const LightCase& c = GetParam();
+    auto frame = [&](Scene& scene) {
+        scene.engine.light->position[0] = c.x;
+        scene.engine.light->position[1] = c.y;
+        scene.engine.light->position[2] = c.z;
+        scene.engine.render();
+        return readBackBuffer();
+    };
+    Image withFramebuffer;
+    {
+        Scene scene;
+        ASSERT_TRUE(scene.engine.fboUsable);
+        withFramebuffer = frame(scene);
+    }
+    Image withCopy;
+    {
+        DriverWithout driver(kFramebufferProcs);
+        Scene scene;
+        ASSERT_FALSE(scene.engine.fboUsable);
+        ASSERT_TRUE(scene.engine.postProcessUsable);
+        withCopy = frame(scene);
+    }
+    long total = 0;
+    int largest = 0;
+    for (size_t i = 0; i < withCopy.pixels.size(); ++i) {
+        if (i % 4 == 3) continue;
+        const int d = std::abs(int(withCopy.pixels[i]) - int(withFramebuffer.pixels[i]));
+        total += d;
+        largest = std::max(largest, d);
+    }
+    EXPECT_LT(double(total) / (1024.0 * 768.0 * 3.0), 0.05);
+    EXPECT_LE(largest, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lights, CopyPath,
+                         ::testing::Values(LightCase{"in_view", 0.0f, 0.0f, -1000.0f, true},
+                                           LightCase{"beside_the_view", 1.4f * 694.2f, 300.0f,
+                                                     -1000.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Frame, CountsBothPassesAndDrawsTheOverlayAtItsPlace) {
+    Scene scene;
+    fps = 61.4f;
+    scene.engine.render();
+    // TENSO and IKAL in both passes, the sky in one: 2 x (2 + 2) + 2 triangles.
+    EXPECT_EQ(scene.engine.polygonsRendered, 10);
+    EXPECT_EQ(scene.engine.textureSwitches, 5);
+    EXPECT_STREQ(fpsText, "fps: 61");
+    EXPECT_STREQ(polygonsText, "polygones rendered: 10");
+    EXPECT_STREQ(switchesText, "textures switches: 5");
+
+    Image frame = readBackBuffer();
+    // The bitmap font puts its glyphs from 2 rows below the raster position to 10
+    // above; each line is found by its white pixels in the lower-right corner.
+    const int baselines[3] = {60, 40, 20};
+    const char* texts[3] = {fpsText, polygonsText, switchesText};
+    for (int line = 0; line < 3; ++line) {
+        int left = INT_MAX, right = -1, bottom = INT_MAX, top = -1;
+        for (int y = baselines[line] - 8; y < baselines[line] + 12; ++y)
+            for (int x = 600; x < 1024; ++x) {
+                Rgba c = frame.at(x, y);
+                if (c.r != 255 || c.g != 255 || c.b != 255) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+        const int width = 8 * int(std::string(texts[line]).size());
+        EXPECT_GE(left, 774) << texts[line];
+        EXPECT_LE(left, 776) << texts[line];
+        EXPECT_LT(right, 774 + width) << texts[line];
+        EXPECT_GT(right, 774 + width - 8) << texts[line];
+        EXPECT_GE(bottom, baselines[line] - 2) << texts[line];
+        EXPECT_LE(top, baselines[line] + 10) << texts[line];
+    }
+
+    // The state the next frame starts from.
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLint source = 0, destination = 0, program = -1;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(program, 0);
+}
+
+TEST(OverlayText, CutsWhatDoesNotFitItsBuffer) {
+    struct Case {
+        float fps;
+        int32_t polygons, switches;
+        const char *fpsLine, *polygonsLine, *switchesLine;
+    };
+    const Case cases[] = {
+        {9999.4f, 999999999, INT_MAX, "fps: 9999", "polygones rendered: 999999999",
+         "textures switches: 2147483647"},
+        {123456.0f, 1234567890, INT_MIN, "fps: 1234", "polygones rendered: 123456789",
+         "textures switches: -214748364"},
+    };
+    for (const Case& c : cases) {
+        formatOverlayText(c.fps, c.polygons, c.switches);
+        EXPECT_STREQ(fpsText, c.fpsLine);
+        EXPECT_STREQ(polygonsText, c.polygonsLine);
+        EXPECT_STREQ(switchesText, c.switchesLine);
+    }
+}
+
+} // namespace
