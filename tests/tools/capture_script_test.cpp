@@ -1,0 +1,161 @@
+// quorvel-capture's command line and script checks, and its scripted input as the
+// engine sees it.
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string captureBinary() {
+    std::string program = QUORVEL_BINARY;
+    return program.substr(0, program.rfind('/')) + "/quorvel-capture";
+}
+
+class ScriptFile {
+  public:
+    explicit ScriptFile(const std::string& text) {
+        char name[] = "/tmp/quorvel-capture-script-XXXXXX";
+        int fd = mkstemp(name);
+        path = name;
+        if (fd >= 0) close(fd);
+        std::ofstream(path) << text;
+    }
+    ~ScriptFile() { std::remove(path.c_str()); }
+    std::string path;
+};
+
+struct BadScriptCase {
+    const char* name;
+    const char* line;
+    const char* message;
+};
+
+void PrintTo(const BadScriptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CaptureBadScript : public ::testing::TestWithParam<BadScriptCase> {};
+
+// The bad line comes after a comment and a blank line, so its number also shows that
+// those are counted and skipped.
+TEST_P(CaptureBadScript, NamesTheFileAndLineAndOpensNoWindow) {
+    ScriptFile script(std::string("# a comment\n\nat 1 shoot fine.png\n") + GetParam().line + "\n");
+    ChildProcess capture({captureBinary(), "--script", script.path, "--out", "/tmp"},
+                         QUORVEL_SOURCE_DIR);
+    EXPECT_EQ(capture.wait(30), 2);
+    EXPECT_EQ(capture.err(),
+              "quorvel-capture: " + script.path + ":4: " + GetParam().message + "\n");
+    EXPECT_EQ(capture.out(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CaptureBadScript,
+    ::testing::Values(
+        BadScriptCase{"NoAt", "press w", "expected \"at FRAME COMMAND ...\""},
+        BadScriptCase{"NoCommand", "at 3", "expected \"at FRAME COMMAND ...\""},
+        BadScriptCase{"FrameZero", "at 0 quit",
+                      "frame \"0\" is not a whole number from 1 to 1000000"},
+        BadScriptCase{"FrameNotANumber", "at 5x quit",
+                      "frame \"5x\" is not a whole number from 1 to 1000000"},
+        BadScriptCase{"UnknownCommand", "at 5 jump",
+                      "unknown command \"jump\" (press, release, tap, drag, move, shoot, quit)"},
+        BadScriptCase{"UnknownKey", "at 5 press ww",
+                      "unknown key \"ww\" (a-z, 0-9, space, escape, delete, insert, up, down, "
+                      "left, right, return, tab, backspace)"},
+        BadScriptCase{"KeyMissing", "at 5 tap", "\"tap\" takes one key name"},
+        BadScriptCase{"DragOneNumber", "at 5 drag 10", "\"drag\" takes two whole numbers: DX DY"},
+        BadScriptCase{"MoveNotNumbers", "at 5 move a b", "\"move\" takes two whole numbers: X Y"},
+        BadScriptCase{"DragOutOfTheWindow", "at 5 drag 600 -10",
+                      "the pointer would go to (1112, 374), outside the 1024 x 768 window"},
+        BadScriptCase{"MoveOutOfTheWindow", "at 5 move 10 768",
+                      "the pointer would go to (10, 768), outside the 1024 x 768 window"},
+        BadScriptCase{"ShootInADirectory", "at 5 shoot a/b.png",
+                      "\"shoot\" takes a file name ending in .png, without a directory"},
+        BadScriptCase{"ShootNotPng", "at 5 shoot b.jpg",
+                      "\"shoot\" takes a file name ending in .png, without a directory"},
+        BadScriptCase{"QuitWithWords", "at 5 quit now", "\"quit\" takes nothing after it"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaptureScriptErrors, EveryBadLineIsReportedAndDragsAddUpAcrossFrames) {
+    // The two drags are fine alone; together, in frame order rather than file order,
+    // they leave the window at the second one.
+    ScriptFile script("at 9 drag 300 0\nat 2 jump\nat 4 drag 300 0\nat 3 press\n");
+    ChildProcess capture({captureBinary(), "--script", script.path}, QUORVEL_SOURCE_DIR);
+    EXPECT_EQ(capture.wait(30), 2);
+    const std::string p = "quorvel-capture: " + script.path;
+    EXPECT_EQ(capture.err(),
+              p + ":2: unknown command \"jump\" (press, release, tap, drag, move, shoot, quit)\n" +
+                  p + ":4: \"press\" takes one key name\n" + p +
+                  ":1: the pointer would go to (1112, 384), outside the 1024 x 768 window\n");
+}
+
+struct BadOptionCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+void PrintTo(const BadOptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CaptureBadOptions : public ::testing::TestWithParam<BadOptionCase> {};
+
+TEST_P(CaptureBadOptions, AreRefusedWithStatusTwo) {
+    std::vector<std::string> argv = {captureBinary()};
+    argv.insert(argv.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    ChildProcess capture(argv, QUORVEL_SOURCE_DIR);
+    EXPECT_EQ(capture.wait(30), 2);
+    EXPECT_EQ(capture.err().rfind(std::string("quorvel-capture: ") + GetParam().message + "\n", 0),
+              0u)
+        << capture.err();
+    EXPECT_EQ(capture.out(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CaptureBadOptions,
+    ::testing::Values(
+        BadOptionCase{"Unknown", {"--frames", "3", "--fast"}, "unknown option \"--fast\""},
+        BadOptionCase{"MissingValue", {"--frames"}, "--frames needs a value"},
+        BadOptionCase{"FrameTimeZero",
+                      {"--frame-ms", "0", "--frames", "3"},
+                      "--frame-ms takes a whole number from 1 to 1000, not \"0\""},
+        BadOptionCase{"FramesNotANumber",
+                      {"--frames", "ten"},
+                      "--frames takes a whole number from 1 to 1000000, not \"ten\""},
+        BadOptionCase{"NothingEndsTheRun", {}, "nothing ends the run: give --frames N or a script"},
+        BadOptionCase{"RealtimeWithScript",
+                      {"--realtime", "--script", "x"},
+                      "--realtime reads the window's own input and takes no --script"},
+        BadOptionCase{"SecondsWithoutRealtime",
+                      {"--frames", "3", "--seconds", "5"},
+                      "--seconds and --report-seconds go with --realtime"},
+        BadOptionCase{"MissingScript",
+                      {"--script", "/nonexistent/script"},
+                      "cannot read script /nonexistent/script: No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without $DISPLAY the tool starts an X server of its own. The fixed 33 ms clock
+// makes each held frame of w add exactly 0.0033 to the exposure; the first frame of
+// a press only registers it, and a tap is a press of one frame, so s never acts.
+TEST(CaptureScriptedInput, KeysActInTheirFramesOnTheFixedClockWithoutADisplay) {
+    ScriptFile script("at 10 press w\nat 13 release w\nat 20 tap s\nat 25 quit\n");
+    ChildProcess capture({captureBinary(), "--script", script.path}, QUORVEL_SOURCE_DIR,
+                         {"DISPLAY=", "XAUTHORITY="});
+    ASSERT_EQ(capture.wait(120), 0) << capture.out() << capture.err();
+    const std::string out = capture.out();
+    const std::string keyLines = "Engine::engine->uniformExposure=0.006700\n"
+                                 "Engine::engine->uniformExposure=0.010000\n"
+                                 "Ending bsp.\n";
+    ASSERT_GE(out.size(), keyLines.size());
+    EXPECT_EQ(out.substr(out.size() - keyLines.size()), keyLines) << out;
+    EXPECT_EQ(out.rfind("Starting bsp.\nInitiating SDL......OK.\n", 0), 0u) << out;
+    EXPECT_EQ(capture.err(), "");
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// quorvel-capture: the program's own start-up and frame loop with scripted input and
+// a fixed frame time, writing chosen frames as PNG files. Usage in capture_options.cpp.
+#include "app/engine.h"
+#include "app/init.h"
+#include "app/input_source.h"
+#include "capture_options.h"
+#include "capture_script.h"
+#include "frame_shot.h"
+#include "gl/gl_proc_lookup.h"
+#include "private_x_server.h"
+#include "resident_memory.h"
+#include "scripted_input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const kName = "quorvel-capture";
+
+// Answers as a driver without GL_EXT_framebuffer_object would.
+void* lookupWithoutFramebuffers(const char* name) {
+    const char* const* extensions = extensionsProvidingGlProc(name);
+    for (const char* const* e = extensions; e && *e; ++e)
+        if (std::strcmp(*e, "GL_EXT_framebuffer_object") == 0) return nullptr;
+    return lookupGlProcByExtensions(name);
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return !in.bad();
+}
+
+bool makeDirectory(const std::string& path) {
+    if (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) {
+        struct stat info;
+        return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    return false;
+}
+
+bool shoot(const std::string& outDir, const std::string& file, int frame, bool announce) {
+    std::string path = outDir + "/" + file;
+    if (!writeFrameShot(path)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", kName, path.c_str());
+        return false;
+    }
+    if (announce) std::printf("%s: frame %d -> %s\n", kName, frame, path.c_str());
+    return true;
+}
+
+bool shootEveryFrame(const CaptureOptions& options, int frame) {
+    if (options.shootEvery == 0 || frame % options.shootEvery != 0) return true;
+    char file[32];
+    std::snprintf(file, sizeof file, "frame-%06d.png", frame);
+    return shoot(options.outDir, file, frame, false);
+}
+
+int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScript& script) {
+    ScriptedInput input(script, options.frameMs);
+    ScopedInputSource scoped(input.source());
+    const bool endsAtLastFrame = options.frames == 0 && !script.hasQuit();
+    for (int frame = 1; engine.running; ++frame) {
+        std::vector<std::string> shots = input.beginFrame(frame);
+        engine.update();
+        engine.render();
+        for (const std::string& file : shots)
+            if (!shoot(options.outDir, file, frame, true)) return 1;
+        if (!shootEveryFrame(options, frame)) return 1;
+        SDL_GL_SwapBuffers();
+        if (options.frames > 0 && frame >= options.frames) break;
+        if (endsAtLastFrame && frame >= script.lastFrame()) break;
+    }
+    return 0;
+}
+
+int runRealtime(Engine& engine, const CaptureOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    double nextReport = options.reportSeconds;
+    double slowestInReport = 0, slowest = 0;
+    int slowestFrame = 0;
+    for (int frame = 1; engine.running; ++frame) {
+        const Clock::time_point frameStart = Clock::now();
+        engine.update();
+        engine.render();
+        if (!shootEveryFrame(options, frame)) return 1;
+        SDL_GL_SwapBuffers();
+        const Clock::time_point frameEnd = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+        slowestInReport = std::max(slowestInReport, ms);
+        if (ms > slowest) {
+            slowest = ms;
+            slowestFrame = frame;
+        }
+        const double elapsed = std::chrono::duration<double>(frameEnd - start).count();
+        if (options.reportSeconds > 0 && elapsed >= nextReport) {
+            std::printf("%s: after %.0f s: %d frames, resident %ld kB, slowest frame %.1f ms\n",
+                        kName, elapsed, frame, residentKilobytes(), slowestInReport);
+            std::fflush(stdout);
+            slowestInReport = 0;
+            nextReport += options.reportSeconds;
+        }
+        if (options.frames > 0 && frame >= options.frames) break;
+        if (options.seconds > 0 && elapsed >= options.seconds) break;
+    }
+    std::printf("%s: slowest frame %.1f ms (frame %d), resident %ld kB at the end\n", kName,
+                slowest, slowestFrame, residentKilobytes());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CaptureOptions options;
+    std::string error;
+    if (!parseCaptureOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kName, error.c_str(), kName);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kCaptureUsage, stdout);
+        return 0;
+    }
+
+    CaptureScript script;
+    if (!options.scriptPath.empty()) {
+        std::string text;
+        if (!readFile(options.scriptPath, text)) {
+            std::fprintf(stderr, "%s: cannot read script %s: %s\n", kName,
+                         options.scriptPath.c_str(), std::strerror(errno));
+            return 2;
+        }
+        std::vector<std::string> errors;
+        script = parseCaptureScript(options.scriptPath, text, errors);
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "%s: %s\n", kName, e.c_str());
+        if (!errors.empty()) return 2;
+    }
+    if (!options.realtime && options.frames == 0 && script.lastFrame() == 0) {
+        std::fprintf(stderr, "%s: nothing ends the run: give --frames N or a script\n", kName);
+        return 2;
+    }
+    if (!makeDirectory(options.outDir)) {
+        std::fprintf(stderr, "%s: cannot make the directory %s\n", kName, options.outDir.c_str());
+        return 2;
+    }
+    if (!ensureXDisplay(error)) {
+        std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
+        return 1;
+    }
+    if (options.noFbo) glProcLookup = lookupWithoutFramebuffers;
+
+    // From here on the same start-up as the program's main.
+    std::printf("Starting bsp.\n");
+    initSDL();
+    if (!videoSurface) {
+        std::fflush(stdout);
+        SDL_Quit();
+        return 1;
+    }
+    std::atexit(SDL_Quit);
+    initGL();
+    Engine* engine = new Engine();
+    int status =
+        options.realtime ? runRealtime(*engine, options) : runScripted(*engine, options, script);
+    if (status == 0) std::printf("Ending bsp.\n");
+    return status;
+}

@@ -1,0 +1,117 @@
+#include "capture_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+const char* const kCaptureUsage =
+    R"(Usage: quorvel-capture [OPTION]...
+Runs the Quorvel engine in its 1024 x 768 window (on a private Xvfb when no X display
+answers) with scripted input and a fixed frame time, and writes chosen frames as PNG.
+Run it from the directory that holds ressources/.
+
+  --script FILE      the input script (below)
+  --out DIR          where the PNG files go (default: the current directory)
+  --frame-ms N       the fixed frame time in milliseconds, 1 to 1000 (default 33)
+  --frames N         stop after frame N
+  --shoot-every N    also write every Nth frame as frame-NNNNNN.png (for videos)
+  --no-fbo           hide the framebuffer-object entry points: the copy path is used
+  --realtime         the real clock and the window's own keys and pointer instead of
+                     a script (for soak runs and watching the engine under a driver)
+  --seconds S        realtime: stop after S seconds
+  --report-seconds S realtime: every S seconds print the frames so far, the resident
+                     memory and the slowest frame of the last S seconds
+  --help             this text
+
+A scripted run ends at a quit line, at --frames, or else after the last frame the
+script names. Script lines, one per line; # starts a comment; frames count from 1:
+
+  at FRAME press KEY      KEY is down from this frame on
+  at FRAME release KEY    KEY is up from this frame on
+  at FRAME tap KEY        down in this frame only
+  at FRAME drag DX DY     the pointer moves by DX, DY pixels with the left button held
+  at FRAME move X Y       the pointer moves to X, Y with no button held
+  at FRAME shoot NAME.png write this frame to DIR/NAME.png
+  at FRAME quit           the window's close request; the frame is still drawn
+
+Keys: a-z, 0-9, space, escape, delete, insert, up, down, left, right, return, tab,
+backspace. The pointer starts at the window's centre (512, 384) and must stay inside
+the window. Commands of one frame apply in the order of the file.
+)";
+
+namespace {
+
+bool parseNumber(const char* text, double low, double high, bool whole, double& value) {
+    errno = 0;
+    char* end = nullptr;
+    double parsed =
+        whole ? static_cast<double>(std::strtol(text, &end, 10)) : std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno == ERANGE || parsed < low || parsed > high)
+        return false;
+    value = parsed;
+    return true;
+}
+
+} // namespace
+
+bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        auto value = [&](const char*& text) {
+            if (i + 1 >= argc) {
+                error = option + " needs a value";
+                return false;
+            }
+            text = argv[++i];
+            return true;
+        };
+        auto number = [&](double low, double high, bool whole, double& result) {
+            const char* text = nullptr;
+            if (!value(text)) return false;
+            if (parseNumber(text, low, high, whole, result)) return true;
+            error = option + " takes " + (whole ? "a whole number" : "a number") + " from " +
+                    std::to_string(static_cast<long>(low)) + " to " +
+                    std::to_string(static_cast<long>(high)) + ", not \"" + text + "\"";
+            return false;
+        };
+        double n = 0;
+        const char* text = nullptr;
+        if (option == "--script") {
+            if (!value(text)) return false;
+            options.scriptPath = text;
+        } else if (option == "--out") {
+            if (!value(text)) return false;
+            options.outDir = text;
+        } else if (option == "--frame-ms") {
+            if (!number(1, 1000, true, n)) return false;
+            options.frameMs = static_cast<int>(n);
+        } else if (option == "--frames") {
+            if (!number(1, 1000000, true, n)) return false;
+            options.frames = static_cast<int>(n);
+        } else if (option == "--shoot-every") {
+            if (!number(1, 1000000, true, n)) return false;
+            options.shootEvery = static_cast<int>(n);
+        } else if (option == "--seconds") {
+            if (!number(0, 1e7, false, options.seconds)) return false;
+        } else if (option == "--report-seconds") {
+            if (!number(0, 1e7, false, options.reportSeconds)) return false;
+        } else if (option == "--no-fbo") {
+            options.noFbo = true;
+        } else if (option == "--realtime") {
+            options.realtime = true;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else {
+            error = "unknown option \"" + option + "\"";
+            return false;
+        }
+    }
+    if (options.realtime && !options.scriptPath.empty()) {
+        error = "--realtime reads the window's own input and takes no --script";
+        return false;
+    }
+    if (!options.realtime && (options.seconds > 0 || options.reportSeconds > 0)) {
+        error = "--seconds and --report-seconds go with --realtime";
+        return false;
+    }
+    return true;
+}

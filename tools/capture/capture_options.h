@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The command line of quorvel-capture; see kCaptureUsage.
+struct CaptureOptions {
+    std::string scriptPath;
+    std::string outDir = ".";
+    int frameMs = 33;
+    int frames = 0;     // 0: no limit of its own
+    int shootEvery = 0; // 0: only the script's shots
+    bool noFbo = false;
+    bool realtime = false;
+    double seconds = 0;       // realtime: 0 runs until the window is closed or q
+    double reportSeconds = 0; // realtime: 0 prints no reports
+    bool help = false;
+};
+
+extern const char* const kCaptureUsage;
+
+// False, with `error` set, for an unknown option, a missing or bad value, or options
+// that do not go together.
+bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);

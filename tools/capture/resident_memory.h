@@ -1,0 +1,4 @@
+#pragma once
+
+// The resident set size of this process in kilobytes, or -1 when it cannot be read.
+long residentKilobytes();

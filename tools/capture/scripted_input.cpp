@@ -1,0 +1,75 @@
+#include "scripted_input.h"
+
+namespace {
+
+SDL_Event motionEvent(int x, int y, int xrel, int yrel, uint8_t buttons) {
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.state = buttons;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    event.motion.xrel = static_cast<Sint16>(xrel);
+    event.motion.yrel = static_cast<Sint16>(yrel);
+    return event;
+}
+
+} // namespace
+
+ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs)
+    : script(script), frameMs(frameMs), keys(SDLK_LAST, 0) {
+    // The engine remembers the pointer from motion events only; tell it where the
+    // scripted pointer starts so that the first drag is measured from there.
+    events.push_back(motionEvent(pointerX, pointerY, 0, 0, 0));
+}
+
+std::vector<std::string> ScriptedInput::beginFrame(int frame) {
+    ticks = static_cast<uint32_t>(frame) * static_cast<uint32_t>(frameMs);
+    std::vector<std::string> shots;
+    for (; next < script.commands.size() && script.commands[next].frame <= frame; ++next) {
+        const ScriptCommand& c = script.commands[next];
+        switch (c.kind) {
+        case ScriptCommand::Kind::Press:
+            keys[c.key] = 1;
+            break;
+        case ScriptCommand::Kind::Release:
+            keys[c.key] = 0;
+            break;
+        case ScriptCommand::Kind::Drag:
+            pointerX += c.x;
+            pointerY += c.y;
+            events.push_back(
+                motionEvent(pointerX, pointerY, c.x, c.y, SDL_BUTTON(SDL_BUTTON_LEFT)));
+            break;
+        case ScriptCommand::Kind::Move:
+            events.push_back(motionEvent(c.x, c.y, c.x - pointerX, c.y - pointerY, 0));
+            pointerX = c.x;
+            pointerY = c.y;
+            break;
+        case ScriptCommand::Kind::Shoot:
+            shots.push_back(c.file);
+            break;
+        case ScriptCommand::Kind::Quit: {
+            SDL_Event quit = {};
+            quit.type = SDL_QUIT;
+            events.push_back(quit);
+            break;
+        }
+        }
+    }
+    return shots;
+}
+
+InputSource ScriptedInput::source() {
+    InputSource s;
+    s.getTicks = [this] { return ticks; };
+    s.pumpEvents = [] {};
+    s.pollEvent = [this](SDL_Event* event) {
+        if (events.empty()) return 0;
+        *event = events.front();
+        events.pop_front();
+        return 1;
+    };
+    s.getKeyState = [this]() -> const uint8_t* { return keys.data(); };
+    return s;
+}
