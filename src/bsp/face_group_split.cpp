@@ -4,31 +4,16 @@
 
 void FaceGroup::split(const Plane& plane, std::vector<FaceGroup*>& front,
                       std::vector<FaceGroup*>& back, FacePool& pool) {
-    // Counting first lets both halves be sized once; a cut face adds at most two
-    // triangles to each side.
-    size_t frontCount = 0;
-    size_t backCount = 0;
-    size_t cutCount = 0;
-    for (const Face* face : faces) {
-        switch (faceSide(*face, plane)) {
-        case FaceSide::Front:
-            ++frontCount;
-            break;
-        case FaceSide::Back:
-            ++backCount;
-            break;
-        case FaceSide::Cut:
-            ++cutCount;
-            break;
-        }
-    }
-
     FaceGroup* frontHalf = new FaceGroup;
     FaceGroup* backHalf = new FaceGroup;
     frontHalf->material = material;
     backHalf->material = material;
-    frontHalf->faces.reserve(frontCount + 2 * cutCount);
-    backHalf->faces.reserve(backCount + 2 * cutCount);
+    // A cut usually halves a group, so each half starts a little above half the
+    // faces: most halves never grow, and guessing is cheaper than a counting pass
+    // over the faces.
+    const size_t expected = faces.size() / 2 + faces.size() / 16 + 4;
+    frontHalf->faces.reserve(expected);
+    backHalf->faces.reserve(expected);
 
     for (Face* face : faces)
         classifyFace(*face, *frontHalf, *backHalf, plane, pool);
