@@ -1,0 +1,56 @@
+#pragma once
+
+#include "vec3d.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct TexPoint {
+    double u = 0.0, v = 0.0;
+};
+
+// Collects a mesh as the OBJ subset the program reads: positions, texture coordinates and
+// normals each written once (identical text is shared), triangles with v/vt/vn corners,
+// and groups that each name one material.
+class MeshBuilder {
+  public:
+    explicit MeshBuilder(int positionDecimals);
+
+    // Starts a new group; the triangles added after it belong to it.
+    void beginGroup(const std::string& name, const std::string& material);
+
+    // A triangle with the normal of its plane at all three corners. Triangles that
+    // collapse once the positions are rounded are dropped.
+    void addTriangle(const Vec3d& a, const Vec3d& b, const Vec3d& c, TexPoint ta, TexPoint tb,
+                     TexPoint tc);
+    // A triangle with a normal of its own per corner (smooth surfaces).
+    void addSmoothTriangle(const Vec3d p[3], const Vec3d n[3], const TexPoint t[3]);
+    // Two triangles a-b-c and a-c-d.
+    void addQuad(const Vec3d& a, const Vec3d& b, const Vec3d& c, const Vec3d& d, TexPoint ta,
+                 TexPoint tb, TexPoint tc, TexPoint td);
+
+    size_t triangleCount() const;
+    std::string objText(const std::string& title, const std::string& materialLibrary) const;
+
+  private:
+    struct Corner {
+        int position, texCoord, normal;
+    };
+    struct Group {
+        std::string name, material;
+        std::vector<Corner> corners;
+    };
+
+    int positionIndex(const Vec3d& p);
+    int texCoordIndex(TexPoint t);
+    int normalIndex(const Vec3d& n);
+    static int intern(const std::string& text, std::vector<std::string>& lines,
+                      std::unordered_map<std::string, int>& index);
+
+    int positionDecimals;
+    std::vector<std::string> positionLines, texCoordLines, normalLines;
+    std::unordered_map<std::string, int> positionIndexByText, texCoordIndexByText,
+        normalIndexByText;
+    std::vector<Group> groups;
+};

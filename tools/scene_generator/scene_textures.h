@@ -1,0 +1,44 @@
+#pragma once
+
+#include "image.h"
+#include "tile_atlas.h"
+
+// The images of the scene, painted in code. Each returns a finished image whose layout
+// matches the atlas that the model builders use for it.
+
+// Tile atlases (shade level = tile index, darkest first).
+const int kTrussShades = 8;     // tiles 0-7 truss panel, 8-15 floor grating
+const int kMembraneShades = 16; // perforated membrane
+const int kFoliageVariants = 4; // columns: leaf kinds
+const int kFoliageShades = 4;   // rows: brightness
+TileAtlas trussAtlas();
+TileAtlas membraneAtlas();
+TileAtlas foliageAtlas();
+
+// Ramp atlases: bands of the steel ramp and of the craft's hull ramp.
+enum SteelBand { SteelGrey = 0, SteelRust = 1, SteelCable = 2, SteelBark = 3, SteelBands = 4 };
+enum HullBand {
+    HullLight = 0,
+    HullDark = 1,
+    HullAccent = 2,
+    HullGlass = 3,
+    HullGlow = 4,
+    HullMarking = 5,
+    HullIntake = 6,
+    HullNozzle = 7,
+    HullBands = 8
+};
+
+Image paintTruss();
+Image paintMembrane();
+Image paintFoliage();
+Image paintSteel();
+Image paintGround();
+Image paintHull();
+// Equirectangular sky: u is the azimuth, v = 1 the zenith; dusk for the shown sky,
+// night for the other one.
+Image paintDuskSky();
+Image paintNightSky();
+
+// The sky's brightest direction (the glow around where the light sphere is seen).
+Vec3d duskGlowDirection();
