@@ -1,0 +1,255 @@
+// Milliseconds per pass of the frame (occlusion, scene, post-process, overlay) at
+// 1024 x 768 along a fixed 300-frame path, with the partition's culling on and off.
+// Run under an X display from anywhere: xvfb-run -a -s "-screen 0 1280x1024x24"
+// build/bench/frame_bench
+//
+// Each frame is updated once and then rendered twice, once per culling setting (in
+// alternating order, so neither always runs on warm caches), so both see the same
+// camera. Passes are split by glFinish and timed on the wall clock; the GL timer
+// query of each pass (median) is printed beside it where the driver has one; on
+// llvmpipe it sees little of the rasterisation, which runs on its own threads.
+#include "app/engine.h"
+#include "app/init.h"
+#include "app/input_source.h"
+#include "bsp/bsp_culling.h"
+#include "gl/gl_api.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 300;
+constexpr int kFrameMs = 33;
+constexpr int kPasses = 4;
+const char* const kPassNames[kPasses] = {"occlusion pass", "scene pass", "post-process", "overlay"};
+
+// The path: drift, then forward, a turn by dragging, sideways and a look up.
+class BenchPath {
+  public:
+    BenchPath() : keys(SDLK_LAST, 0) {}
+    void beginFrame(int frame) {
+        ticks = uint32_t(frame) * kFrameMs;
+        keys[SDLK_UP] = frame >= 40 && frame < 100;
+        keys[SDLK_LEFT] = frame >= 200 && frame < 240;
+        if (frame >= 110 && frame < 180) drag(-2, 0);
+        if (frame >= 250 && frame < 280) drag(0, -1);
+    }
+    InputSource source() {
+        InputSource s;
+        s.getTicks = [this] { return ticks; };
+        s.pumpEvents = [] {};
+        s.pollEvent = [this](SDL_Event* event) {
+            if (events.empty()) return 0;
+            *event = events.front();
+            events.pop_front();
+            return 1;
+        };
+        s.getKeyState = [this]() -> const uint8_t* { return keys.data(); };
+        return s;
+    }
+
+  private:
+    void drag(int dx, int dy) {
+        SDL_Event e = {};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+        pointerX += dx;
+        pointerY += dy;
+        e.motion.x = Uint16(pointerX);
+        e.motion.y = Uint16(pointerY);
+        events.push_back(e);
+    }
+    uint32_t ticks = 0;
+    int pointerX = 512, pointerY = 384;
+    std::vector<uint8_t> keys;
+    std::deque<SDL_Event> events;
+};
+
+// GL_TIME_ELAPSED queries, looked up by their core names; absent on old drivers.
+struct TimerQueries {
+    PFNGLGENQUERIESPROC genQueries = nullptr;
+    PFNGLBEGINQUERYPROC beginQuery = nullptr;
+    PFNGLENDQUERYPROC endQuery = nullptr;
+    PFNGLGETQUERYOBJECTUI64VPROC getResult = nullptr;
+    GLuint names[kPasses] = {};
+    bool usable = false;
+
+    void init() {
+        genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(SDL_GL_GetProcAddress("glGenQueries"));
+        beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
+        endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
+        getResult = reinterpret_cast<PFNGLGETQUERYOBJECTUI64VPROC>(
+            SDL_GL_GetProcAddress("glGetQueryObjectui64v"));
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        bool listed =
+            (version && version[0] >= '3' && version[0] <= '9') ||
+            (extensions && std::string(extensions).find("GL_ARB_timer_query") != std::string::npos);
+        usable = listed && genQueries && beginQuery && endQuery && getResult;
+        if (usable) genQueries(kPasses, names);
+    }
+    void begin(int pass) {
+        if (usable) beginQuery(GL_TIME_ELAPSED, names[pass]);
+    }
+    void end() {
+        if (usable) endQuery(GL_TIME_ELAPSED);
+    }
+    double ms(int pass) {
+        if (!usable) return 0;
+        GLuint64 ns = 0;
+        getResult(names[pass], GL_QUERY_RESULT, &ns);
+        return double(ns) / 1e6;
+    }
+};
+
+struct Samples {
+    std::vector<double> wall[kPasses + 1]; // + the whole render
+    std::vector<double> gl[kPasses];
+    std::vector<double> polygons[2]; // occlusion, scene
+    std::vector<double> switches;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void renderTimed(Engine& engine, TimerQueries& timers, Samples& samples) {
+    glFinish();
+    const Clock::time_point frameStart = Clock::now();
+    Clock::time_point start = frameStart;
+    auto split = [&](int pass) {
+        timers.end();
+        glFinish();
+        samples.wall[pass].push_back(since(start));
+        start = Clock::now();
+    };
+    timers.begin(0);
+    engine.beginFrame();
+    engine.renderOcclusionPass();
+    split(0);
+    const int occlusionPolygons = engine.polygonsRendered;
+    timers.begin(1);
+    engine.renderScenePass();
+    split(1);
+    samples.polygons[0].push_back(occlusionPolygons);
+    samples.polygons[1].push_back(engine.polygonsRendered - occlusionPolygons);
+    samples.switches.push_back(engine.textureSwitches);
+    timers.begin(2);
+    engine.renderPostProcess();
+    split(2);
+    timers.begin(3);
+    engine.renderOverlay();
+    split(3);
+    samples.wall[kPasses].push_back(since(frameStart));
+    for (int pass = 0; pass < kPasses; ++pass)
+        samples.gl[pass].push_back(timers.ms(pass));
+}
+
+double mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    return v.empty() ? 0 : sum / double(v.size());
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+void printRow(const char* name, const Samples& on, const Samples& off, int pass, bool gl) {
+    std::printf("%-18s", name);
+    for (const Samples* s : {&on, &off}) {
+        std::printf(" %9.2f %9.2f", percentile(s->wall[pass], 0.5),
+                    percentile(s->wall[pass], 0.95));
+        if (gl) {
+            if (pass < kPasses)
+                std::printf(" %8.2f", percentile(s->gl[pass], 0.5));
+            else
+                std::printf(" %8s", "");
+        }
+        if (pass < 2)
+            std::printf(" %9.0f", mean(s->polygons[pass]));
+        else
+            std::printf(" %9s", "");
+        std::printf("   ");
+    }
+    std::printf("\n");
+}
+
+} // namespace
+
+int main() {
+    if (chdir(QUORVEL_SOURCE_DIR) != 0) {
+        std::fprintf(stderr, "frame_bench: cannot enter %s\n", QUORVEL_SOURCE_DIR);
+        return 1;
+    }
+    // The engine's start-up transcript would bury the table.
+    std::fflush(stdout);
+    const int table = dup(1);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, 1);
+    close(nowhere);
+    initSDL();
+    if (!videoSurface) {
+        std::fprintf(stderr, "frame_bench: no window; run it under an X display\n");
+        return 1;
+    }
+    initGL();
+    Engine* engine = new Engine();
+    BenchPath path;
+    ScopedInputSource scoped(path.source());
+    TimerQueries timers;
+    timers.init();
+
+    Samples on, off;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        path.beginFrame(frame);
+        engine->update();
+        for (int i = 0; i < 2; ++i) {
+            const bool culling = (frame + i) % 2 == 0;
+            bspCullingEnabled = culling;
+            renderTimed(*engine, timers, culling ? on : off);
+        }
+        bspCullingEnabled = true;
+        SDL_GL_SwapBuffers();
+    }
+    std::fflush(stdout);
+    dup2(table, 1);
+    close(table);
+
+    const bool gl = timers.usable;
+    std::printf("Frame benchmark: %d frames of %d ms along a fixed path, %s\n", kFrames, kFrameMs,
+                engine->fboUsable ? "framebuffer object" : "copy path");
+    std::printf("renderer: %s; ms by glFinish splits (median, 95th percentile)%s\n\n",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                gl ? ", GL ms by GL_TIME_ELAPSED (median)" : "");
+    std::printf("%-18s %-*s   %s\n", "", gl ? 38 : 29, "culling on", "culling off");
+    std::printf("%-18s", "pass");
+    for (int i = 0; i < 2; ++i)
+        std::printf(" %9s %9s%s %9s   ", "median ms", "p95 ms", gl ? "    GL ms" : "", "polygons");
+    std::printf("\n");
+    for (int pass = 0; pass < kPasses; ++pass)
+        printRow(kPassNames[pass], on, off, pass, gl);
+    printRow("whole frame", on, off, kPasses, gl);
+    std::printf("\npolygons per frame: %.0f with culling, %.0f without (%.1f%% drawn)\n",
+                mean(on.polygons[0]) + mean(on.polygons[1]),
+                mean(off.polygons[0]) + mean(off.polygons[1]),
+                100.0 * (mean(on.polygons[0]) + mean(on.polygons[1])) /
+                    std::max(1.0, mean(off.polygons[0]) + mean(off.polygons[1])));
+    std::printf("texture switches per frame: %.1f with culling, %.1f without\n", mean(on.switches),
+                mean(off.switches));
+    return 0;
+}
