@@ -180,5 +180,7 @@ void Engine::createShaderProgram() {
     myTextureLocation = glGetUniformLocationARB(shaderProgram, "myTexture");
     glUniform1iARB(myTextureLocation, 0);
 
-    postProcessUsable = glActiveTextureARB != nullptr;
+    // A program without its fragment stage links, but would add the occlusion image
+    // unshaded; one without its vertex stage would not be placed by our quad.
+    postProcessUsable = vertexShader != 0 && fragmentShader != 0 && glActiveTextureARB != nullptr;
 }

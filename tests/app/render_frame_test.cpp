@@ -26,6 +26,15 @@
 
 namespace {
 
+// glutSolidSphere draws from client arrays, which a buffer left bound by an earlier
+// test's models would turn into offsets. Looked up here because the entry-point table
+// may have been emptied for the next test's driver.
+void unbindArrayBuffer() {
+    auto bind =
+        reinterpret_cast<PFNGLBINDBUFFERARBPROC>(lookupGlProcByExtensions("glBindBufferARB"));
+    if (bind) bind(GL_ARRAY_BUFFER_ARB, 0);
+}
+
 // A driver without the named entry points, for as long as the object lives.
 class DriverWithout {
   public:
@@ -149,9 +158,7 @@ class Scene {
         resourceDirectory = std::string(QUORVEL_SOURCE_DIR) + "/ressources/";
         engine.glCapabilities.query();
         detectExtensions();
-        // glutSolidSphere draws from client arrays, which a buffer left bound by an
-        // earlier scene's models would turn into offsets.
-        if (glBindBufferARB) glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        unbindArrayBuffer();
         engine.light = new LightSource();
         engine.light->position[0] = 0.0f;
         engine.light->position[1] = 0.0f;

@@ -1,0 +1,288 @@
+// Start-up of the whole scene from a resource directory of small fixture files.
+#include "app/engine.h"
+#include "app/frame_state.h"
+#include "app/resources.h"
+#include "camera/camera.h"
+#include "gl/gl_extensions.h"
+#include "gl/gl_proc_lookup.h"
+#include "input/ctr_decrease_decay.h"
+#include "input/ctr_decrease_density.h"
+#include "input/ctr_decrease_exposure.h"
+#include "input/ctr_decrease_weight.h"
+#include "input/ctr_increase_decay.h"
+#include "input/ctr_increase_density.h"
+#include "input/ctr_increase_exposure.h"
+#include "input/ctr_increase_weight.h"
+#include "input/fovy_expander.h"
+#include "input/fovy_reducer.h"
+#include "input/pause.h"
+#include "model/model.h"
+#include "support/child_process.h"
+#include "support/gl_test_context.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A directory holding the two shipped GLSL files and a one-triangle model for each
+// of the four model files.
+class ResourceDirectory {
+  public:
+    std::string path;
+
+    ResourceDirectory() {
+        char pattern[] = "/tmp/quorvel-scene-XXXXXX";
+        if (mkdtemp(pattern)) path = std::string(pattern) + "/";
+        const std::string shipped = std::string(QUORVEL_SOURCE_DIR) + "/ressources/";
+        for (const char* name : {"vert_simpleTexture.glsl", "frag_simpleTexture.glsl"})
+            write(name, readFile(shipped + name));
+        for (const char* name : {"TENSO.OBJ", "IKAL.OBJ", "SKY1.OBJ", "SKY2.OBJ"})
+            write(name, "v 0 0 -100\nv 10 0 -100\nv 0 10 -100\nvt 0 0\nvn 0 0 1\n"
+                        "f 1/1/1 2/1/1 3/1/1\n");
+    }
+    ~ResourceDirectory() {
+        if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(path + name, std::ios::binary) << text;
+    }
+    void remove(const std::string& name) { std::remove((path + name).c_str()); }
+};
+
+// glutSolidSphere draws from client arrays, which a buffer left bound by an earlier
+// test's models would turn into offsets. Looked up here because the entry-point table
+// may have been emptied for the next test's driver.
+void unbindArrayBuffer() {
+    auto bind =
+        reinterpret_cast<PFNGLBINDBUFFERARBPROC>(lookupGlProcByExtensions("glBindBufferARB"));
+    if (bind) bind(GL_ARRAY_BUFFER_ARB, 0);
+}
+
+// A driver without the named entry points, for as long as the object lives.
+class DriverWithout {
+  public:
+    explicit DriverWithout(std::set<std::string> names) {
+        missing() = std::move(names);
+        glProcLookup = [](const char* name) -> void* {
+            return missing().count(name) ? nullptr : lookupGlProcByExtensions(name);
+        };
+        resetEntryPoints();
+    }
+    ~DriverWithout() {
+        glProcLookup = lookupGlProcByExtensions;
+        resetEntryPoints();
+    }
+
+  private:
+    static std::set<std::string>& missing() {
+        static std::set<std::string> names;
+        return names;
+    }
+};
+
+class SceneAssembly : public ::testing::Test {
+  protected:
+    ResourceDirectory files;
+    std::string savedDirectory = resourceDirectory;
+    std::string out;
+
+    void SetUp() override {
+        requireGlContext();
+        ASSERT_FALSE(files.path.empty());
+        resourceDirectory = files.path;
+    }
+    void TearDown() override { resourceDirectory = savedDirectory; }
+
+    std::unique_ptr<Engine> assemble() {
+        unbindArrayBuffer();
+        paused = 1;
+        ::testing::internal::CaptureStdout();
+        auto engine = std::make_unique<Engine>();
+        std::fflush(stdout);
+        out = ::testing::internal::GetCapturedStdout();
+        return engine;
+    }
+
+    // Fails unless the lines appear in `out` in this order.
+    void expectInOrder(const std::vector<std::string>& lines) {
+        size_t at = 0;
+        for (const std::string& line : lines) {
+            size_t found = out.find(line, at);
+            EXPECT_NE(found, std::string::npos) << "'" << line << "' in order in:\n" << out;
+            if (found != std::string::npos) at = found + line.size();
+        }
+    }
+};
+
+TEST_F(SceneAssembly, BuildsTheSceneInOrder) {
+    std::unique_ptr<Engine> engine = assemble();
+    const std::string dir = files.path;
+    expectInOrder({"Video card supports GL_EXT_framebuffer_object.\n",
+                   "Loading Shader file:'" + dir + "vert_simpleTexture.glsl'.\n",
+                   "Loading Shader file:'" + dir + "frag_simpleTexture.glsl'.\n",
+                   "Loading OBJ file:'" + dir + "TENSO.OBJ'.\n", "Binary Space Partition",
+                   "Loading OBJ file:'" + dir + "IKAL.OBJ'.\n",
+                   "Loading OBJ file:'" + dir + "SKY1.OBJ'.\n",
+                   "Loading OBJ file:'" + dir + "SKY2.OBJ'.\n"});
+    EXPECT_EQ(out.find("CANNOT use FBO"), std::string::npos);
+
+    EXPECT_TRUE(engine->fboUsable);
+    EXPECT_NE(engine->fbo, 0u);
+    EXPECT_NE(engine->fboTexture, 0u);
+    EXPECT_EQ(engine->copyTexture, 0u);
+    EXPECT_TRUE(engine->postProcessUsable);
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(GLuint(program), engine->shaderProgram);
+    for (int32_t location :
+         {engine->lightPositionOnScreenLocation, engine->exposureLocation, engine->decayLocation,
+          engine->densityLocation, engine->weightLocation, engine->myTextureLocation})
+        EXPECT_GE(location, 0);
+    EXPECT_FLOAT_EQ(engine->uniformExposure, 0.0034f);
+    EXPECT_FLOAT_EQ(engine->uniformDecay, 1.0f);
+    EXPECT_FLOAT_EQ(engine->uniformDensity, 0.84f);
+    EXPECT_FLOAT_EQ(engine->uniformWeight, 5.65f);
+    EXPECT_EQ(engine->running, 1);
+    EXPECT_EQ(paused, 0);
+
+    EXPECT_NE(engine->tensoModel->bspRoot, nullptr);
+    for (Model* m : {engine->ikalModel, engine->sky1Model, engine->sky2Model})
+        EXPECT_EQ(m->bspRoot, nullptr) << m->fileName;
+    EXPECT_EQ(engine->ikalModel->fileName, "IKAL.OBJ");
+    EXPECT_EQ(engine->ikalModel->position, Vec3(-30.0f, 70.0f, -3000.0f));
+    // IKAL is read scaled by 3.8 and moved 10 along z.
+    EXPECT_EQ(*engine->ikalModel->vertices[1], Vec3(38.0f, 0.0f, -370.0f));
+
+    EXPECT_EQ(engine->camera->eye, Vec3(-10.0f, 0.0f, 60.0f));
+    EXPECT_EQ(engine->camera->center, Vec3(-1000.0f, 600.0f, -2000.0f));
+    EXPECT_EQ(engine->camera->zNear, 10.0f);
+    EXPECT_EQ(engine->camera->zFar, 100000.0f);
+
+    struct Binding {
+        const std::type_info& type;
+        int32_t key;
+    };
+    const Binding bindings[] = {
+        {typeid(FovyExpander), 127},
+        {typeid(FovyReducer), 277},
+        {typeid(CTRIncreaseExposure), 119},
+        {typeid(CTRDecreaseExposure), 115},
+        {typeid(CTRIncreaseDecay), 101},
+        {typeid(CTRDecreaseDecay), 100},
+        {typeid(CTRIncreaseWeight), 114},
+        {typeid(CTRDecreaseWeight), 102},
+        {typeid(CTRIncreaseDensity), 116},
+        {typeid(CTRDecreaseDensity), 103},
+        {typeid(Pause), 32},
+    };
+    ASSERT_EQ(engine->keyHandlers.size(), std::size(bindings));
+    for (size_t i = 0; i < std::size(bindings); ++i) {
+        EXPECT_EQ(typeid(*engine->keyHandlers[i]), bindings[i].type) << i;
+        EXPECT_EQ(engine->keyHandlers[i]->key, bindings[i].key) << i;
+    }
+}
+
+TEST_F(SceneAssembly, WithoutFramebufferObjectsMakesTheCopyTexture) {
+    DriverWithout driver({"glCheckFramebufferStatusEXT"});
+    std::unique_ptr<Engine> engine = assemble();
+    EXPECT_FALSE(engine->fboUsable);
+    EXPECT_EQ(engine->fbo, 0u);
+    ASSERT_NE(engine->copyTexture, 0u);
+    glBindTexture(GL_TEXTURE_2D, engine->copyTexture);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    EXPECT_TRUE(engine->postProcessUsable);
+}
+
+// What would leave the shaft quad unshaded or call a missing function turns the
+// post-process off; the frames are still drawn, only without it.
+struct WithoutPostProcess {
+    const char* name;
+    std::set<std::string> missingProcs;
+    const char* replacedFragmentShader; // null: shipped; "": file removed
+    const char* expectedLine;
+};
+
+class SceneWithoutPostProcess : public SceneAssembly,
+                                public ::testing::WithParamInterface<WithoutPostProcess> {};
+
+TEST_P(SceneWithoutPostProcess, DrawsTheFramesWithoutTheShaftQuad) {
+    const WithoutPostProcess& c = GetParam();
+    if (c.replacedFragmentShader && !*c.replacedFragmentShader)
+        files.remove("frag_simpleTexture.glsl");
+    else if (c.replacedFragmentShader)
+        files.write("frag_simpleTexture.glsl", c.replacedFragmentShader);
+    DriverWithout driver(c.missingProcs);
+    std::unique_ptr<Engine> engine = assemble();
+    EXPECT_NE(out.find(c.expectedLine), std::string::npos) << out;
+    EXPECT_FALSE(engine->postProcessUsable);
+
+    engine->render();
+    engine->beginFrame();
+    engine->renderOcclusionPass();
+    engine->renderScenePass();
+    std::vector<unsigned char> scene(1024 * 768 * 4), frame(1024 * 768 * 4);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, scene.data());
+    engine->renderPostProcess();
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    EXPECT_TRUE(scene == frame);
+}
+
+const char* const kNoMain = "#version 110\nvoid shade()\n{\n    gl_FragColor = vec4(1.0);\n}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, SceneWithoutPostProcess,
+    ::testing::Values(
+        WithoutPostProcess{"no_shader_objects",
+                           {"glCreateProgramObjectARB"},
+                           nullptr,
+                           "Video card does NOT support GL_ARB_shading_language.\n"},
+        WithoutPostProcess{"no_active_texture",
+                           {"glActiveTextureARB"},
+                           nullptr,
+                           "Video card supports GL_ARB_shading_language.\n"},
+        WithoutPostProcess{"missing_fragment_file", {}, "", "Could not load Shader file:'"},
+        WithoutPostProcess{"link_failure", {}, kNoMain, "Shader program failed linking.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramWithBrokenShader, EndsWithStatusOneAndTheDriversLog) {
+    ResourceDirectory files;
+    ASSERT_FALSE(files.path.empty());
+    std::system(("mkdir -p '" + files.path + "ressources' && mv '" + files.path + "'*.glsl '" +
+                 files.path + "'*.OBJ '" + files.path + "ressources/'")
+                    .c_str());
+    files.write("ressources/frag_simpleTexture.glsl",
+                "#version 110\nvoid main()\n{\n    gl_FragColor = undeclared;\n}\n");
+    ChildProcess program({QUORVEL_BINARY}, files.path);
+    EXPECT_EQ(program.wait(60), 1);
+    const std::string out = program.out();
+    const std::string failure = "Vertex shader 'frag_simpleTexture.glsl' failed compilation.\n";
+    const size_t at = out.find(failure);
+    ASSERT_NE(at, std::string::npos) << out;
+    // The driver's log names the undeclared identifier, and nothing comes after it.
+    const std::string log = out.substr(at + failure.size());
+    EXPECT_NE(log.find("undeclared"), std::string::npos) << log;
+    EXPECT_EQ(out.find("Loading OBJ file"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Ending bsp."), std::string::npos) << out;
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "gl/shader_loader.h"
+
+#include "app/engine.h"
+#include "app/resources.h"
+#include "gl/gl_extensions.h"
+#include "support/gl_test_context.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class ShaderFiles : public ::testing::Test {
+  protected:
+    std::string directory;
+    std::string savedDirectory = resourceDirectory;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/quorvel-shaders-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = std::string(pattern) + "/";
+        resourceDirectory = directory;
+    }
+    void TearDown() override {
+        resourceDirectory = savedDirectory;
+        std::system(("rm -rf '" + directory + "'").c_str());
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(directory + name, std::ios::binary) << text;
+    }
+};
+
+TEST_F(ShaderFiles, SourceEndsEveryLineWithExactlyOneLineFeed) {
+    struct Case {
+        const char* file;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"void main()\n{\n}\n", "void main()\n{\n}\n"},
+        {"void main()\n{\n}", "void main()\n{\n}\n"},
+        {"\n\n\n", "\n\n\n"},
+        {"", ""},
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"no line end", "no line end\n"},
+    };
+    for (const Case& c : cases) {
+        write("shader.glsl", c.file);
+        std::string source = "left over";
+        ASSERT_TRUE(readShaderSource(directory + "shader.glsl", source));
+        EXPECT_EQ(source, c.source) << "file: " << ::testing::PrintToString(std::string(c.file));
+    }
+    std::string source;
+    EXPECT_FALSE(readShaderSource(directory + "absent.glsl", source));
+}
+
+class ShaderLoader : public ShaderFiles {
+  protected:
+    Engine engine{Engine::Detached{}};
+    void SetUp() override {
+        ShaderFiles::SetUp();
+        requireGlContext();
+        engine.glCapabilities.query();
+        detectExtensions();
+        ASSERT_TRUE(engine.shadersSupported);
+    }
+};
+
+TEST_F(ShaderLoader, CompilesAFileAndNamesItsFullPath) {
+    write("frag.glsl", "#version 110\nvoid main()\n{\n    gl_FragColor = vec4(1.0);\n}");
+    ::testing::internal::CaptureStdout();
+    uint32_t shader = loadShader("frag.glsl", GL_FRAGMENT_SHADER_ARB);
+    std::fflush(stdout);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(shader, 0u);
+    GLint compiled = 0, type = 0;
+    glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
+    glGetObjectParameterivARB(shader, GL_OBJECT_SUBTYPE_ARB, &type);
+    EXPECT_EQ(compiled, 1);
+    EXPECT_EQ(type, GL_FRAGMENT_SHADER_ARB);
+    EXPECT_EQ(out, "Loading Shader file:'" + directory + "frag.glsl'.\n");
+}
+
+TEST_F(ShaderLoader, MissingFileGivesTwoLinesAndNoShader) {
+    ::testing::internal::CaptureStdout();
+    uint32_t shader = loadShader("absent.glsl", GL_VERTEX_SHADER_ARB);
+    std::fflush(stdout);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(shader, 0u);
+    EXPECT_EQ(out, "Loading Shader file:'" + directory + "absent.glsl'.\n" +
+                       "Could not load Shader file:'" + directory + "absent.glsl'\n");
+}
+
+} // namespace
