@@ -72,7 +72,7 @@ class SceneWriter {
 std::vector<std::string> generateScene(const std::string& directory) {
     SceneWriter out(directory);
 
-    MeshBuilder tenso(2);
+    MeshBuilder tenso(1);
     buildTenso(tenso);
     out.text("TENSO.OBJ", tenso.objText("Quorvel structure: pylons, cables, girders, membranes, "
                                         "trees and ground",

@@ -207,7 +207,7 @@ Image paintSteel() {
 
 Image paintGround() {
     Image image(256, 256, 3);
-    Colour grassDark{0.01, 0.018, 0.014}, grassMid{0.06, 0.09, 0.045}, grassLit{0.45, 0.44, 0.2};
+    Colour grassDark{0.012, 0.02, 0.016}, grassMid{0.09, 0.12, 0.06}, grassLit{0.5, 0.47, 0.22};
     Colour soilDark{0.02, 0.017, 0.017}, soilMid{0.11, 0.085, 0.07}, soilLit{0.6, 0.44, 0.3};
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
@@ -216,7 +216,7 @@ Image paintGround() {
                 s < 0.5 ? mix(grassDark, grassMid, s * 2) : mix(grassMid, grassLit, s * 2 - 1);
             Colour soil =
                 s < 0.5 ? mix(soilDark, soilMid, s * 2) : mix(soilMid, soilLit, s * 2 - 1);
-            double grain = 0.93 + 0.14 * valueNoise(x / 3.0, y / 3.0, 5u);
+            double grain = 0.9 + 0.2 * valueNoise(x / 3.0, y / 3.0, 5u);
             image.set(x, y, scaled(mix(grass, soil, smoothstep(0.3, 0.8, v)), grain));
         }
     return image;
@@ -243,7 +243,8 @@ Image paintDuskSky() {
     Image image(w, h, 3);
     Vec3d glow = duskGlowDirection();
     Colour zenith{0.025, 0.04, 0.12}, high{0.08, 0.11, 0.26}, horizon{0.40, 0.27, 0.25};
-    Colour below{0.05, 0.05, 0.08}, warm{0.95, 0.50, 0.20}, cloudDark{0.06, 0.05, 0.09};
+    Colour below{0.03, 0.035, 0.04}, warm{1.0, 0.60, 0.26}, cloudDark{0.06, 0.05, 0.09};
+    Colour hill{0.05, 0.05, 0.085};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             double elevation;
@@ -268,6 +269,11 @@ Image paintDuskSky() {
             } else {
                 c = mix(mix(horizon, below, 0.7), below, smoothstep(0.0, 0.06, -e));
             }
+            // Distant hills along the horizon, beyond the modelled ground.
+            double u = x / static_cast<double>(w);
+            double ridge = 0.012 + 0.05 * fractalNoise(u * 28.0, 0.5, 4, 41u) *
+                                       (0.6 + 0.4 * std::sin(u * 2.0 * kPi * 3.0));
+            if (e < ridge) c = mix(hill, below, smoothstep(0.0, -0.05, e));
             image.set(x, y, c);
         }
     return image;

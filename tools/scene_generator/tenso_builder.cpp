@@ -19,13 +19,16 @@ const double kLeftRowX = -900.0;
 const double kRightRowX = 420.0;
 const double kFirstPylonZ = -5200.0;
 const double kPylonSpacing = 1400.0;
-const int kPylonCount = 7;
+const int kPylonCount = 8;
 const double kPylonTop = 1500.0;
 const double kDeckY = 700.0;
 const double kCrossGirderY = 1330.0;
 // Nothing is built closer than this to the line the camera and the craft follow.
 const double kCorridorLeft = -420.0, kCorridorRight = 200.0, kCorridorTop = 420.0;
-const double kWorldRadius = 5700.0;
+// The ground is a strip along z: kept narrow in x, the partition's z slabs behind the
+// camera fall wholly behind it and are culled. Beyond the strip the sky shows land.
+const double kGroundLeft = -2200.0, kGroundRight = 1100.0;
+const double kGroundNear = -5600.0, kGroundFar = 5400.0;
 
 double pylonZ(int i) {
     return kFirstPylonZ + kPylonSpacing * i;
@@ -93,11 +96,11 @@ void addRowCables(ShapeKit& kit, double x) {
     }
 }
 
-void addStays(ShapeKit& kit, double x, double outward, RandomStream& random) {
+void addStays(ShapeKit& kit, double x, double outward, double reach, RandomStream& random) {
     for (int i = 0; i < kPylonCount; ++i) {
         Vec3d head(x + outward * 170.0, kPylonTop, pylonZ(i));
         for (int s = 0; s < 3; ++s) {
-            double ax = x + outward * random.range(500.0, 900.0);
+            double ax = x + outward * random.range(reach * 0.55, reach);
             double az = pylonZ(i) + random.range(-500.0, 500.0);
             Vec3d anchor(ax, groundHeight(ax, az) + 5.0, az);
             kit.tube(catenary(head, anchor, 30.0, 6), 2.4, 2.4, 3, SteelCable);
@@ -114,23 +117,21 @@ Vec3d groundNormal(double x, double z) {
 }
 
 void addGround(MeshBuilder& mesh) {
-    const double cell = 220.0;
-    const int cellsX = 44, cellsZ = 52;
-    const double x0 = -5700.0, z0 = -5700.0;
+    const int cellsX = 18, cellsZ = 60;
+    const double cellX = (kGroundRight - kGroundLeft) / cellsX;
+    const double cellZ = (kGroundFar - kGroundNear) / cellsZ;
     RampAtlas ramp(1);
     auto vertex = [&](int i, int j, Vec3d& p, Vec3d& n, TexPoint& t) {
-        double x = x0 + i * cell, z = z0 + j * cell;
+        double x = kGroundLeft + i * cellX, z = kGroundNear + j * cellZ;
         p = Vec3d(x, groundHeight(x, z), z);
         n = groundNormal(x, z);
         // Lower the reach of the light on the ground a little: it lies far below it.
-        double shade = bakedShade(p, n, false) * 0.85;
+        double shade = std::min(1.0, bakedShade(p, n, false) * 1.15 + 0.04);
         t = ramp.at(0, shade);
         t.v = 0.04 + 0.92 * fractalNoise(x / 1500.0, z / 1500.0, 3, 31u);
     };
     for (int j = 0; j < cellsZ; ++j)
         for (int i = 0; i < cellsX; ++i) {
-            double cx = x0 + (i + 0.5) * cell, cz = z0 + (j + 0.5) * cell;
-            if (std::hypot(cx, cz) > kWorldRadius) continue;
             Vec3d p[4], n[4];
             TexPoint t[4];
             vertex(i, j, p[0], n[0], t[0]);
@@ -246,13 +247,17 @@ void addVine(MeshBuilder& mesh, const Vec3d& top, double length, RandomStream& r
 
 double groundHeight(double x, double z) {
     double hills = fractalNoise(x / 2200.0 + 10.0, z / 2200.0 + 10.0, 4, 3u);
-    // The land rises away from the corridor to the left, so that the far left closes the view.
-    double rise = std::max(0.0, -x - 1500.0) * 0.12;
-    // A ring of hills near the edge hides where the ground ends under the sky.
-    double r = std::hypot(x, z);
-    double rim = std::max(0.0, (r - 4300.0) / 1400.0);
-    double ridges = 0.6 + 0.8 * fractalNoise(x / 900.0 - 7.0, z / 900.0 + 3.0, 3, 9u);
-    return -460.0 + 260.0 * (hills - 0.5) + rise + rim * rim * 600.0 * ridges;
+    // A valley: the land climbs to ridges at both sides of the strip, so that where the
+    // ground ends lies behind a crest, and to hills at both of its ends.
+    auto climb = [](double from, double to, double x) {
+        double t = std::clamp((x - from) / (to - from), 0.0, 1.0);
+        return t * t * (3.0 - 2.0 * t);
+    };
+    double ridges = 0.7 + 0.6 * fractalNoise(x / 700.0 - 7.0, z / 700.0 + 3.0, 3, 9u);
+    double left = climb(-1300.0, kGroundLeft, x) * 720.0 * ridges;
+    double right = climb(500.0, kGroundRight, x) * 420.0 * ridges;
+    double ends = climb(4200.0, 5500.0, std::abs(z)) * 650.0 * ridges;
+    return -460.0 + 260.0 * (hills - 0.5) + std::max(std::max(left, right), ends);
 }
 
 void buildTenso(MeshBuilder& mesh) {
@@ -261,15 +266,15 @@ void buildTenso(MeshBuilder& mesh) {
 
     mesh.beginGroup("pylons", "steel");
     for (int i = 0; i < kPylonCount; ++i) {
-        addPylon(kit, kLeftRowX, pylonZ(i), kPylonTop, 20);
-        addPylon(kit, kRightRowX, pylonZ(i), kPylonTop, 13);
+        addPylon(kit, kLeftRowX, pylonZ(i), kPylonTop, 18);
+        addPylon(kit, kRightRowX, pylonZ(i), kPylonTop, 12);
     }
 
     mesh.beginGroup("cables", "steel");
     addRowCables(kit, kLeftRowX);
     addRowCables(kit, kRightRowX);
-    addStays(kit, kLeftRowX, -1.0, random);
-    addStays(kit, kRightRowX, 1.0, random);
+    addStays(kit, kLeftRowX, -1.0, 900.0, random);
+    addStays(kit, kRightRowX, 1.0, 640.0, random);
 
     mesh.beginGroup("girders", "truss");
     double zStart = pylonZ(0) - 300.0, zEnd = pylonZ(kPylonCount - 1) + 300.0;
@@ -312,9 +317,10 @@ void buildTenso(MeshBuilder& mesh) {
     std::vector<Tree> trees = {
         {-1050.0, -700.0, 1300.0, 520.0, 0}, {-1500.0, -2300.0, 1200.0, 480.0, 2},
         {-1300.0, 700.0, 1100.0, 440.0, 1},  {-1850.0, -1200.0, 1250.0, 520.0, 0},
-        {-700.0, -3700.0, 1150.0, 460.0, 3}, {-2100.0, -3300.0, 1300.0, 540.0, 2},
-        {-1900.0, 1900.0, 1200.0, 480.0, 0}, {900.0, -2900.0, 1100.0, 440.0, 1},
-        {-2600.0, -300.0, 1300.0, 520.0, 3},
+        {-700.0, -3700.0, 1150.0, 460.0, 3}, {-1900.0, -3300.0, 1300.0, 540.0, 2},
+        {-1800.0, 1900.0, 1200.0, 480.0, 0}, {850.0, -2900.0, 1100.0, 440.0, 1},
+        {-1950.0, -300.0, 1300.0, 520.0, 3}, {-1400.0, 3300.0, 1250.0, 500.0, 2},
+        {-650.0, 4400.0, 1150.0, 460.0, 0},  {750.0, 2700.0, 1100.0, 420.0, 3},
     };
     std::vector<std::vector<Vec3d>> crowns;
     for (const Tree& tree : trees) {

@@ -1,6 +1,7 @@
 #include "tile_atlas.h"
 
 #include <algorithm>
+#include <cmath>
 
 TileAtlas::TileAtlas(int columns_, int rows_, int texturePixels)
     : columns(columns_), rows(rows_), pixels(texturePixels) {}
@@ -25,5 +26,8 @@ TexPoint TileAtlas::at(int tile, double s, double t) const {
 TexPoint RampAtlas::at(int band, double shade) const {
     double height = 1.0 / bands;
     double v = 1.0 - (band + 0.5) * height;
-    return {0.02 + 0.96 * std::clamp(shade, 0.0, 1.0), v};
+    // 64 steps of brightness are more than the eye tells apart on a flat face, and they
+    // let faces share their texture coordinates in the file.
+    double step = std::round(std::clamp(shade, 0.0, 1.0) * 64.0) / 64.0;
+    return {0.02 + 0.96 * step, v};
 }
