@@ -1,13 +1,172 @@
 #pragma once
 
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // Converts the start of `text` the way "%f" does: leading white space skipped, an
 // optional sign, the longest valid prefix taken ("inf", "nan" and hexadecimal forms as
 // the C library reads them), the rest ignored. Correctly rounded. A text without any
 // number gives 0.
-float scanFloat(std::string_view text);
+inline float scanFloat(std::string_view text);
 
 // Converts the start of `text` the way "%d" does: leading white space, an optional
 // sign and decimal digits. Values beyond the int range saturate; no digits gives 0.
-int scanInt(std::string_view text);
+inline int scanInt(std::string_view text);
+
+// The readers convert millions of numbers, so the common forms are handled inline and
+// only the rare ones leave for the C library.
+namespace scanDetail {
+
+// strtof on [begin, end), for everything the fast path does not take.
+float slowFloat(const char* begin, const char* end);
+
+extern const double powersOfTen[23];
+
+inline bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+inline bool isDigit(char c) {
+    return unsigned(c - '0') < 10u;
+}
+
+// Eight bytes from p (inside [begin, end)), little-endian; bytes past `end` read as zero,
+// which is not a digit, and nothing outside the text is touched. Near the end the load
+// is taken from end - 8 and shifted, so that it stays one plain 8-byte load.
+inline uint64_t load8(const char* p, const char* begin, const char* end) {
+    uint64_t v = 0;
+    if (p >= end) return 0;
+    if (end - p >= 8) {
+        std::memcpy(&v, p, 8);
+    } else if (end - begin >= 8) {
+        std::memcpy(&v, end - 8, 8);
+        v >>= 8 * (8 - (end - p));
+    } else {
+        for (int i = 0; p + i < end; ++i)
+            v |= uint64_t(uint8_t(p[i])) << (8 * i);
+    }
+    return v;
+}
+
+// How many of the eight bytes, from the first on, are decimal digits.
+inline int leadingDigits(uint64_t v) {
+    const uint64_t high = 0xF0F0F0F0F0F0F0F0u, low = 0x0F0F0F0F0F0F0F0Fu;
+    uint64_t bad = ((v & high) ^ 0x3030303030303030u) | (((v & low) + 0x0606060606060606u) & high);
+    uint64_t nonZero =
+        (((bad & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | bad) & 0x8080808080808080u;
+    return nonZero ? __builtin_ctzll(nonZero) / 8 : 8;
+}
+
+// The value of the first n (1 to 8) bytes of v, all digits.
+inline uint64_t digitsValue(uint64_t v, int n) {
+    // Right-aligned, the missing leading digits are zeros; then pairs, quads and the
+    // whole are combined by multiplication.
+    v = (v - 0x3030303030303030u) << (8 * (8 - n));
+    v = (v * 10) + (v >> 8);
+    const uint64_t mask = 0x000000FF000000FFu;
+    return (((v & mask) * 0x000F424000000064u) + (((v >> 16) & mask) * 0x0000271000000001u)) >> 32;
+}
+
+extern const uint64_t integerPowersOfTen[9];
+
+} // namespace scanDetail
+
+inline float scanFloat(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && scanDetail::isSpace(*p))
+        ++p;
+    const char* start = p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end) return 0.0f;
+    char first = static_cast<char>(*p | 0x20);
+    if (first == 'i' || first == 'n' || (*p == '0' && p + 1 < end && (p[1] | 0x20) == 'x'))
+        return scanDetail::slowFloat(start, end);
+
+    // Digits are taken eight at a time. Up to 19 of them fit in 64 bits; longer
+    // mantissas go the slow way.
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    for (;;) {
+        uint64_t v = scanDetail::load8(p, text.data(), end);
+        int n = scanDetail::leadingDigits(v);
+        if (n == 0) break;
+        if (digits + n > 19) return scanDetail::slowFloat(start, end);
+        mantissa = mantissa * scanDetail::integerPowersOfTen[n] + scanDetail::digitsValue(v, n);
+        digits += n;
+        p += n;
+        if (n < 8) break;
+    }
+    if (p < end && *p == '.') {
+        ++p;
+        for (;;) {
+            uint64_t v = scanDetail::load8(p, text.data(), end);
+            int n = scanDetail::leadingDigits(v);
+            if (n == 0) break;
+            if (digits + n > 19) return scanDetail::slowFloat(start, end);
+            mantissa = mantissa * scanDetail::integerPowersOfTen[n] + scanDetail::digitsValue(v, n);
+            digits += n;
+            exponent -= n;
+            p += n;
+            if (n < 8) break;
+        }
+    }
+    bool anyDigit = digits > 0;
+    if (!anyDigit) return 0.0f;
+    if (p < end && (*p | 0x20) == 'e') {
+        const char* q = p + 1;
+        bool expNegative = false;
+        if (q < end && (*q == '+' || *q == '-')) {
+            expNegative = *q == '-';
+            ++q;
+        }
+        if (q < end && scanDetail::isDigit(*q)) {
+            int value = 0;
+            for (; q < end && scanDetail::isDigit(*q); ++q)
+                if (value < 100000) value = value * 10 + (*q - '0');
+            exponent += expNegative ? -value : value;
+        }
+    }
+    if (mantissa == 0) return negative ? -0.0f : 0.0f;
+
+    // Exact mantissa and exact power of ten: one double operation rounds correctly.
+    // Rounding that double to float is then correct too, unless it landed exactly on
+    // a midpoint between two floats, where the exact value may lie on either side.
+    if (mantissa <= (uint64_t(1) << 53) && exponent >= -22 && exponent <= 22) {
+        double value = static_cast<double>(mantissa);
+        value = exponent < 0 ? value / scanDetail::powersOfTen[-exponent]
+                             : value * scanDetail::powersOfTen[exponent];
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        if ((bits & 0x1FFFFFFFu) != 0x10000000u) {
+            float result = static_cast<float>(value);
+            return negative ? -result : result;
+        }
+    }
+    return scanDetail::slowFloat(start, end);
+}
+
+inline int scanInt(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && scanDetail::isSpace(*p))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    int64_t value = 0;
+    for (; p < end && scanDetail::isDigit(*p); ++p)
+        if (value <= INT_MAX) value = value * 10 + (*p - '0');
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}

@@ -1,6 +1,10 @@
 #include "model/tokenize.h"
 
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 void tokenize(const std::string& text, const std::string& delimiters,
               std::vector<std::string>& pieces) {
@@ -24,16 +28,68 @@ void tokenize(std::string_view text, std::string_view delimiters,
     }
 }
 
+namespace {
+
+// Appends the pieces of a window of up to 64 bytes given the bit mask of its delimiter
+// bytes; `open` carries a piece that runs on from the window before.
+inline void piecesOfWindow(const char* base, uint64_t delimiters, int length, const char*& open,
+                           std::vector<std::string_view>& pieces) {
+    uint64_t inside = length == 64 ? ~uint64_t(0) : (uint64_t(1) << length) - 1;
+    uint64_t content = ~delimiters & inside;
+    // Piece starts: content bytes whose predecessor is a delimiter (or that open the window
+    // with no piece running on); piece ends: delimiters that follow content.
+    uint64_t before = (content << 1) | (open ? 1u : 0u);
+    uint64_t starts = content & ~before;
+    uint64_t ends = delimiters & inside & before;
+    for (;;) {
+        if (open) {
+            if (!ends) return;
+            int end = __builtin_ctzll(ends);
+            ends &= ends - 1;
+            pieces.emplace_back(open, base + end - open);
+            open = nullptr;
+        }
+        if (!starts) return;
+        int start = __builtin_ctzll(starts);
+        starts &= starts - 1;
+        open = base + start;
+    }
+}
+
+} // namespace
+
 void tokenize(std::string_view text, char delimiter, std::vector<std::string_view>& pieces) {
     const char* p = text.data();
     const char* end = p + text.size();
-    while (p < end) {
-        while (p < end && *p == delimiter)
-            ++p;
-        if (p == end) break;
-        const char* stop = static_cast<const char*>(std::memchr(p, delimiter, end - p));
-        if (!stop) stop = end;
-        pieces.emplace_back(p, stop - p);
-        p = stop;
+    const char* open = nullptr;
+#if defined(__SSE2__)
+    // Lines are scanned 64 bytes at a time: the delimiter positions become one bit mask
+    // and pieces are read off it, with no branch per byte. The last, shorter window is
+    // copied out first so that nothing past the text is read.
+    const __m128i wanted = _mm_set1_epi8(delimiter);
+    auto maskOf = [&](const char* window, int chunks) {
+        uint64_t mask = 0;
+        for (int i = 0; i < chunks; ++i) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * i));
+            uint32_t bits = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+            mask |= uint64_t(bits) << (16 * i);
+        }
+        return mask;
+    };
+    while (end - p >= 64) {
+        piecesOfWindow(p, maskOf(p, 4), 64, open, pieces);
+        p += 64;
     }
+    int length = int(end - p);
+    alignas(16) char window[64];
+    std::memcpy(window, p, length);
+    uint64_t mask = maskOf(window, (length + 15) / 16);
+#else
+    uint64_t mask = 0;
+    int length = int(end - p);
+    for (int i = 0; i < length; ++i)
+        if (p[i] == delimiter) mask |= uint64_t(1) << i;
+#endif
+    piecesOfWindow(p, mask, length, open, pieces);
+    if (open) pieces.emplace_back(open, end - open);
 }
