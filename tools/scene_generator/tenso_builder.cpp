@@ -28,7 +28,7 @@ const double kCorridorLeft = -420.0, kCorridorRight = 200.0, kCorridorTop = 420.
 // The ground is a strip along z: kept narrow in x, the partition's z slabs behind the
 // camera fall wholly behind it and are culled. Beyond the strip the sky shows land.
 const double kGroundLeft = -2200.0, kGroundRight = 1100.0;
-const double kGroundNear = -5600.0, kGroundFar = 5400.0;
+const double kGroundNear = -5400.0, kGroundFar = 5200.0;
 
 double pylonZ(int i) {
     return kFirstPylonZ + kPylonSpacing * i;
@@ -256,7 +256,7 @@ double groundHeight(double x, double z) {
     double ridges = 0.7 + 0.6 * fractalNoise(x / 700.0 - 7.0, z / 700.0 + 3.0, 3, 9u);
     double left = climb(-1300.0, kGroundLeft, x) * 720.0 * ridges;
     double right = climb(500.0, kGroundRight, x) * 420.0 * ridges;
-    double ends = climb(4200.0, 5500.0, std::abs(z)) * 650.0 * ridges;
+    double ends = climb(4000.0, 5200.0, std::abs(z)) * 650.0 * ridges;
     return -460.0 + 260.0 * (hills - 0.5) + std::max(std::max(left, right), ends);
 }
 
