@@ -1,13 +1,26 @@
 #include "model/line_reader.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
-constexpr size_t blockSize = size_t(1) << 20;
+
+constexpr size_t largestBlock = size_t(1) << 20;
+constexpr size_t smallestBlock = size_t(4) << 10;
+
+// Blocks of 1 MiB, or less for a file that is smaller than that.
+size_t blockSizeFor(std::FILE* file) {
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return largestBlock;
+    size_t wanted = size_t(info.st_size) + 1;
+    return wanted < smallestBlock ? smallestBlock : wanted > largestBlock ? largestBlock : wanted;
 }
 
-LineReader::LineReader(std::FILE* file)
-    : file(file), buffer(new char[blockSize]), capacity(blockSize) {}
+} // namespace
+
+LineReader::LineReader(std::FILE* file) : file(file), capacity(blockSizeFor(file)) {
+    buffer.reset(new char[capacity]);
+}
 
 bool LineReader::next(std::string_view& line) {
     for (;;) {

@@ -125,6 +125,7 @@ TEST_F(ModelFiles, MissingLibraryAndMissingImage) {
 
 TEST_F(ModelFiles, EveryMapKdLoadsItsOwnTextureAndGroupsSortByIt) {
     requireGlContext();
+    if (HasFatalFailure()) return;
     SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 24, 0xFF0000, 0xFF00, 0xFF, 0);
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(SDL_SaveBMP(image, (dir + "sub.bmp").c_str()), 0);

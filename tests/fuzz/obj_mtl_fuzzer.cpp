@@ -1,0 +1,81 @@
+// libFuzzer target over the OBJ and MTL readers. The input up to its first NUL is the
+// OBJ file, the rest the MTL file "m.mtl" beside it; both are read through loadObj as
+// the program reads its models. Textures come from a stub, so no GL is needed.
+// The number conversion is also checked against the C library on the first line.
+
+#include "app/resources.h"
+#include "model/model.h"
+#include "model/scan_number.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string directory;
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) std::abort();
+    if (size) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+}
+
+void checkNumbers(const uint8_t* data, size_t size) {
+    size_t length = 0;
+    while (length < size && length < 64 && data[length] != '\n' && data[length] != 0)
+        ++length;
+    std::string text(reinterpret_cast<const char*>(data), length);
+    float expected = std::strtof(text.c_str(), nullptr);
+    float got = scanFloat(text);
+    if (std::isnan(expected) ? !std::isnan(got) : std::memcmp(&expected, &got, sizeof got) != 0) {
+        std::fprintf(stderr, "scanFloat('%s') = %.9g, strtof gives %.9g\n", text.c_str(), got,
+                     expected);
+        std::abort();
+    }
+    errno = 0;
+    long reference = std::strtol(text.c_str(), nullptr, 10);
+    if (errno == 0 && reference >= INT_MIN && reference <= INT_MAX &&
+        scanInt(text) != int(reference)) {
+        std::fprintf(stderr, "scanInt('%s') = %d, strtol gives %ld\n", text.c_str(), scanInt(text),
+                     reference);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/quorvel-fuzz-XXXXXX";
+    if (!mkdtemp(&pattern[0])) std::abort();
+    directory = pattern + "/";
+    resourceDirectory = directory;
+    // The readers' messages would drown libFuzzer's own output.
+    if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+    size_t objSize = nul ? size_t(nul - data) : size;
+    writeFile(directory + "a.obj", data, objSize);
+    if (nul)
+        writeFile(directory + "m.mtl", nul + 1, size - objSize - 1);
+    else
+        std::remove((directory + "m.mtl").c_str());
+
+    checkNumbers(data, objSize);
+    Model model(2.5f, Vec3(1.0f, -2.0f, 3.0f));
+    model.loadObj("a.obj");
+    for (size_t i = 1; i < model.groups.size(); ++i)
+        if (textureLess(model.groups[i], model.groups[i - 1])) std::abort();
+    return 0;
+}
