@@ -18,7 +18,7 @@ double hullShade(const Vec3d& normal) {
     Vec3d n = normal.normalized();
     double diffuse = std::max(0.0, n.dot(key));
     double rim = std::pow(1.0 - std::abs(n.z), 3.0) * 0.12;
-    return std::clamp(0.16 + 0.74 * diffuse + rim, 0.0, 1.0);
+    return std::clamp(0.3 + 0.62 * diffuse + rim, 0.0, 1.0);
 }
 
 const RampAtlas kHull(HullBands);
@@ -99,7 +99,7 @@ void addFuselage(MeshBuilder& mesh) {
         bool underside = k > around / 2 && k < around;                 // angles past pi face down
         if (i == 0) return static_cast<int>(HullDark);                 // the nose cone
         if (i == 4 && !underside) return static_cast<int>(HullAccent); // a band behind the radome
-        return static_cast<int>(underside ? HullDark : HullLight);
+        return static_cast<int>(HullLight);
     });
     // Close the tail end around the engines.
     const std::vector<Vec3d>& last = grid.back();
@@ -151,8 +151,8 @@ void addWing(MeshBuilder& mesh, const Vec3d& rootLead, const Vec3d& rootTrail, c
             // Two panels per side: leading slope and trailing slope, meeting at the ridge.
             Vec3d nLead = (face * 1.0 + (la - ma).normalized() * 0.35).normalized();
             Vec3d nTrail = (face * 1.0 + (ra - ma).normalized() * 0.2).normalized();
-            TexPoint tl = kHull.at(side > 0 ? useBand : HullDark, hullShade(nLead));
-            TexPoint tt = kHull.at(side > 0 ? useBand : HullDark, hullShade(nTrail));
+            TexPoint tl = kHull.at(side > 0 ? useBand : HullLight, hullShade(nLead));
+            TexPoint tt = kHull.at(side > 0 ? useBand : HullLight, hullShade(nTrail));
             mesh.addQuad(la, lb, mb + ob, ma + oa, tl, tl, tl, tl);
             mesh.addQuad(ma + oa, mb + ob, rb, ra, tt, tt, tt, tt);
         }

@@ -207,8 +207,8 @@ Image paintSteel() {
 
 Image paintGround() {
     Image image(256, 256, 3);
-    Colour grassDark{0.012, 0.02, 0.016}, grassMid{0.09, 0.12, 0.06}, grassLit{0.5, 0.47, 0.22};
-    Colour soilDark{0.02, 0.017, 0.017}, soilMid{0.11, 0.085, 0.07}, soilLit{0.6, 0.44, 0.3};
+    Colour grassDark{0.012, 0.02, 0.016}, grassMid{0.09, 0.12, 0.06}, grassLit{0.34, 0.40, 0.17};
+    Colour soilDark{0.02, 0.017, 0.017}, soilMid{0.11, 0.085, 0.07}, soilLit{0.44, 0.34, 0.24};
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             double s = x / 255.0, v = y / 255.0;
@@ -242,9 +242,9 @@ Image paintDuskSky() {
     const int w = 512, h = 256;
     Image image(w, h, 3);
     Vec3d glow = duskGlowDirection();
-    Colour zenith{0.025, 0.04, 0.12}, high{0.08, 0.11, 0.26}, horizon{0.40, 0.27, 0.25};
+    Colour zenith{0.025, 0.04, 0.12}, high{0.08, 0.11, 0.26}, horizon{0.36, 0.23, 0.22};
     Colour below{0.03, 0.035, 0.04}, warm{1.0, 0.60, 0.26}, cloudDark{0.06, 0.05, 0.09};
-    Colour hill{0.05, 0.05, 0.085};
+    Colour hill{0.045, 0.05, 0.06};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             double elevation;
@@ -271,8 +271,8 @@ Image paintDuskSky() {
             }
             // Distant hills along the horizon, beyond the modelled ground.
             double u = x / static_cast<double>(w);
-            double ridge = 0.012 + 0.05 * fractalNoise(u * 28.0, 0.5, 4, 41u) *
-                                       (0.6 + 0.4 * std::sin(u * 2.0 * kPi * 3.0));
+            double ridge = 0.01 + 0.04 * fractalNoise(u * 10.0, 0.5, 3, 41u) *
+                                      (0.7 + 0.3 * std::sin(u * 2.0 * kPi * 3.0));
             if (e < ridge) c = mix(hill, below, smoothstep(0.0, -0.05, e));
             image.set(x, y, c);
         }

@@ -126,7 +126,7 @@ void addGround(MeshBuilder& mesh) {
         p = Vec3d(x, groundHeight(x, z), z);
         n = groundNormal(x, z);
         // Lower the reach of the light on the ground a little: it lies far below it.
-        double shade = std::min(1.0, bakedShade(p, n, false) * 1.15 + 0.04);
+        double shade = std::min(1.0, bakedShade(p, n, false) * 0.85 + 0.03);
         t = ramp.at(0, shade);
         t.v = 0.04 + 0.92 * fractalNoise(x / 1500.0, z / 1500.0, 3, 31u);
     };
@@ -229,6 +229,36 @@ void addCrown(MeshBuilder& mesh, const Tree& tree, const std::vector<Vec3d>& cen
         }
 }
 
+// A small tree leaning out over the corridor whose crown wraps round the light sphere:
+// seen from the camera's drift the sphere shines through the gaps between its leaves.
+const Vec3d kLanternRoot(-760.0, 0.0, -160.0);
+
+void addLanternWood(ShapeKit& kit) {
+    Vec3d base(kLanternRoot.x, groundHeight(kLanternRoot.x, kLanternRoot.z) - 20.0, kLanternRoot.z);
+    Vec3d fork = kLightPosition + Vec3d(-170.0, -230.0, -80.0);
+    kit.tube({base, lerp(base, fork, 0.5) + Vec3d(-40.0, 0.0, 0.0), fork}, 22.0, 11.0, 6,
+             SteelBark);
+    const Vec3d reaches[] = {
+        {60.0, 200.0, 90.0}, {-120.0, 260.0, 40.0}, {20.0, 230.0, -180.0}, {140.0, 120.0, -60.0}};
+    for (const Vec3d& reach : reaches)
+        kit.tube({fork, fork + reach * 0.5 + Vec3d(0.0, 40.0, 0.0), fork + reach}, 8.0, 2.5, 4,
+                 SteelBark);
+}
+
+void addLanternCrown(MeshBuilder& mesh, RandomStream& random) {
+    int placed = 0;
+    while (placed < 80) {
+        Vec3d direction = randomDirection(random);
+        Vec3d p = kLightPosition + direction * random.range(115.0, 230.0);
+        // The corridor stays clear; the side facing the camera is the thin one.
+        if (p.x > -360.0) continue;
+        Vec3d facing = (direction + randomDirection(random) * 0.6).normalized();
+        foliageCard(mesh, p, facing, random.range(70.0, 115.0), random.range(0.0, kPi),
+                    random.unit() < 0.75 ? 0 : 2);
+        ++placed;
+    }
+}
+
 // Strands of vine hanging from a point, swaying a little as they fall.
 void addVine(MeshBuilder& mesh, const Vec3d& top, double length, RandomStream& random) {
     int variant = random.unit() < 0.7 ? 1 : 0;
@@ -255,7 +285,7 @@ double groundHeight(double x, double z) {
     };
     double ridges = 0.7 + 0.6 * fractalNoise(x / 700.0 - 7.0, z / 700.0 + 3.0, 3, 9u);
     double left = climb(-1300.0, kGroundLeft, x) * 720.0 * ridges;
-    double right = climb(500.0, kGroundRight, x) * 420.0 * ridges;
+    double right = climb(500.0, kGroundRight, x) * 760.0 * ridges;
     double ends = climb(4000.0, 5200.0, std::abs(z)) * 650.0 * ridges;
     return -460.0 + 260.0 * (hills - 0.5) + std::max(std::max(left, right), ends);
 }
@@ -328,7 +358,10 @@ void buildTenso(MeshBuilder& mesh) {
         addTreeWood(kit, tree, random, crowns.back());
     }
 
+    addLanternWood(kit);
+
     mesh.beginGroup("foliage", "foliage");
+    addLanternCrown(mesh, random);
     for (size_t i = 0; i < trees.size(); ++i)
         addCrown(mesh, trees[i], crowns[i], random);
     for (int i = 0; i < 170; ++i) {
