@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -275,6 +276,106 @@ TEST(PostProcess, AddsMoreLightNearTheLightAndNoneWhereTheRayIsBlack) {
     EXPECT_GT(farFromLight, 0);
     EXPECT_EQ(blackRay, 0);
 }
+
+GLhandleARB compileProgram(const std::string& vertexSource, const std::string& fragmentSource) {
+    GLhandleARB program = glCreateProgramObjectARB();
+    for (const auto& [type, source] : {std::pair{GL_VERTEX_SHADER_ARB, vertexSource},
+                                       std::pair{GL_FRAGMENT_SHADER_ARB, fragmentSource}}) {
+        GLhandleARB shader = glCreateShaderObjectARB(type);
+        const char* text = source.c_str();
+        glShaderSourceARB(shader, 1, &text, nullptr);
+        glCompileShaderARB(shader);
+        glAttachObjectARB(program, shader);
+    }
+    glLinkProgramARB(program);
+    GLint linked = 0;
+    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+    EXPECT_EQ(linked, 1);
+    return program;
+}
+
+void selectProgram(Engine& engine, GLhandleARB program) {
+    engine.shaderProgram = program;
+    engine.lightPositionOnScreenLocation =
+        glGetUniformLocationARB(program, "lightPositionOnScreen");
+    engine.exposureLocation = glGetUniformLocationARB(program, "exposure");
+    engine.decayLocation = glGetUniformLocationARB(program, "decay");
+    engine.densityLocation = glGetUniformLocationARB(program, "density");
+    engine.weightLocation = glGetUniformLocationARB(program, "weight");
+    engine.myTextureLocation = glGetUniformLocationARB(program, "myTexture");
+}
+
+// The picture the shipped program approximates: the textbook loop taken in 1000 even
+// steps instead of 100, its sum scaled by 100 / 1000.
+const char* const kFineLoop = R"(#version 110
+uniform sampler2D myTexture;
+uniform vec2 lightPositionOnScreen;
+uniform float exposure;
+uniform float decay;
+uniform float density;
+uniform float weight;
+void main()
+{
+    vec2 coord = gl_TexCoord[0].st;
+    vec2 delta = (coord - lightPositionOnScreen) * (density / 1000.0);
+    float illumination = 1.0;
+    float stepDecay = pow(decay, 0.1);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 1000; ++i) {
+        coord -= delta;
+        sum += texture2D(myTexture, coord).rgb * (illumination * weight);
+        illumination *= stepDecay;
+    }
+    gl_FragColor = vec4(sum * exposure * 0.1, 1.0);
+}
+)";
+
+struct ParameterCase {
+    const char* name;
+    float exposure, decay, density, weight;
+};
+
+class ShippedProgram : public ::testing::TestWithParam<ParameterCase> {};
+
+// Brightness and shape of the shafts: the frame matches that of the fine loop up to
+// a little noise, with the same mean.
+TEST_P(ShippedProgram, GivesThePictureOfTheFineLoop) {
+    const ParameterCase& c = GetParam();
+    Scene scene;
+    // Beside the middle and under the alpha-tested quad, so that rays cross edges of
+    // every kind.
+    scene.engine.light->position[0] = 150.0f;
+    scene.engine.light->position[1] = -100.0f;
+    scene.engine.uniformExposure = c.exposure;
+    scene.engine.uniformDecay = c.decay;
+    scene.engine.uniformDensity = c.density;
+    scene.engine.uniformWeight = c.weight;
+    scene.engine.render();
+    Image shipped = readBackBuffer();
+
+    std::ifstream file(std::string(QUORVEL_SOURCE_DIR) + "/ressources/vert_simpleTexture.glsl");
+    const std::string vertexSource((std::istreambuf_iterator<char>(file)), {});
+    selectProgram(scene.engine, compileProgram(vertexSource, kFineLoop));
+    scene.engine.render();
+    Image fine = readBackBuffer();
+
+    double signedTotal = 0.0, absoluteTotal = 0.0;
+    for (size_t i = 0; i < fine.pixels.size(); ++i) {
+        if (i % 4 == 3) continue;
+        const int d = int(shipped.pixels[i]) - int(fine.pixels[i]);
+        signedTotal += d;
+        absoluteTotal += std::abs(d);
+    }
+    const double channels = 1024.0 * 768.0 * 3.0;
+    EXPECT_LT(std::abs(signedTotal / channels), 0.15);
+    EXPECT_LT(absoluteTotal / channels, 0.6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters, ShippedProgram,
+                         ::testing::Values(ParameterCase{"shipped", 0.0034f, 1.0f, 0.84f, 5.65f},
+                                           ParameterCase{"decaying", 0.0034f, 0.97f, 0.84f, 12.0f},
+                                           ParameterCase{"short_rays", 0.005f, 1.0f, 0.3f, 5.65f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PostProcess, ShaftsFadeOutForALightFarOutsideTheImage) {
     Scene scene;
