@@ -55,6 +55,7 @@ class Model {
 
     // Reads ressources/<fileName> into this model; reports problems on standard output.
     void loadObj(const std::string& fileName);
+    // Orders groups by ascending texture id (no material counts as 0); not stable.
     void sortGroupsByTexture();
     // Appends a new group owned by this model and makes it the current one.
     FaceGroup* addGroup(std::string_view name);

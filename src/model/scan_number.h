@@ -69,6 +69,7 @@ inline uint64_t digitsValue(uint64_t v, int n) {
 }
 
 extern const uint64_t integerPowersOfTen[9];
+extern const double reciprocalPowersOfTen[23];
 
 } // namespace scanDetail
 
@@ -135,14 +136,28 @@ inline float scanFloat(std::string_view text) {
     }
     if (mantissa == 0) return negative ? -0.0f : 0.0f;
 
-    // Exact mantissa and exact power of ten: one double operation rounds correctly.
-    // Rounding that double to float is then correct too, unless it landed exactly on
-    // a midpoint between two floats, where the exact value may lie on either side.
     if (mantissa <= (uint64_t(1) << 53) && exponent >= -22 && exponent <= 22) {
         double value = static_cast<double>(mantissa);
-        value = exponent < 0 ? value / scanDetail::powersOfTen[-exponent]
-                             : value * scanDetail::powersOfTen[exponent];
         uint64_t bits;
+        if (exponent < 0) {
+            // Multiplying by the rounded reciprocal is off from the exact quotient by
+            // at most two units in the last place of the double. That cannot change
+            // the float it rounds to unless a float midpoint lies within reach; then the
+            // exact division decides.
+            double product = value * scanDetail::reciprocalPowersOfTen[-exponent];
+            std::memcpy(&bits, &product, sizeof bits);
+            uint64_t fromMidpoint = (bits & 0x1FFFFFFFu) - 0x10000000u + 16;
+            if (fromMidpoint > 32) {
+                float result = static_cast<float>(product);
+                return negative ? -result : result;
+            }
+            value /= scanDetail::powersOfTen[-exponent];
+        } else {
+            value *= scanDetail::powersOfTen[exponent];
+        }
+        // Exact mantissa and exact power of ten: one double operation rounds correctly,
+        // and so does rounding that to float, unless it landed exactly on a midpoint
+        // between two floats, where the exact value may lie on either side.
         std::memcpy(&bits, &value, sizeof bits);
         if ((bits & 0x1FFFFFFFu) != 0x10000000u) {
             float result = static_cast<float>(value);
