@@ -247,13 +247,13 @@ void addLanternWood(ShapeKit& kit) {
 
 void addLanternCrown(MeshBuilder& mesh, RandomStream& random) {
     int placed = 0;
-    while (placed < 80) {
+    while (placed < 150) {
         Vec3d direction = randomDirection(random);
         Vec3d p = kLightPosition + direction * random.range(115.0, 230.0);
         // The corridor stays clear; the side facing the camera is the thin one.
         if (p.x > -360.0) continue;
         Vec3d facing = (direction + randomDirection(random) * 0.6).normalized();
-        foliageCard(mesh, p, facing, random.range(70.0, 115.0), random.range(0.0, kPi),
+        foliageCard(mesh, p, facing, random.range(50.0, 85.0), random.range(0.0, kPi),
                     random.unit() < 0.75 ? 0 : 2);
         ++placed;
     }
