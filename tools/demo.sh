@@ -26,7 +26,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     done
     sleep "$1"
     import -window root "$2"
-    xdotool mousemove 512 384 key q
+    # The program reads the key state once a frame: hold q across a few frames.
+    xdotool mousemove 512 384 keydown q
+    sleep 0.5
+    xdotool keyup q
     wait $pid
 ' demo "$seconds" "$shot"
 echo "Screenshot: $shot"
