@@ -30,11 +30,6 @@ void Image::set(int x, int y, const Colour& c) {
     if (n == 4) p[3] = toByte(c.a);
 }
 
-Colour Image::get(int x, int y) const {
-    const uint8_t* p = &data[static_cast<size_t>((y * w + x) * n)];
-    return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, n == 4 ? p[3] / 255.0 : 1.0};
-}
-
 bool Image::writePng(const std::string& path) const {
     // The library's own deflate, at its strongest setting: smaller files, and the bytes
     // do not depend on the zlib version installed.

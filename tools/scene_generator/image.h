@@ -23,7 +23,6 @@ class Image {
 
     // Components are clamped to [0, 1]; alpha is dropped for RGB images.
     void set(int x, int y, const Colour& c);
-    Colour get(int x, int y) const;
 
     bool writePng(const std::string& path) const;
 

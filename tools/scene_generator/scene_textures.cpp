@@ -61,7 +61,8 @@ Image paintTruss() {
                 double relief = 1.0;
                 if (grating) {
                     bool frame = edge < 4.0;
-                    bool bar = std::fmod(px, 10.667) < 2.2 || std::fmod(py, 16.0) < 2.0;
+                    // Six bars across, four along, per tile.
+                    bool bar = std::fmod(px, size / 6.0) < 2.2 || std::fmod(py, size / 4.0) < 2.0;
                     solid = frame || bar;
                     relief = frame ? 1.0 : 0.8;
                 } else {
