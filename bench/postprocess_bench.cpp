@@ -6,10 +6,14 @@
 // build/bench/postprocess_bench
 //
 // The cost of a program is the median time of whole frames drawn with it minus that
-// of frames drawn with a program that adds nothing; the programs take turns frame by
-// frame so that they share the machine's load. The error is the mean absolute
-// difference per pixel and channel, in 8-bit levels, of the finished frame.
-// Fragment programs named on the command line are measured beside the shipped one.
+// of frames drawn with a program that adds nothing, on the wall clock and in
+// processor time of all threads; the programs take turns frame by frame so that they
+// share the machine's load. The error is the mean absolute
+// difference per pixel and channel, in 8-bit levels, of the finished frame; the bias
+// is the mean signed difference, how much darker or brighter the picture is.
+// Fragment programs named on the command line are measured beside the shipped one;
+// --pictures=DIR writes every measured frame there (start-0.ppm is the shipped one,
+// start-truth.ppm the 1000-sample loop).
 #include "app/engine.h"
 #include "app/init.h"
 #include "app/light_source.h"
@@ -26,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -35,7 +40,20 @@
 
 namespace {
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 21;
+
+// Where --pictures=DIR asks the frames to be written, as PPM; empty: nowhere.
+std::string picturesDirectory;
+
+void writePicture(const std::string& name, const std::vector<unsigned char>& rgb) {
+    if (picturesDirectory.empty()) return;
+    std::FILE* file = std::fopen((picturesDirectory + "/" + name + ".ppm").c_str(), "wb");
+    if (!file) return;
+    std::fprintf(file, "P6 1024 768 255\n");
+    for (int y = 767; y >= 0; --y)
+        std::fwrite(&rgb[size_t(y) * 1024 * 3], 1, 1024 * 3, file);
+    std::fclose(file);
+}
 
 // The textbook loop: `samples` even steps towards the light, the sum scaled so that
 // any count keeps the brightness of 100 samples.
@@ -77,6 +95,7 @@ struct Program {
     std::string name;
     GLhandleARB handle = 0;
     std::vector<double> frameMs;
+    std::vector<double> cpuMs;
     std::vector<unsigned char> picture;
 };
 
@@ -112,13 +131,26 @@ void select(Engine& engine, GLhandleARB program) {
     engine.myTextureLocation = glGetUniformLocationARB(program, "myTexture");
 }
 
-double drawFrame(Engine& engine) {
+double cpuNowMs() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1.0e6;
+}
+
+// One whole frame; its wall-clock time and the processor time of all the process's
+// threads (llvmpipe rasterises on its own), which other load on the machine barely
+// changes.
+void drawFrame(Engine& engine, std::vector<double>* wallMs = nullptr,
+               std::vector<double>* cpuMs = nullptr) {
     glFinish();
-    auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuNowMs();
+    const auto start = std::chrono::steady_clock::now();
     engine.render();
     glFinish();
-    auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    const auto end = std::chrono::steady_clock::now();
+    const double cpuEnd = cpuNowMs();
+    if (wallMs) wallMs->push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (cpuMs) cpuMs->push_back(cpuEnd - cpuStart);
 }
 
 std::vector<unsigned char> readFrame() {
@@ -128,11 +160,19 @@ std::vector<unsigned char> readFrame() {
     return pixels;
 }
 
-double meanAbsoluteError(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    double total = 0.0;
-    for (size_t i = 0; i < a.size(); ++i)
-        total += std::abs(int(a[i]) - int(b[i]));
-    return total / double(a.size());
+struct Difference {
+    double mean = 0.0;
+    double meanAbsolute = 0.0;
+};
+
+Difference difference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    double total = 0.0, absolute = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const int d = int(a[i]) - int(b[i]);
+        total += d;
+        absolute += std::abs(d);
+    }
+    return {total / double(a.size()), absolute / double(a.size())};
 }
 
 double median(std::vector<double> values) {
@@ -140,38 +180,48 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void measureView(Engine& engine, const char* view, std::vector<Program>& programs,
+void measureView(Engine& engine, const char* view, const char* tag, std::vector<Program>& programs,
                  Program& groundTruth, Program& nothing) {
     select(engine, groundTruth.handle);
     drawFrame(engine);
     groundTruth.picture = readFrame();
+    writePicture(std::string(tag) + "-truth", groundTruth.picture);
     for (Program& p : programs) {
         select(engine, p.handle);
         drawFrame(engine);
         p.picture = readFrame();
+        writePicture(std::string(tag) + "-" + std::to_string(&p - programs.data()), p.picture);
         p.frameMs.clear();
+        p.cpuMs.clear();
     }
     nothing.frameMs.clear();
+    nothing.cpuMs.clear();
     for (int round = 0; round < kRounds; ++round) {
         select(engine, nothing.handle);
-        nothing.frameMs.push_back(drawFrame(engine));
+        drawFrame(engine, &nothing.frameMs, &nothing.cpuMs);
         for (Program& p : programs) {
             select(engine, p.handle);
-            p.frameMs.push_back(drawFrame(engine));
+            drawFrame(engine, &p.frameMs, &p.cpuMs);
         }
     }
 
     const double base = median(nothing.frameMs);
+    const double cpuBase = median(nothing.cpuMs);
     const double reference = median(programs.back().frameMs) - base;
-    std::printf("\n%s: light at (%.3f, %.3f) of the occlusion image; frame without shafts "
-                "%.1f ms\n",
-                view, engine.lightPositionOnScreen[0], engine.lightPositionOnScreen[1], base);
-    std::printf("  %-28s %10s %10s %12s %14s\n", "program", "frame ms", "cost ms", "cost / loop",
-                "error (levels)");
+    const double cpuReference = median(programs.back().cpuMs) - cpuBase;
+    std::printf("\n%s: light at (%.3f, %.3f) of the occlusion image\n", view,
+                engine.lightPositionOnScreen[0], engine.lightPositionOnScreen[1]);
+    std::printf("  frame with a program that adds nothing: %.1f ms wall, %.1f ms processor\n", base,
+                cpuBase);
+    std::printf("  %-28s %26s %26s %15s %14s\n", "", "wall clock: frame  cost  /loop",
+                "processor: frame  cost  /loop", "error (levels)", "bias (levels)");
     for (Program& p : programs) {
         const double frame = median(p.frameMs);
-        std::printf("  %-28s %10.1f %10.1f %12.2f %14.3f\n", p.name.c_str(), frame, frame - base,
-                    (frame - base) / reference, meanAbsoluteError(p.picture, groundTruth.picture));
+        const double cpuFrame = median(p.cpuMs);
+        const Difference d = difference(p.picture, groundTruth.picture);
+        std::printf("  %-28s %19.1f %5.1f %5.2f %18.1f %5.1f %5.2f %15.3f %14.3f\n", p.name.c_str(),
+                    frame, frame - base, (frame - base) / reference, cpuFrame, cpuFrame - cpuBase,
+                    (cpuFrame - cpuBase) / cpuReference, d.meanAbsolute, d.mean);
     }
 }
 
@@ -180,6 +230,11 @@ void measureView(Engine& engine, const char* view, std::vector<Program>& program
 int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> candidates;
     for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--pictures=", 0) == 0) {
+            picturesDirectory = argument.substr(11);
+            continue;
+        }
         std::ifstream file(argv[i]);
         if (!file) {
             std::fprintf(stderr, "postprocess_bench: cannot read %s\n", argv[i]);
@@ -249,7 +304,8 @@ int main(int argc, char** argv) {
     // The first frame draws the light sphere with the program left current by the
     // start-up; it is not measured.
     drawFrame(*engine);
-    measureView(*engine, "Start (light just outside the view)", programs, groundTruth, nothing);
+    measureView(*engine, "Start (light just outside the view)", "start", programs, groundTruth,
+                nothing);
 
     Camera& camera = *engine->camera;
     const LightSource& light = *engine->light;
@@ -258,6 +314,6 @@ int main(int argc, char** argv) {
     // structure and the trees.
     camera.center = lightPosition + Vec3(200.0f, -150.0f, -100.0f);
     camera.frustum->update();
-    measureView(*engine, "Turned (light in view)", programs, groundTruth, nothing);
+    measureView(*engine, "Turned (light in view)", "turned", programs, groundTruth, nothing);
     return 0;
 }

@@ -20,7 +20,7 @@ uniform float density;
 uniform float weight;
 
 // Even: the loop takes two samples per pass.
-const int SAMPLES = 26;
+const int SAMPLES = 28;
 const float STRATUM = 100.0 / float(SAMPLES);
 
 // Distances of the light from the image, in image sizes, over which the shafts fade:
@@ -82,7 +82,11 @@ void main()
     vec2 towardsPartner = 0.5 - inQuad;
     vec3 rowAverage = sum + dFdx(sum) * towardsPartner.x;
     vec3 quadAverage = rowAverage + dFdy(rowAverage) * towardsPartner.y;
-    sum = mix(sum, quadAverage, share);
+    // Short rays near the light are sampled densely by each fragment alone, and
+    // there the four rays part most: sharing would only blur them.
+    vec2 pixel = vec2(dFdx(gl_TexCoord[0].s), dFdy(gl_TexCoord[0].t));
+    float stratumPixels = length(delta / pixel);
+    sum = mix(sum, quadAverage, share * smoothstep(1.0, 3.0, stratumPixels));
 
     vec3 shafts = sum * (STRATUM * weight * exposure * fade);
     // Alpha 1 passes the alpha test and makes the additive blend take the colour as is.
