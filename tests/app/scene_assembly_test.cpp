@@ -219,7 +219,8 @@ struct WithoutPostProcess {
     const char* name;
     std::set<std::string> missingProcs;
     const char* replacedFragmentShader; // null: shipped; "": file removed
-    const char* expectedLine;
+    // "{dir}" stands for the resource directory.
+    std::string expectedLines;
 };
 
 class SceneWithoutPostProcess : public SceneAssembly,
@@ -233,7 +234,10 @@ TEST_P(SceneWithoutPostProcess, DrawsTheFramesWithoutTheShaftQuad) {
         files.write("frag_simpleTexture.glsl", c.replacedFragmentShader);
     DriverWithout driver(c.missingProcs);
     std::unique_ptr<Engine> engine = assemble();
-    EXPECT_NE(out.find(c.expectedLine), std::string::npos) << out;
+    std::string expected = c.expectedLines;
+    for (size_t at; (at = expected.find("{dir}")) != std::string::npos;)
+        expected.replace(at, 5, files.path);
+    EXPECT_NE(out.find(expected), std::string::npos) << out;
     EXPECT_FALSE(engine->postProcessUsable);
 
     engine->render();
@@ -260,7 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
                            {"glActiveTextureARB"},
                            nullptr,
                            "Video card supports GL_ARB_shading_language.\n"},
-        WithoutPostProcess{"missing_fragment_file", {}, "", "Could not load Shader file:'"},
+        WithoutPostProcess{"missing_fragment_file",
+                           {},
+                           "",
+                           "Loading Shader file:'{dir}frag_simpleTexture.glsl'.\n"
+                           "Could not load Shader file:'{dir}frag_simpleTexture.glsl'\n"
+                           "Loading OBJ file:'{dir}TENSO.OBJ'.\n"},
         WithoutPostProcess{"link_failure", {}, kNoMain, "Shader program failed linking.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

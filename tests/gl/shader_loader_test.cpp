@@ -3,6 +3,7 @@
 #include "app/engine.h"
 #include "app/resources.h"
 #include "gl/gl_extensions.h"
+#include "gl/gl_proc_lookup.h"
 #include "support/gl_test_context.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,32 @@ TEST_F(ShaderLoader, MissingFileGivesTwoLinesAndNoShader) {
     EXPECT_EQ(shader, 0u);
     EXPECT_EQ(out, "Loading Shader file:'" + directory + "absent.glsl'.\n" +
                        "Could not load Shader file:'" + directory + "absent.glsl'\n");
+}
+
+// A driver that runs out of shader objects: its create function hands back 0.
+GLhandleARB APIENTRY refuseShaderObject(GLenum) {
+    return 0;
+}
+
+TEST_F(ShaderLoader, ObjectThatCannotBeCreatedIsReportedByFileName) {
+    write("vert.glsl", "#version 110\nvoid main()\n{\n    gl_Position = ftransform();\n}\n");
+    glProcLookup = [](const char* name) -> void* {
+        if (std::string(name) == "glCreateShaderObjectARB")
+            return reinterpret_cast<void*>(&refuseShaderObject);
+        return lookupGlProcByExtensions(name);
+    };
+    resetEntryPoints();
+    detectExtensions();
+    ::testing::internal::CaptureStdout();
+    uint32_t shader = loadShader("vert.glsl", GL_VERTEX_SHADER_ARB);
+    std::fflush(stdout);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    glProcLookup = lookupGlProcByExtensions;
+    resetEntryPoints();
+    detectExtensions();
+    EXPECT_EQ(shader, 0u);
+    EXPECT_EQ(out, "Loading Shader file:'" + directory + "vert.glsl'.\n" +
+                       "Failed creating vertex shader object from file: vert.glsl.");
 }
 
 } // namespace
