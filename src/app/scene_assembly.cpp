@@ -145,8 +145,8 @@ void Engine::createShaderProgram() {
     GLhandleARB fragmentShader = loadShader("frag_simpleTexture.glsl", GL_FRAGMENT_SHADER_ARB);
 
     shaderProgram = glCreateProgramObjectARB();
-    // A shader that could not be loaded is 0; attaching it is refused by the GL and
-    // the link below then fails.
+    // A shader that could not be loaded is 0: the GL refuses to attach it, and the
+    // program lacks that stage (see postProcessUsable below).
     glAttachObjectARB(shaderProgram, vertexShader);
     glAttachObjectARB(shaderProgram, fragmentShader);
     glLinkProgramARB(shaderProgram);
