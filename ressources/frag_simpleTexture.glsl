@@ -58,7 +58,8 @@ void main()
     vec2 delta = (coord - lightPositionOnScreen) * (density * STRATUM / 100.0);
     vec2 pairDelta = 2.0 * delta;
     coord -= delta * offset;
-    float safeDecay = max(decay, 0.0);
+    // pow is undefined for a base of 0 (or below) with an exponent of 0.
+    float safeDecay = max(decay, 1.0e-4);
     float stratumDecay = pow(safeDecay, STRATUM);
     float pairDecay = stratumDecay * stratumDecay;
     float illumination = pow(safeDecay, STRATUM * offset);
