@@ -58,6 +58,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!mkdtemp(&pattern[0])) std::abort();
     directory = pattern + "/";
     resourceDirectory = directory;
+    std::atexit([] {
+        std::remove((directory + "a.obj").c_str());
+        std::remove((directory + "m.mtl").c_str());
+        rmdir(directory.c_str());
+    });
     // The readers' messages would drown libFuzzer's own output.
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
     return 0;
