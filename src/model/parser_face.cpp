@@ -105,8 +105,10 @@ void ParserFace::parse(std::vector<std::string_view>& tokens) {
     }
 
     FaceGroup* group = targetGroup();
-    // Built here and copied once into the pool, so fresh pool memory is written once.
-    Face face;
+    // Built here and copied once into the pool, so fresh pool memory is written once;
+    // starting from a copy of a blank face keeps the clearing to a few vector moves.
+    static Face blank;
+    Face face = blank;
     for (int k = 0; k < 3; ++k) {
         // A lone index or more than three pieces leave the corner at the origin.
         if (forms[k] != 2 && forms[k] != 3) continue;
