@@ -5,12 +5,13 @@
 //
 // The picture is that of an even loop of 100 samples, each step density / 100 of the
 // way to the light, sample k weighted by weight * decay^k, the sum scaled by
-// exposure. Here each fragment takes SAMPLES samples, one per stratum of 100 / SAMPLES
-// steps, and the four fragments of a 2 x 2 quad start a quarter stratum apart: their
-// rays are nearly one ray of the half-size occlusion image, so between them they
-// sample it at every step. The quad shares its sums through the screen-space
-// derivatives, and a per-quad offset (interleaved gradient noise) turns what would
-// be bands into fine noise.
+// exposure. Here the part of the ray that lies beyond the image, where every sample
+// would read the border, is summed in closed form, and the part inside is taken in
+// SAMPLES strata, one sample each. The four fragments of a 2 x 2 quad start a quarter
+// stratum apart: their rays are nearly one ray of the half-size occlusion image, so
+// between them they sample it four times as densely, and they share their sums
+// through the screen-space derivatives. A per-quad offset (interleaved gradient
+// noise) turns what would be bands into fine noise.
 
 uniform sampler2D myTexture;
 uniform vec2 lightPositionOnScreen;
@@ -21,7 +22,6 @@ uniform float weight;
 
 // Even: the loop takes two samples per pass.
 const int SAMPLES = 28;
-const float STRATUM = 100.0 / float(SAMPLES);
 
 // Distances of the light from the image, in image sizes, over which the shafts fade:
 // a light far beside the view would otherwise streak parallel lines over all of it.
@@ -55,14 +55,27 @@ void main()
     float quadNoise = interleavedGradientNoise(floor(gl_FragCoord.xy * 0.5));
     float offset = (inQuad.x + 2.0 * inQuad.y + quadNoise) * 0.25;
 
-    vec2 delta = (coord - lightPositionOnScreen) * (density * STRATUM / 100.0);
+    // The part of the ray beyond the image (and the texel of filtering at its edge)
+    // reads the border alone: it is summed at once, and all samples go to the rest.
+    vec2 pixel = vec2(dFdx(gl_TexCoord[0].s), dFdy(gl_TexCoord[0].t));
+    vec2 margin = 2.0 * abs(pixel);
+    vec2 ray = (lightPositionOnScreen - coord) * density;
+    vec2 safeRay = vec2(abs(ray.x) < 1.0e-8 ? 1.0e-8 : ray.x, abs(ray.y) < 1.0e-8 ? 1.0e-8 : ray.y);
+    vec2 lowEdge = (-margin - coord) / safeRay;
+    vec2 highEdge = (vec2(extent) + margin - coord) / safeRay;
+    vec2 leave = max(lowEdge, highEdge);
+    float inside = clamp(min(leave.x, leave.y), 0.0, 1.0);
+    float insideSteps = 100.0 * inside;
+    float stratum = insideSteps / float(SAMPLES);
+
+    vec2 delta = -ray * (inside / float(SAMPLES));
     vec2 pairDelta = 2.0 * delta;
     coord -= delta * offset;
     // pow is undefined for a base of 0 (or below) with an exponent of 0.
     float safeDecay = max(decay, 1.0e-4);
-    float stratumDecay = pow(safeDecay, STRATUM);
+    float stratumDecay = pow(safeDecay, stratum);
     float pairDecay = stratumDecay * stratumDecay;
-    float illumination = pow(safeDecay, STRATUM * offset);
+    float illumination = pow(safeDecay, stratum * offset);
 
     vec3 sum = vec3(0.0);
     for (int i = 0; i < SAMPLES / 2; ++i) {
@@ -72,6 +85,13 @@ void main()
         coord -= pairDelta;
         illumination *= pairDecay;
     }
+    sum *= stratum;
+    // The border over steps insideSteps ... 100, each weighted decay^step.
+    float logDecay = log(safeDecay);
+    float outsideWeight = abs(logDecay) < 1.0e-4
+        ? (100.0 - insideSteps) * pow(safeDecay, insideSteps)
+        : (pow(safeDecay, 100.0) - pow(safeDecay, insideSteps)) / logDecay;
+    sum += texture2D(myTexture, vec2(-1.0), BASE_LEVEL).rgb * outsideWeight;
 
     // The average of the quad's four sums, from fine derivatives: d/dx pairs the
     // fragments of a row, d/dy then pairs the two rows. A driver whose derivatives
@@ -85,11 +105,10 @@ void main()
     vec3 quadAverage = rowAverage + dFdy(rowAverage) * towardsPartner.y;
     // Short rays near the light are sampled densely by each fragment alone, and
     // there the four rays part most: sharing would only blur them.
-    vec2 pixel = vec2(dFdx(gl_TexCoord[0].s), dFdy(gl_TexCoord[0].t));
     float stratumPixels = length(delta / pixel);
     sum = mix(sum, quadAverage, share * smoothstep(1.0, 3.0, stratumPixels));
 
-    vec3 shafts = sum * (STRATUM * weight * exposure * fade);
+    vec3 shafts = sum * (weight * exposure * fade);
     // Alpha 1 passes the alpha test and makes the additive blend take the colour as is.
     gl_FragColor = vec4(clamp(shafts, 0.0, 1.0), 1.0);
 }

@@ -333,6 +333,8 @@ void main()
 struct ParameterCase {
     const char* name;
     float exposure, decay, density, weight;
+    // Where the light stands at depth -1000.
+    float lightX, lightY;
 };
 
 class ShippedProgram : public ::testing::TestWithParam<ParameterCase> {};
@@ -342,10 +344,8 @@ class ShippedProgram : public ::testing::TestWithParam<ParameterCase> {};
 TEST_P(ShippedProgram, GivesThePictureOfTheFineLoop) {
     const ParameterCase& c = GetParam();
     Scene scene;
-    // Beside the middle and under the alpha-tested quad, so that rays cross edges of
-    // every kind.
-    scene.engine.light->position[0] = 150.0f;
-    scene.engine.light->position[1] = -100.0f;
+    scene.engine.light->position[0] = c.lightX;
+    scene.engine.light->position[1] = c.lightY;
     scene.engine.uniformExposure = c.exposure;
     scene.engine.uniformDecay = c.decay;
     scene.engine.uniformDensity = c.density;
@@ -371,11 +371,19 @@ TEST_P(ShippedProgram, GivesThePictureOfTheFineLoop) {
     EXPECT_LT(absoluteTotal / channels, 0.6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parameters, ShippedProgram,
-                         ::testing::Values(ParameterCase{"shipped", 0.0034f, 1.0f, 0.84f, 5.65f},
-                                           ParameterCase{"decaying", 0.0034f, 0.97f, 0.84f, 12.0f},
-                                           ParameterCase{"short_rays", 0.005f, 1.0f, 0.3f, 5.65f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// In view the light stands beside the middle, over the alpha-tested quad, so that
+// rays cross edges of every kind; beside the view it stands 0.2 image widths left
+// of the image, where most rays end beyond the image.
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, ShippedProgram,
+    ::testing::Values(ParameterCase{"shipped", 0.0034f, 1.0f, 0.84f, 5.65f, 150.0f, -100.0f},
+                      ParameterCase{"decaying", 0.0034f, 0.97f, 0.84f, 12.0f, 150.0f, -100.0f},
+                      ParameterCase{"short_rays", 0.005f, 1.0f, 0.3f, 5.65f, 150.0f, -100.0f},
+                      ParameterCase{"beside_the_view", 0.0034f, 1.0f, 0.84f, 5.65f, -1.4f * 694.2f,
+                                    300.0f},
+                      ParameterCase{"beside_the_view_decaying", 0.0034f, 0.97f, 0.84f, 12.0f,
+                                    -1.4f * 694.2f, 300.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PostProcess, ShaftsFadeOutForALightFarOutsideTheImage) {
     Scene scene;
