@@ -71,11 +71,12 @@ void main()
     vec2 delta = -ray * (inside / float(SAMPLES));
     vec2 pairDelta = 2.0 * delta;
     coord -= delta * offset;
-    // pow is undefined for a base of 0 (or below) with an exponent of 0.
-    float safeDecay = max(decay, 1.0e-4);
-    float stratumDecay = pow(safeDecay, stratum);
+    // decay^x as exp2(x * log2(decay)), one logarithm for all of them; a decay of
+    // 0 or below is taken as nearly 0.
+    float logDecay = log2(max(decay, 1.0e-4));
+    float stratumDecay = exp2(stratum * logDecay);
     float pairDecay = stratumDecay * stratumDecay;
-    float illumination = pow(safeDecay, stratum * offset);
+    float illumination = exp2(stratum * offset * logDecay);
 
     vec3 sum = vec3(0.0);
     for (int i = 0; i < SAMPLES / 2; ++i) {
@@ -86,11 +87,12 @@ void main()
         illumination *= pairDecay;
     }
     sum *= stratum;
-    // The border over steps insideSteps ... 100, each weighted decay^step.
-    float logDecay = log(safeDecay);
+    // The border over steps insideSteps ... 100, each weighted decay^step: the
+    // integral of decay^s, or the length where decay is 1 or close to it.
+    float decayAtEdge = exp2(insideSteps * logDecay);
     float outsideWeight = abs(logDecay) < 1.0e-4
-        ? (100.0 - insideSteps) * pow(safeDecay, insideSteps)
-        : (pow(safeDecay, 100.0) - pow(safeDecay, insideSteps)) / logDecay;
+        ? (100.0 - insideSteps) * decayAtEdge
+        : (exp2(100.0 * logDecay) - decayAtEdge) / (logDecay * 0.693147181);
     sum += texture2D(myTexture, vec2(-1.0), BASE_LEVEL).rgb * outsideWeight;
 
     // The average of the quad's four sums, from fine derivatives: d/dx pairs the
