@@ -1,5 +1,7 @@
 #include "model/line_reader.h"
 
+#include "model/tokenize.h"
+
 #include <cstring>
 #include <sys/stat.h>
 
@@ -19,7 +21,7 @@ size_t blockSizeFor(std::FILE* file) {
 } // namespace
 
 LineReader::LineReader(std::FILE* file) : file(file), capacity(blockSizeFor(file)) {
-    buffer.reset(new char[capacity]);
+    buffer.reset(new char[capacity + tokenizePadding]());
 }
 
 bool LineReader::next(std::string_view& line) {
@@ -59,7 +61,7 @@ bool LineReader::fill() {
     }
     if (end == capacity) {
         size_t grown = capacity * 2;
-        std::unique_ptr<char[]> larger(new char[grown]);
+        std::unique_ptr<char[]> larger(new char[grown + tokenizePadding]());
         std::memcpy(larger.get(), buffer.get(), end);
         buffer = std::move(larger);
         capacity = grown;

@@ -13,8 +13,9 @@ class LineReader {
     // Does not take ownership of `file`.
     explicit LineReader(std::FILE* file);
 
-    // The next line, valid until the next call. False at the end of the file or at the
-    // first read error.
+    // The next line, valid until the next call and followed in memory by at least
+    // tokenizePadding readable bytes. False at the end of the file or at the first read
+    // error.
     bool next(std::string_view& line);
 
     // 1-based number of the line that next() returned last.

@@ -55,7 +55,7 @@ void Model::loadObj(const std::string& fileName) {
     std::string_view line;
     while (reader.next(line)) {
         source.line = reader.lineNumber;
-        tokenize(line, ' ', tokens);
+        tokenizePadded(line, ' ', tokens);
         if (!tokens.empty()) {
             std::string_view keyword = tokens[0];
             Parser* parser;

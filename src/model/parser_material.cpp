@@ -51,7 +51,7 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
     std::string_view line;
     while (reader.next(line)) {
         model->source.line = reader.lineNumber;
-        tokenize(line, ' ', lineTokens);
+        tokenizePadded(line, ' ', lineTokens);
         if (!lineTokens.empty()) {
             auto found = mtlParsers.find(lineTokens[0]);
             if (found != mtlParsers.end())

@@ -56,16 +56,15 @@ inline void piecesOfWindow(const char* base, uint64_t delimiters, int length, co
     }
 }
 
-} // namespace
-
-void tokenize(std::string_view text, char delimiter, std::vector<std::string_view>& pieces) {
+template <bool padded>
+void splitAt(std::string_view text, char delimiter, std::vector<std::string_view>& pieces) {
     const char* p = text.data();
     const char* end = p + text.size();
     const char* open = nullptr;
 #if defined(__SSE2__)
     // Lines are scanned 64 bytes at a time: the delimiter positions become one bit mask
-    // and pieces are read off it, with no branch per byte. The last, shorter window is
-    // copied out first so that nothing past the text is read.
+    // and pieces are read off it, with no branch per byte. Unless the text is padded,
+    // the last, shorter window is copied out first so that nothing past it is read.
     const __m128i wanted = _mm_set1_epi8(delimiter);
     auto maskOf = [&](const char* window, int chunks) {
         uint64_t mask = 0;
@@ -81,9 +80,14 @@ void tokenize(std::string_view text, char delimiter, std::vector<std::string_vie
         p += 64;
     }
     int length = int(end - p);
-    alignas(16) char window[64];
-    std::memcpy(window, p, length);
-    uint64_t mask = maskOf(window, (length + 15) / 16);
+    uint64_t mask;
+    if (padded) {
+        mask = maskOf(p, (length + 15) / 16);
+    } else {
+        alignas(16) char window[64];
+        std::memcpy(window, p, length);
+        mask = maskOf(window, (length + 15) / 16);
+    }
 #else
     uint64_t mask = 0;
     int length = int(end - p);
@@ -92,4 +96,14 @@ void tokenize(std::string_view text, char delimiter, std::vector<std::string_vie
 #endif
     piecesOfWindow(p, mask, length, open, pieces);
     if (open) pieces.emplace_back(open, end - open);
+}
+
+} // namespace
+
+void tokenize(std::string_view text, char delimiter, std::vector<std::string_view>& pieces) {
+    splitAt<false>(text, delimiter, pieces);
+}
+
+void tokenizePadded(std::string_view text, char delimiter, std::vector<std::string_view>& pieces) {
+    splitAt<true>(text, delimiter, pieces);
 }

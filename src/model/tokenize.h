@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,3 +15,11 @@ void tokenize(std::string_view text, std::string_view delimiters,
 
 // Splits at the single character `delimiter`; what the readers use per line.
 void tokenize(std::string_view text, char delimiter, std::vector<std::string_view>& pieces);
+
+// How many readable bytes tokenizePadded may touch past the end of its text.
+constexpr size_t tokenizePadding = 64;
+
+// The same as the single-delimiter tokenize, for a text followed in memory by
+// tokenizePadding readable bytes (as LineReader's lines are): it may read, never use,
+// those bytes.
+void tokenizePadded(std::string_view text, char delimiter, std::vector<std::string_view>& pieces);

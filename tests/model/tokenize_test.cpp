@@ -14,6 +14,10 @@ TEST(Tokenize, KeepsMaximalRunsAndNeverEmptyPieces) {
         {"  a   b  ", {"a", "b"}},
         {"a\tb c", {"a\tb", "c"}},
         {std::string("a\0b c", 5), {std::string("a\0b", 3), "c"}},
+        {std::string(63, 'a') + " b", {std::string(63, 'a'), "b"}},
+        {std::string(64, 'a') + " " + std::string(70, 'c'),
+         {std::string(64, 'a'), std::string(70, 'c')}},
+        {"x" + std::string(64, ' ') + "y ", {"x", "y"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -23,6 +27,11 @@ TEST(Tokenize, KeepsMaximalRunsAndNeverEmptyPieces) {
         tokenize(std::string_view(c.text), ' ', views);
         std::vector<std::string_view> viewsBySet;
         tokenize(std::string_view(c.text), std::string_view(" "), viewsBySet);
+        // Bytes past the text, readable but not part of it, must not join the last piece.
+        std::string padded = c.text + std::string(tokenizePadding, 'z');
+        std::vector<std::string_view> viewsPadded;
+        tokenizePadded(std::string_view(padded.data(), c.text.size()), ' ', viewsPadded);
+        EXPECT_EQ(std::vector<std::string>(viewsPadded.begin(), viewsPadded.end()), c.pieces);
         std::vector<std::string> expected{"kept"};
         expected.insert(expected.end(), c.pieces.begin(), c.pieces.end());
         EXPECT_EQ(strings, expected) << "pieces are appended";
