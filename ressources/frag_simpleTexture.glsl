@@ -21,16 +21,16 @@ uniform float density;
 uniform float weight;
 
 // Even: the loop takes two samples per pass.
-const int SAMPLES = 28;
+const int SAMPLES = 30;
 
 // Distances of the light from the image, in image sizes, over which the shafts fade:
 // a light far beside the view would otherwise streak parallel lines over all of it.
 const float FADE_START = 0.75;
 const float FADE_END = 1.25;
 
-// A large negative bias keeps every fetch on the base level: the offsets make the
-// sample coordinates of neighbouring fragments differ by many texels, which would
-// otherwise select coarser mipmap levels that nothing ever renders into.
+// A large negative bias keeps every fetch on the base level should the texture have
+// mipmaps: the offsets make the sample coordinates of neighbouring fragments differ
+// by many texels, which would select coarse levels that nothing renders into.
 const float BASE_LEVEL = -16.0;
 
 float interleavedGradientNoise(vec2 pixel)

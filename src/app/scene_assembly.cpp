@@ -97,7 +97,10 @@ void Engine::createFramebuffer() {
     glGenTextures(1, &fboTexture);
     glBindTexture(GL_TEXTURE_2D, fboTexture);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Not GL_LINEAR_MIPMAP_LINEAR: drawing into level 0 through the framebuffer never
+    // regenerates the other levels, so they would only cost the shaft loop a level
+    // choice per sample and hand it stale texels when it picks one.
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
     clampToClearColour();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kOcclusionWidth, kOcclusionHeight, 0, GL_RGBA,
