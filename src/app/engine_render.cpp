@@ -93,7 +93,7 @@ void Engine::renderScenePass() {
 }
 
 void Engine::renderPostProcess() {
-    if (!postProcessUsable) return;
+    if (!postProcessUsable || lightBehindEye) return;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-512.0, 512.0, -384.0, 384.0, 0.0, 50000.0);
@@ -169,7 +169,9 @@ void Engine::projectLight() {
                     projection, viewport, &x, &y, &z)) {
         x = 0.0;
         y = 0.0;
+        z = 0.0;
     }
+    lightBehindEye = z > 1.0;
     lightPositionOnScreen[0] = static_cast<float>(x * 0.001953125);
     lightPositionOnScreen[1] = static_cast<float>(y / 384.0);
 }

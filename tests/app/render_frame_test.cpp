@@ -407,6 +407,25 @@ TEST(PostProcess, ShaftsFadeOutForALightFarOutsideTheImage) {
     EXPECT_EQ(far, 0);
 }
 
+TEST(PostProcess, AddsNothingForALightBehindTheEye) {
+    Scene scene;
+    // Straight behind the camera: projected, it would land mirrored in the middle.
+    scene.engine.light->position[2] = 1000.0f;
+    scene.engine.beginFrame();
+    scene.engine.renderOcclusionPass();
+    scene.engine.renderScenePass();
+    Image before = readBackBuffer();
+    scene.engine.renderPostProcess();
+    Image after = readBackBuffer();
+    EXPECT_TRUE(scene.engine.lightBehindEye);
+    EXPECT_EQ(before.pixels, after.pixels);
+
+    scene.engine.light->position[2] = -1000.0f;
+    scene.engine.beginFrame();
+    scene.engine.renderOcclusionPass();
+    EXPECT_FALSE(scene.engine.lightBehindEye);
+}
+
 struct LightCase {
     const char* name;
     float x, y, z;
