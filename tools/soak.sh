@@ -3,8 +3,10 @@
 # MINUTES minutes (quorvel-capture --realtime: the program's own frame loop, clock and
 # SDL input) while random keys and left-button drags are typed into it. Prints the
 # resident memory and the slowest frame of every minute, and fails on a crash, a
-# non-zero exit, or resident memory growing by 5 MB or more after the warm-up: the
-# first two minutes (the first one when the run is two minutes or shorter).
+# non-zero exit, or resident memory growing by 5 MB or more after the second minute.
+# The first two minutes are warm-up: while the drifting view shows more and more of
+# the scene the driver's memory grows by several MB a minute (it does not when the
+# engine is paused), so a run of two minutes or less checks only for crashes.
 # SOAK_SEED fixes the random input; BUILD_DIR picks the build (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,21 +78,21 @@ mapfile -t rss < <(sed -n 's/^quorvel-capture: after .* resident \([0-9]*\) kB.*
 slowest=$(sed -n 's/^quorvel-capture: slowest frame \([0-9.]*\) ms.*/\1/p' "$log")
 frames=$(sed -n 's/^quorvel-capture: after .*: \([0-9]*\) frames.*/\1/p' "$log" | tail -n 1)
 warmup=2
-[ "$minutes" -le 2 ] && warmup=$((minutes - 1))
+[ "$minutes" -lt 2 ] && warmup=$minutes
 if [ ${#rss[@]} -lt "$minutes" ]; then
     echo "soak: FAILED: only ${#rss[@]} minute reports"
     tail -n 30 "$log"
     exit 1
 fi
-baseline=${rss[warmup > 0 ? warmup - 1 : 0]}
+baseline=${rss[warmup - 1]}
 highest=$baseline
 for r in "${rss[@]:warmup}"; do [ "$r" -gt "$highest" ] && highest=$r; done
 growth=$((highest - baseline))
 # Held parameter keys print a line per frame: proof that the typed input arrived.
 messages=$(grep -c '^Engine::engine->' "$log" || true)
 echo "soak: $frames frames, $messages parameter lines from held keys; slowest frame ${slowest} ms"
-echo "soak: resident $((rss[0] / 1024)) MB after minute 1, $((rss[${#rss[@]} - 1] / 1024)) MB at" \
-    "the end; growth after minute $warmup: $growth kB"
+echo "soak: resident $((rss[0] / 1024)) MB after minute 1, $((baseline / 1024)) MB after minute" \
+    "$warmup, $((rss[${#rss[@]} - 1] / 1024)) MB at the end; growth after minute $warmup: $growth kB"
 if [ "$messages" -eq 0 ]; then
     echo "soak: FAILED: no typed key reached the engine"
     exit 1

@@ -32,4 +32,8 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_retur
 export LSAN_OPTIONS="suppressions=$PWD/tools/ci/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The sanitized programs are several times slower; no single test may hang the run.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 900
+# Two identical captures in a row test the driver's determinism, not our memory use:
+# the normal run has them.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 \
+    -E 'CaptureReference\.TwoRunsWriteIdenticalBytes'
+
