@@ -11,17 +11,21 @@
 
 namespace {
 
-const char* const kStartLines = "Starting bsp.\n"
+// Everything a normal run prints when no parameter key is touched.
+const char* const kTranscript = "Starting bsp.\n"
                                 "Initiating SDL......OK.\n"
                                 "Initiating openGL...OK.\n"
                                 "Video card supports GL_ARB_vertex_buffer_object.\n"
                                 "Video card supports GL_ARB_shading_language.\n"
-                                "Video card supports GL_EXT_framebuffer_object.\n";
-
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
+                                "Video card supports GL_EXT_framebuffer_object.\n"
+                                "Loading Shader file:'.\\ressources\\vert_simpleTexture.glsl'.\n"
+                                "Loading Shader file:'.\\ressources\\frag_simpleTexture.glsl'.\n"
+                                "Loading OBJ file:'.\\ressources\\TENSO.OBJ'.\n"
+                                "\t'TENSO.OBJ' will use Binary Space Partition.\n"
+                                "Loading OBJ file:'.\\ressources\\IKAL.OBJ'.\n"
+                                "Loading OBJ file:'.\\ressources\\SKY1.OBJ'.\n"
+                                "Loading OBJ file:'.\\ressources\\SKY2.OBJ'.\n"
+                                "Ending bsp.\n";
 
 class ProgramTest : public ::testing::Test {
   protected:
@@ -41,7 +45,9 @@ struct EndingCase {
 };
 
 // gtest would otherwise print the parameter as raw bytes, padding included.
-void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProgramEnding : public ProgramTest, public ::testing::WithParamInterface<EndingCase> {};
 
@@ -72,9 +78,7 @@ TEST_P(ProgramEnding, PrintsTheTranscriptAndEndsWithStatusZero) {
     }
     int status = program.wait(60);
     EXPECT_EQ(status, 0);
-    std::string out = program.out();
-    EXPECT_EQ(out.rfind(kStartLines, 0), 0u) << out;
-    EXPECT_TRUE(endsWith(out, "\nEnding bsp.\n")) << out;
+    EXPECT_EQ(program.out(), kTranscript);
     EXPECT_EQ(program.err(), "");
 }
 

@@ -1,5 +1,6 @@
 #include "support/private_display.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -12,6 +13,9 @@ PrivateDisplay::PrivateDisplay() {
     pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        // -displayfd probes numbers in use and says so on standard error.
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 2);
         std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));

@@ -14,6 +14,12 @@ Display* asDisplay(void* d) {
     return static_cast<Display*>(d);
 }
 
+// Xlib's default handler ends the process on any protocol error, such as a query on
+// a window the program has just closed; the test should see an empty answer instead.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 Window findTitled(Display* display, Window parent, const std::string& title) {
     Window root = 0, parentOut = 0;
     Window* children = nullptr;
@@ -46,6 +52,7 @@ std::string textProperty(Display* display, Window window, Atom property) {
 } // namespace
 
 XSession::XSession(const std::string& displayName) {
+    XSetErrorHandler(ignoreXError);
     display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
 }
 
