@@ -3,6 +3,9 @@
 #include "model/tokenize.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 
 namespace {
@@ -10,43 +13,63 @@ namespace {
 constexpr size_t largestBlock = size_t(1) << 20;
 constexpr size_t smallestBlock = size_t(4) << 10;
 
-// Blocks of 1 MiB, or less for a file that is smaller than that.
-size_t blockSizeFor(std::FILE* file) {
+size_t regularFileSize(std::FILE* file) {
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return largestBlock;
-    size_t wanted = size_t(info.st_size) + 1;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return size_t(info.st_size);
+}
+
+// Blocks of 1 MiB, or less for a file that is smaller than that.
+size_t blockSizeFor(size_t fileSize) {
+    if (fileSize == 0) return largestBlock;
+    size_t wanted = fileSize + 1;
     return wanted < smallestBlock ? smallestBlock : wanted > largestBlock ? largestBlock : wanted;
+}
+
+// Bit i set when byte i of the 64 at p is a line feed.
+inline uint64_t feedsIn(const char* p) {
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))) << (16 * i);
+    }
+    return mask;
+#else
+    uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i)
+        if (p[i] == '\n') mask |= uint64_t(1) << i;
+    return mask;
+#endif
 }
 
 } // namespace
 
-LineReader::LineReader(std::FILE* file) : file(file), capacity(blockSizeFor(file)) {
+LineReader::LineReader(std::FILE* file)
+    : fileSize(regularFileSize(file)), file(file), capacity(blockSizeFor(fileSize)) {
     buffer.reset(new char[capacity + tokenizePadding]());
 }
 
-bool LineReader::next(std::string_view& line) {
-    for (;;) {
-        const char* base = buffer.get();
-        const void* feed = std::memchr(base + scanned, '\n', end - scanned);
-        if (feed) {
-            size_t stop = static_cast<const char*>(feed) - base;
-            size_t length = stop - begin;
-            if (length > 0 && base[stop - 1] == '\r') --length;
-            line = std::string_view(base + begin, length);
-            begin = scanned = stop + 1;
-            ++lineNumber;
-            return true;
-        }
-        scanned = end;
-        if (atEnd || !fill()) {
-            atEnd = true;
-            if (begin == end) return false;
-            line = std::string_view(buffer.get() + begin, end - begin);
-            begin = scanned = end;
-            ++lineNumber;
-            return true;
-        }
-    }
+void LineReader::scanWindow() {
+    // Lines are short: one mask of the line feeds in the next 64 bytes serves a few of
+    // them, where a search per line would pay its setup each time. The padding behind
+    // the text keeps the loads inside the buffer.
+    window = scanned;
+    size_t length = end - window < 64 ? end - window : 64;
+    feeds = feedsIn(buffer.get() + window) &
+            (length == 64 ? ~uint64_t(0) : (uint64_t(1) << length) - 1);
+    scanned = window + length;
+}
+
+bool LineReader::nextBlock(std::string_view& line) {
+    if (!atEnd && fill()) return next(line);
+    atEnd = true;
+    if (begin == end) return false;
+    line = std::string_view(buffer.get() + begin, end - begin);
+    begin = scanned = end;
+    ++lineNumber;
+    return true;
 }
 
 // Moves the unfinished line to the front, grows the buffer when that line fills it,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -16,19 +17,46 @@ class LineReader {
     // The next line, valid until the next call and followed in memory by at least
     // tokenizePadding readable bytes. False at the end of the file or at the first read
     // error.
-    bool next(std::string_view& line);
+    bool next(std::string_view& line) {
+        // Inline: it runs once per line and mostly takes the next bit of `feeds`.
+        for (;;) {
+            if (feeds) {
+                const char* base = buffer.get();
+                size_t stop = window + __builtin_ctzll(feeds);
+                feeds &= feeds - 1;
+                size_t length = stop - begin;
+                if (length > 0 && base[stop - 1] == '\r') --length;
+                line = std::string_view(base + begin, length);
+                begin = stop + 1;
+                ++lineNumber;
+                return true;
+            }
+            if (scanned == end) return nextBlock(line);
+            scanWindow();
+        }
+    }
 
     // 1-based number of the line that next() returned last.
     int lineNumber = 0;
+    // The size of the file when it is a regular one, else 0.
+    size_t fileSize = 0;
 
   private:
+    // Finds the line feeds of the next (up to) 64 bytes.
+    void scanWindow();
+    // next() once the text read so far is used up: reads on, or returns the last line.
+    bool nextBlock(std::string_view& line);
     bool fill();
 
     std::FILE* file;
     std::unique_ptr<char[]> buffer;
     size_t capacity;
+    // The unread text is [begin, end); line feeds before `scanned` have been found, those
+    // not yet returned are the bits of `feeds`, counted from `window`.
     size_t begin = 0;
     size_t end = 0;
     size_t scanned = 0;
+    size_t window = 0;
+    uint64_t feeds = 0;
     bool atEnd = false;
 };

@@ -45,11 +45,19 @@ void Model::loadObj(const std::string& fileName) {
     source = SourceLine{path, 0};
 
     LineReader reader(file);
+    // Room for as many positions, texture coordinates and normals as a file of this size
+    // holds when a fair share of it is each kind, so that the arrays rarely regrow: every
+    // regrowth copies the array into fresh memory. Room left unused is address space only.
+    size_t expected = reader.fileSize / 24;
+    reserveRecords(vertices, expected);
+    reserveRecords(texCoords, expected);
+    reserveRecords(normals, expected);
     std::vector<std::string_view> tokens;
     tokens.reserve(16);
     // Most lines repeat the keyword of the line before; remembering the last one
-    // spares the table lookup.
-    char lastKeyword[8];
+    // spares the table lookup. Keywords of up to eight bytes are compared as one word,
+    // read from the line (its padding covers the bytes past a short keyword).
+    uint64_t lastKeyword = 0;
     size_t lastLength = 0;
     Parser* lastParser = nullptr;
     std::string_view line;
@@ -58,15 +66,19 @@ void Model::loadObj(const std::string& fileName) {
         tokenizePadded(line, ' ', tokens);
         if (!tokens.empty()) {
             std::string_view keyword = tokens[0];
+            uint64_t word = 0;
+            if (keyword.size() <= 8) {
+                std::memcpy(&word, keyword.data(), 8);
+                if (keyword.size() < 8) word &= (uint64_t(1) << (8 * keyword.size())) - 1;
+            }
             Parser* parser;
-            if (lastParser && keyword.size() == lastLength &&
-                std::memcmp(keyword.data(), lastKeyword, lastLength) == 0) {
+            if (lastParser && keyword.size() == lastLength && word == lastKeyword) {
                 parser = lastParser;
             } else {
                 auto found = parsers.find(keyword);
                 parser = found == parsers.end() ? nullptr : found->second;
-                if (parser && keyword.size() <= sizeof lastKeyword) {
-                    std::memcpy(lastKeyword, keyword.data(), keyword.size());
+                if (parser && keyword.size() <= 8) {
+                    lastKeyword = word;
                     lastLength = keyword.size();
                     lastParser = parser;
                 }

@@ -20,7 +20,8 @@ class Parser {
     virtual ~Parser() = default;
 
     // tokens[0] is the keyword; the tokens are views into the line being read and are
-    // valid only during the call.
+    // valid only during the call. The line is followed in memory by tokenizePadding
+    // readable bytes, which the number scanners may read past a token's end.
     virtual void parse(std::vector<std::string_view>& tokens) = 0;
 
     // Prints "<path>:<line>: <message>\n" on standard output for the line being read.

@@ -8,6 +8,7 @@ void ParserNormal::parse(std::vector<std::string_view>& tokens) {
         report("\"vn\" needs three numbers; line skipped");
         return;
     }
-    model->normals.push_back(
-        model->vectorPool.make(scanFloat(tokens[1]), scanFloat(tokens[2]), scanFloat(tokens[3])));
+    appendRecord(model->normals,
+                 model->vectorPool.make(scanFloatPadded(tokens[1]), scanFloatPadded(tokens[2]),
+                                        scanFloatPadded(tokens[3])));
 }

@@ -9,7 +9,7 @@ void ParserTexture::parse(std::vector<std::string_view>& tokens) {
         return;
     }
     TexCoord* texCoord = model->texCoordPool.make();
-    texCoord->u = scanFloat(tokens[1]);
-    texCoord->v = 1.0f - scanFloat(tokens[2]);
-    model->texCoords.push_back(texCoord);
+    texCoord->u = scanFloatPadded(tokens[1]);
+    texCoord->v = 1.0f - scanFloatPadded(tokens[2]);
+    appendRecord(model->texCoords, texCoord);
 }

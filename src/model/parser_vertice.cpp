@@ -10,8 +10,8 @@ void ParserVertice::parse(std::vector<std::string_view>& tokens) {
     }
     float s = model->scale;
     const Vec3& o = model->offset;
-    float x = scanFloat(tokens[1]);
-    float y = scanFloat(tokens[2]);
-    float z = scanFloat(tokens[3]);
-    model->vertices.push_back(model->vectorPool.make(s * x + o.x, s * y + o.y, s * z + o.z));
+    float x = scanFloatPadded(tokens[1]);
+    float y = scanFloatPadded(tokens[2]);
+    float z = scanFloatPadded(tokens[3]);
+    appendRecord(model->vertices, model->vectorPool.make(s * x + o.x, s * y + o.y, s * z + o.z));
 }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "model/huge_block.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 // Hands out records of one type from large blocks, so that reading a file does not pay
 // one heap allocation per record. Addresses stay valid until the pool is destroyed,
@@ -22,7 +21,17 @@ template <typename T> class RecordPool {
 
     template <typename... Args> T* make(Args&&... args) {
         if (used == capacity) grow();
-        T* record = new (blocks.back() + used) T(std::forward<Args>(args)...);
+        T* record = new (blocks.back().records + used) T(std::forward<Args>(args)...);
+        ++used;
+        ++count;
+        return record;
+    }
+
+    // Constructs the record from what `build` returns, directly in the pool (the returned
+    // value is never materialised elsewhere).
+    template <typename Build> T* makeFrom(Build&& build) {
+        if (used == capacity) grow();
+        T* record = new (blocks.back().records + used) T(build());
         ++used;
         ++count;
         return record;
@@ -32,43 +41,43 @@ template <typename T> class RecordPool {
 
     void clear() {
         for (size_t b = 0; b < blocks.size(); ++b) {
-            size_t n = b + 1 == blocks.size() ? used : blockSizes[b];
+            size_t n = b + 1 == blocks.size() ? used : blocks[b].size;
             for (size_t i = 0; i < n; ++i)
-                blocks[b][i].~T();
-            std::free(static_cast<void*>(blocks[b]));
+                blocks[b].records[i].~T();
+            if (blocks[b].size * sizeof(T) >= hugeBlockMinimum)
+                releaseHugeBlock(blocks[b].records, blocks[b].size * sizeof(T));
+            else
+                std::free(static_cast<void*>(blocks[b].records));
         }
         blocks.clear();
-        blockSizes.clear();
         used = capacity = count = 0;
     }
 
   private:
+    struct Block {
+        T* records;
+        size_t size;
+    };
+
     void grow() {
-        // Blocks double up to one huge page, so small models stay small and large ones
-        // fault their memory in 2 MiB at a time instead of 4 KiB.
+        // Blocks double, so small models stay small. Large blocks are mapped on their
+        // own in huge pages: a large model then faults its memory in 2 MiB at a time
+        // instead of 4 KiB, and only the part it fills is ever touched.
         size_t next = capacity == 0 ? 64 : capacity * 2;
         if (next > maxBlock) next = maxBlock;
         size_t bytes = next * sizeof(T);
-        void* block;
-        if (next == maxBlock) {
-            block = std::aligned_alloc(hugePage, (bytes + hugePage - 1) / hugePage * hugePage);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-            if (block) madvise(block, bytes, MADV_HUGEPAGE);
-#endif
-        } else {
-            block = std::malloc(bytes);
-        }
+        void* block = bytes >= hugeBlockMinimum ? mapHugeBlock(bytes) : std::malloc(bytes);
         if (!block) throw std::bad_alloc();
-        blocks.push_back(static_cast<T*>(block));
-        blockSizes.push_back(next);
+        blocks.push_back(Block{static_cast<T*>(block), next});
         capacity = next;
         used = 0;
     }
 
-    static constexpr size_t hugePage = size_t(2) << 20;
-    static constexpr size_t maxBlock = hugePage / sizeof(T) > 64 ? hugePage / sizeof(T) : 64;
-    std::vector<T*> blocks;
-    std::vector<size_t> blockSizes;
+    // 64 MiB blocks at most: few enough mappings, little unused address space.
+    static constexpr size_t maxBlock = (size_t(64) << 20) / sizeof(T) > 64
+                                           ? (size_t(64) << 20) / sizeof(T)
+                                           : 64;
+    std::vector<Block> blocks;
     size_t used = 0;
     size_t capacity = 0;
     size_t count = 0;

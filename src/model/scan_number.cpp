@@ -17,6 +17,10 @@ float slowFloat(const char* begin, const char* end) {
     return std::strtof(copy.c_str(), nullptr);
 }
 
+float generalFloat(std::string_view text) {
+    return scanFloat(text);
+}
+
 const uint64_t integerPowersOfTen[9] = {1,      10,      100,      1000,     10000,
                                         100000, 1000000, 10000000, 100000000};
 

@@ -4,12 +4,22 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Converts the start of `text` the way "%f" does: leading white space skipped, an
 // optional sign, the longest valid prefix taken ("inf", "nan" and hexadecimal forms as
 // the C library reads them), the rest ignored. Correctly rounded. A text without any
 // number gives 0.
 inline float scanFloat(std::string_view text);
+
+// How many readable bytes scanFloatPadded may touch past the end of its text.
+constexpr size_t scanPadding = 16;
+
+// The same as scanFloat, for a text followed in memory by scanPadding readable bytes (as
+// the tokens of LineReader's lines are): it may read, never use, those bytes.
+inline float scanFloatPadded(std::string_view text);
 
 // Converts the start of `text` the way "%d" does: leading white space, an optional
 // sign and decimal digits. Values beyond the int range saturate; no digits gives 0.
@@ -21,6 +31,8 @@ namespace scanDetail {
 
 // strtof on [begin, end), for everything the fast path does not take.
 float slowFloat(const char* begin, const char* end);
+// scanFloat out of line, for what scanFloatPadded does not take; keeps that one small.
+float generalFloat(std::string_view text);
 
 extern const double powersOfTen[23];
 
@@ -165,6 +177,64 @@ inline float scanFloat(std::string_view text) {
         }
     }
     return scanDetail::slowFloat(start, end);
+}
+
+namespace scanDetail {
+
+// The value of the n (0 to 8) digits at p, which may be followed by anything readable.
+inline uint64_t digitsAt(const char* p, int n) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return n == 0 ? 0 : digitsValue(v, n);
+}
+
+} // namespace scanDetail
+
+inline float scanFloatPadded(std::string_view text) {
+#if defined(__SSE2__)
+    // The form that files are mostly written in, an optional sign, digits and at most one
+    // point, up to 16 characters, is classified with one 16-byte compare: the positions of
+    // the point and the digits come as bit masks, so the two digit runs are converted
+    // independently instead of being found one byte after the other.
+    size_t length = text.size();
+    if (length - 1 < 16) {
+        const char* p = text.data();
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        uint32_t inside = (uint32_t(1) << length) - 1;
+        uint32_t points = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
+        // '0' to '9' move to the bottom of the signed range, where one compare finds them.
+        __m128i shifted = _mm_sub_epi8(bytes, _mm_set1_epi8(char('0' ^ 0x80)));
+        uint32_t digits =
+            uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(shifted, _mm_set1_epi8(char(-128 + 10)))));
+        points &= inside;
+        digits &= inside;
+        uint32_t sign = p[0] == '-' || p[0] == '+' ? 1 : 0;
+        if ((digits | points) == (inside & ~sign) && (points & (points - 1)) == 0) {
+            int point = points ? __builtin_ctz(points) : int(length);
+            int wholeDigits = point - int(sign);
+            int fractionDigits = points ? int(length) - point - 1 : 0;
+            if (wholeDigits <= 8 && fractionDigits <= 8 && wholeDigits + fractionDigits > 0) {
+                uint64_t mantissa = scanDetail::digitsAt(p + sign, wholeDigits) *
+                                        scanDetail::integerPowersOfTen[fractionDigits] +
+                                    scanDetail::digitsAt(p + point + 1, fractionDigits);
+                if (mantissa <= (uint64_t(1) << 53)) {
+                    // Exact mantissa divided by an exact power of ten: the double quotient
+                    // is correctly rounded, and so is its float unless it lies exactly on
+                    // a midpoint between two floats (the value is a normal float or zero
+                    // here, so the midpoint shows in the 29 low bits).
+                    double value = double(mantissa) / scanDetail::powersOfTen[fractionDigits];
+                    uint64_t bits;
+                    std::memcpy(&bits, &value, sizeof bits);
+                    if ((bits & 0x1FFFFFFFu) != 0x10000000u) {
+                        float result = static_cast<float>(value);
+                        return p[0] == '-' ? -result : result;
+                    }
+                }
+            }
+        }
+    }
+#endif
+    return scanDetail::generalFloat(text);
 }
 
 inline int scanInt(std::string_view text) {

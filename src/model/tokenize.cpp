@@ -30,34 +30,42 @@ void tokenize(std::string_view text, std::string_view delimiters,
 
 namespace {
 
-// Appends the pieces of a window of up to 64 bytes given the bit mask of its delimiter
-// bytes; `open` carries a piece that runs on from the window before.
-inline void piecesOfWindow(const char* base, uint64_t delimiters, int length, const char*& open,
-                           std::vector<std::string_view>& pieces) {
-    uint64_t inside = length == 64 ? ~uint64_t(0) : (uint64_t(1) << length) - 1;
+// Appends the pieces that end in a window of up to 64 bytes, given the bit mask of its
+// delimiter bytes and of the bytes that belong to the text; `open` carries a piece that
+// runs on from the window before or into the next one.
+inline void piecesOfWindow(const char* base, uint64_t delimiters, uint64_t inside,
+                           const char*& open, std::vector<std::string_view>& pieces) {
     uint64_t content = ~delimiters & inside;
     // Piece starts: content bytes whose predecessor is a delimiter (or that open the window
     // with no piece running on); piece ends: delimiters that follow content.
     uint64_t before = (content << 1) | (open ? 1u : 0u);
     uint64_t starts = content & ~before;
     uint64_t ends = delimiters & inside & before;
-    for (;;) {
-        if (open) {
-            if (!ends) return;
-            int end = __builtin_ctzll(ends);
-            ends &= ends - 1;
-            pieces.emplace_back(open, base + end - open);
-            open = nullptr;
-        }
-        if (!starts) return;
-        int start = __builtin_ctzll(starts);
+    if (open && ends) {
+        int end = __builtin_ctzll(ends);
+        ends &= ends - 1;
+        pieces.emplace_back(open, base + end - open);
+        open = nullptr;
+    }
+    // Starts and ends alternate, so each start takes the next end; a start without one
+    // runs on.
+    while (starts) {
+        const char* start = base + __builtin_ctzll(starts);
         starts &= starts - 1;
-        open = base + start;
+        if (!ends) {
+            open = start;
+            return;
+        }
+        int end = __builtin_ctzll(ends);
+        ends &= ends - 1;
+        pieces.emplace_back(start, base + end - start);
     }
 }
 
+// Flattened: left to itself the compiler calls out for every piece appended.
 template <bool padded>
-void splitAt(std::string_view text, char delimiter, std::vector<std::string_view>& pieces) {
+__attribute__((flatten)) void splitAt(std::string_view text, char delimiter,
+                                      std::vector<std::string_view>& pieces) {
     const char* p = text.data();
     const char* end = p + text.size();
     const char* open = nullptr;
@@ -76,13 +84,14 @@ void splitAt(std::string_view text, char delimiter, std::vector<std::string_view
         return mask;
     };
     while (end - p >= 64) {
-        piecesOfWindow(p, maskOf(p, 4), 64, open, pieces);
+        piecesOfWindow(p, maskOf(p, 4), ~uint64_t(0), open, pieces);
         p += 64;
     }
     int length = int(end - p);
     uint64_t mask;
     if (padded) {
-        mask = maskOf(p, (length + 15) / 16);
+        // The padding covers a whole window, which costs less than counting chunks.
+        mask = maskOf(p, 4);
     } else {
         alignas(16) char window[64];
         std::memcpy(window, p, length);
@@ -94,8 +103,10 @@ void splitAt(std::string_view text, char delimiter, std::vector<std::string_view
     for (int i = 0; i < length; ++i)
         if (p[i] == delimiter) mask |= uint64_t(1) << i;
 #endif
-    piecesOfWindow(p, mask, length, open, pieces);
-    if (open) pieces.emplace_back(open, end - open);
+    // The byte just past the text counts as a delimiter, so the last piece ends in this
+    // window too (fewer than 64 bytes are left, so its bit exists).
+    uint64_t within = (uint64_t(1) << length) - 1;
+    piecesOfWindow(p, (mask & within) | (uint64_t(1) << length), (within << 1) | 1, open, pieces);
 }
 
 } // namespace

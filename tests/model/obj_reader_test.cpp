@@ -59,6 +59,18 @@ TEST_F(ModelFiles, CornerFormsCopyWhatTheirPiecesName) {
         {"f 1/1/1/1 2/2/2/2 3/3/3/3", zero, zero, 0.0f},
         // Only the first three corners make the triangle.
         {"f 3/3/3 2/2/2 1/1/1 1/1/1", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        // Leading zeros, up to the eight digits read in one step and beyond.
+        {"f 1/1/1 00000002/00000002/00000002 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        {"f 1/1/1 000000002/0000000002/000000002 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        // Corners of 32 characters and longer.
+        {"f 1/1/1 00000002///////00000002///////02 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        {"f 1/1/1 00000002///////00000002///////002 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        // Slashes before and after the pieces collapse like those between them.
+        {"f 1/1/ 2/2/ 3/3/", {4, 5, 6}, {0, 1, 0}, 0.0f},
+        {"f /1/1/1 /2/2/2 /3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        {"f 1///1 2///2 3///3", {4, 5, 6}, {0, 1, 0}, 0.0f},
+        // Other characters in a corner: the numbers as "%d" reads them.
+        {"f 1/1/1 +2/2x/2 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);

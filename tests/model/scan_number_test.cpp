@@ -134,6 +134,73 @@ TEST(ScanFloat, AgreesWithTheCLibraryOnRandomDecimals) {
     }
 }
 
+TEST(ScanFloatPadded, MatchesScanFloatWhateverFollowsTheText) {
+    // Around the limits of the short form (16 characters, eight digits on either side of
+    // the point, mantissas up to 2^53) and its midpoints; the bytes after the text are
+    // readable but must never join the number.
+    const char* cases[] = {
+        "0",
+        "-0",
+        "+0",
+        "-0.000000",
+        "1.",
+        ".5",
+        "-.5",
+        "+.5",
+        "-",
+        "+",
+        ".",
+        "-.",
+        "..",
+        "1..",
+        "1.2.3",
+        "12345678",
+        "123456789",
+        "1234567.8",
+        "12345678.87654321",
+        "123456789.1234567",
+        "0.12345678",
+        "0.123456789",
+        "-258.047000",
+        "9007199254740992",
+        "9007199254740993",
+        "900719925474099.3",
+        "1234567890123456",
+        "12345678901234567",
+        "8388608.5",
+        "8388609.5",
+        "16777217",
+        "33554431",
+        "0.1",
+        "0.3",
+        "1e5",
+        "1.5e-3",
+        "1-2",
+        "1+",
+        "1.5x",
+        "\t1",
+        "0x10",
+        "inf",
+        "-nan",
+    };
+    const char* fillers[] = {"0000000000000000", "................", "e5e5e5e5e5e5e5e5",
+                             "9.9.9.9.9.9.9.9.", "-+-+-+-+-+-+-+-+"};
+    for (const char* text : cases) {
+        for (const char* filler : fillers) {
+            std::string padded = std::string(text) + filler;
+            std::string_view view(padded.data(), std::strlen(text));
+            float got = scanFloatPadded(view);
+            float expected = scanFloat(std::string(text));
+            uint32_t a, b;
+            std::memcpy(&a, &expected, 4);
+            std::memcpy(&b, &got, 4);
+            EXPECT_TRUE(a == b || (std::isnan(got) && std::isnan(expected)))
+                << "'" << text << "' followed by '" << filler << "' gives " << got;
+        }
+        expectSameFloat(text);
+    }
+}
+
 TEST(ScanInt, ReadsSignAndDigitsAndSaturates) {
     struct Case {
         const char* text;
