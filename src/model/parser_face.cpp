@@ -63,6 +63,24 @@ bool readPlainCorner(std::string_view token, int (&values)[3], int& count) {
     uint32_t ends = digits & ~(digits >> 1);
     // Slashes only, or more than three pieces: the general way decides.
     if (!starts) return false;
+    uint32_t second = starts & (starts - 1);
+    uint32_t third = second & (second - 1);
+    if (third && !(third & (third - 1))) {
+        // Three pieces, the usual v/vt/vn, without a loop.
+        uint32_t secondEnd = ends & (ends - 1);
+        uint32_t thirdEnd = secondEnd & (secondEnd - 1);
+        int start0 = __builtin_ctz(starts), start1 = __builtin_ctz(second);
+        int start2 = __builtin_ctz(third);
+        int size0 = __builtin_ctz(ends) - start0 + 1, size1 = __builtin_ctz(secondEnd) - start1 + 1;
+        int size2 = __builtin_ctz(thirdEnd) - start2 + 1;
+        // Nine digits and more may leave the int range: the general way saturates them.
+        if ((size0 > 8) | (size1 > 8) | (size2 > 8)) return false;
+        values[0] = int(scanDetail::digitsAt(p + start0, size0));
+        values[1] = int(scanDetail::digitsAt(p + start1, size1));
+        values[2] = int(scanDetail::digitsAt(p + start2, size2));
+        count = 3;
+        return true;
+    }
     count = 0;
     do {
         int start = __builtin_ctz(starts);
