@@ -73,7 +73,8 @@ if [ $status -ne 0 ]; then
     tail -n 30 "$log"
     exit 1
 fi
-# Lines: "quorvel-capture: after 60 s: 1800 frames, resident 123456 kB, slowest frame 40.1 ms"
+# Lines: "quorvel-capture: after 60 s: 1800 frames, resident 123456 kB (heap 98765 kB),
+# slowest frame 40.1 ms"
 mapfile -t rss < <(sed -n 's/^quorvel-capture: after .* resident \([0-9]*\) kB.*/\1/p' "$log")
 slowest=$(sed -n 's/^quorvel-capture: slowest frame \([0-9.]*\) ms.*/\1/p' "$log")
 frames=$(sed -n 's/^quorvel-capture: after .*: \([0-9]*\) frames.*/\1/p' "$log" | tail -n 1)

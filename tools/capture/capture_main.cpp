@@ -106,8 +106,10 @@ int runRealtime(Engine& engine, const CaptureOptions& options) {
         }
         const double elapsed = std::chrono::duration<double>(frameEnd - start).count();
         if (options.reportSeconds > 0 && elapsed >= nextReport) {
-            std::printf("%s: after %.0f s: %d frames, resident %ld kB, slowest frame %.1f ms\n",
-                        kName, elapsed, frame, residentKilobytes(), slowestInReport);
+            std::printf("%s: after %.0f s: %d frames, resident %ld kB (heap %ld kB), slowest frame "
+                        "%.1f ms\n",
+                        kName, elapsed, frame, residentKilobytes(), heapInUseKilobytes(),
+                        slowestInReport);
             std::fflush(stdout);
             slowestInReport = 0;
             nextReport += options.reportSeconds;

@@ -19,7 +19,7 @@ Run it from the directory that holds ressources/.
                      a script (for soak runs and watching the engine under a driver)
   --seconds S        realtime: stop after S seconds
   --report-seconds S realtime: every S seconds print the frames so far, the resident
-                     memory and the slowest frame of the last S seconds
+                     memory, the heap in use and the slowest frame of the last S seconds
   --help             this text
 
 A scripted run ends at a quit line, at --frames, or else after the last frame the

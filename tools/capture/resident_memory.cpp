@@ -1,6 +1,7 @@
 #include "resident_memory.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 long residentKilobytes() {
@@ -11,4 +12,9 @@ long residentKilobytes() {
     std::fclose(f);
     if (read != 2) return -1;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long heapInUseKilobytes() {
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks / 1024);
 }
