@@ -30,10 +30,18 @@ void Engine::beginFrame() {
 
 namespace {
 
-void placeIkal(const Model& ikal) {
+// The structure untransformed (its tree's boxes are in world coordinates), then the
+// craft at its position, turned about y and rolled about its own z axis.
+void drawStructureAndCraft(Model& tenso, Model& ikal) {
+    glPushMatrix();
+    tenso.draw();
+    glPopMatrix();
+    glPushMatrix();
     glTranslatef(ikal.position.x, ikal.position.y, ikal.position.z);
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glRotatef(ikal.angle, 0.0f, 0.0f, 1.0f);
+    ikal.draw();
+    glPopMatrix();
 }
 
 } // namespace
@@ -57,13 +65,7 @@ void Engine::renderOcclusionPass() {
     // their transparent texels out.
     glEnable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    glPushMatrix();
-    tensoModel->draw();
-    glPopMatrix();
-    glPushMatrix();
-    placeIkal(*ikalModel);
-    ikalModel->draw();
-    glPopMatrix();
+    drawStructureAndCraft(*tensoModel, *ikalModel);
 
     if (fboUsable) {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
@@ -79,13 +81,7 @@ void Engine::renderScenePass() {
     glEnable(GL_TEXTURE_2D);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glPushMatrix();
-    tensoModel->draw();
-    glPopMatrix();
-    glPushMatrix();
-    placeIkal(*ikalModel);
-    ikalModel->draw();
-    glPopMatrix();
+    drawStructureAndCraft(*tensoModel, *ikalModel);
     glPushMatrix();
     glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
     sky1Model->draw();

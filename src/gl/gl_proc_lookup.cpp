@@ -1,12 +1,14 @@
 #include "gl/gl_proc_lookup.h"
 
 #include "gl/gl_api.h"
+#include "gl/gl_capabilities.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,20 +66,11 @@ const ProcEntry kProcs[] = {
 };
 
 // The context is made once and never replaced, so its extension list is read once.
-const std::set<std::string>& contextExtensions() {
-    static const std::set<std::string> names = [] {
-        std::set<std::string> result;
+const GlCapabilities& contextExtensions() {
+    static const GlCapabilities names = [] {
+        GlCapabilities result;
         const char* text = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        if (!text) return result;
-        const char* p = text;
-        while (*p) {
-            while (*p == ' ')
-                ++p;
-            const char* start = p;
-            while (*p && *p != ' ')
-                ++p;
-            if (p > start) result.emplace(start, p);
-        }
+        if (text) result.addExtensions(text);
         return result;
     }();
     return names;
@@ -94,9 +87,10 @@ const char* const* extensionsProvidingGlProc(const char* name) {
 void* lookupGlProcByExtensions(const char* name) {
     const char* const* extensions = extensionsProvidingGlProc(name);
     if (!extensions) return nullptr;
-    const std::set<std::string>& listed = contextExtensions();
+    const std::vector<std::string>& listed = contextExtensions().extensions;
     for (const char* const* e = extensions; *e; ++e)
-        if (listed.count(*e)) return SDL_GL_GetProcAddress(name);
+        if (std::binary_search(listed.begin(), listed.end(), std::string(*e)))
+            return SDL_GL_GetProcAddress(name);
     return nullptr;
 }
 

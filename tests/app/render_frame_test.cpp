@@ -9,6 +9,7 @@
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
 #include "model/model.h"
+#include "support/driver_without.h"
 #include "support/gl_test_context.h"
 
 #include <gtest/gtest.h>
@@ -26,37 +27,6 @@
 #include <vector>
 
 namespace {
-
-// glutSolidSphere draws from client arrays, which a buffer left bound by an earlier
-// test's models would turn into offsets. Looked up here because the entry-point table
-// may have been emptied for the next test's driver.
-void unbindArrayBuffer() {
-    auto bind =
-        reinterpret_cast<PFNGLBINDBUFFERARBPROC>(lookupGlProcByExtensions("glBindBufferARB"));
-    if (bind) bind(GL_ARRAY_BUFFER_ARB, 0);
-}
-
-// A driver without the named entry points, for as long as the object lives.
-class DriverWithout {
-  public:
-    explicit DriverWithout(std::set<std::string> names) {
-        missing() = std::move(names);
-        glProcLookup = [](const char* name) -> void* {
-            return missing().count(name) ? nullptr : lookupGlProcByExtensions(name);
-        };
-        resetEntryPoints();
-    }
-    ~DriverWithout() {
-        glProcLookup = lookupGlProcByExtensions;
-        resetEntryPoints();
-    }
-
-  private:
-    static std::set<std::string>& missing() {
-        static std::set<std::string> names;
-        return names;
-    }
-};
 
 const std::set<std::string> kFramebufferProcs = {
     "glGenRenderbuffersEXT",        "glBindRenderbufferEXT",      "glRenderbufferStorageEXT",

@@ -18,6 +18,7 @@
 #include "input/pause.h"
 #include "model/model.h"
 #include "support/child_process.h"
+#include "support/driver_without.h"
 #include "support/gl_test_context.h"
 
 #include <gtest/gtest.h>
@@ -63,37 +64,6 @@ class ResourceDirectory {
         std::ofstream(path + name, std::ios::binary) << text;
     }
     void remove(const std::string& name) { std::remove((path + name).c_str()); }
-};
-
-// glutSolidSphere draws from client arrays, which a buffer left bound by an earlier
-// test's models would turn into offsets. Looked up here because the entry-point table
-// may have been emptied for the next test's driver.
-void unbindArrayBuffer() {
-    auto bind =
-        reinterpret_cast<PFNGLBINDBUFFERARBPROC>(lookupGlProcByExtensions("glBindBufferARB"));
-    if (bind) bind(GL_ARRAY_BUFFER_ARB, 0);
-}
-
-// A driver without the named entry points, for as long as the object lives.
-class DriverWithout {
-  public:
-    explicit DriverWithout(std::set<std::string> names) {
-        missing() = std::move(names);
-        glProcLookup = [](const char* name) -> void* {
-            return missing().count(name) ? nullptr : lookupGlProcByExtensions(name);
-        };
-        resetEntryPoints();
-    }
-    ~DriverWithout() {
-        glProcLookup = lookupGlProcByExtensions;
-        resetEntryPoints();
-    }
-
-  private:
-    static std::set<std::string>& missing() {
-        static std::set<std::string> names;
-        return names;
-    }
 };
 
 class SceneAssembly : public ::testing::Test {
