@@ -21,10 +21,14 @@ log="$out/memcheck.log"
 echo "memcheck: $script; log in $log"
 status=0
 # Without DISPLAY the tool starts its own Xvfb (not traced by valgrind). One
-# rasteriser thread: under valgrind more threads only add switching.
+# rasteriser thread: under valgrind more threads only add switching. SDL_Quit closes
+# the display and Mesa unloads its driver before the leak check; keeping the debug
+# information of unloaded code keeps the driver's name on its frames, which the
+# suppressions match.
 env -u DISPLAY -u XAUTHORITY LP_NUM_THREADS=0 valgrind --tool=memcheck --error-exitcode=99 \
     --leak-check=full --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
-    --num-callers=40 --suppressions=tools/valgrind/memcheck.supp --log-file="$log" \
+    --num-callers=40 --keep-debuginfo=yes --suppressions=tools/valgrind/memcheck.supp \
+    --log-file="$log" \
     "$build/quorvel-capture" --script "$script" --out "$out" >"$out/transcript.txt" 2>&1 ||
     status=$?
 grep -E 'ERROR SUMMARY|definitely lost:|indirectly lost:' "$log" | sed -E 's/^==[0-9]+== /memcheck: /'
