@@ -1,6 +1,10 @@
 #include "app/engine.h"
 
+#include "app/light_source.h"
+#include "camera/camera.h"
 #include "gl/gl_extensions.h"
+#include "input/keyboard_key_hander.h"
+#include "model/model.h"
 
 Engine* Engine::engine = nullptr;
 
@@ -16,5 +20,19 @@ Engine::Engine() {
     fboUsable = false;
     glCapabilities.query();
     detectExtensions();
+    ownsScene = true;
     assembleScene();
+}
+
+Engine::~Engine() {
+    if (Engine::engine == this) Engine::engine = nullptr;
+    if (!ownsScene) return;
+    delete camera;
+    delete light;
+    delete tensoModel;
+    delete sky1Model;
+    delete sky2Model;
+    delete ikalModel;
+    for (KeyboardKeyHander* handler : keyHandlers)
+        delete handler;
 }

@@ -63,6 +63,10 @@ class Engine {
     struct Detached {};
     explicit Engine(Detached);
 
+    // The program keeps its engine until the process ends; tests that build several
+    // release here what a full start-up made (a detached engine owns nothing).
+    ~Engine();
+
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -84,5 +88,7 @@ class Engine {
     void renderOverlay();
 
   private:
+    bool ownsScene = false;
+
     void assembleScene();
 };

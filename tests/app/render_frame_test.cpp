@@ -78,21 +78,22 @@ GLuint makeTexture(std::vector<unsigned char> rgba, int width) {
     return name;
 }
 
-Material* material(GLuint texture) {
-    Material* m = new Material();
+// A material of `model` (which owns it) showing `texture`.
+Material* material(Model& model, GLuint texture) {
+    Material* m = model.materialPool.make();
     m->textureId = static_cast<int32_t>(texture);
     return m;
 }
 
 // An axis-aligned quad at depth z, texture u running 0 to 1 from x0 to x1.
 void addQuad(Model& model, float x0, float y0, float x1, float y1, float z, Material* m) {
-    FaceGroup* group = new FaceGroup("quad");
+    FaceGroup* group = model.addGroup("quad");
     group->material = m;
     const Vec3 corners[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
     const TexCoord uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
     for (const auto& t : triangles) {
-        Face* face = new Face();
+        Face* face = model.facePool.make();
         for (int k = 0; k < 3; ++k) {
             face->positions[k] = corners[t[k]];
             face->normals[k] = Vec3(0, 0, 1);
@@ -100,7 +101,6 @@ void addQuad(Model& model, float x0, float y0, float x1, float y1, float z, Mate
         }
         group->faces.push_back(face);
     }
-    model.groups.push_back(group);
 }
 
 // Window pixel of an image fraction (fx, fy) of the 1024 x 768 frame.
@@ -138,17 +138,18 @@ class Scene {
         if (!engine.fboUsable) engine.createCopyTexture();
         if (engine.shadersSupported) engine.createShaderProgram();
 
-        Material* grey = material(makeTexture({128, 128, 128, 255}, 1));
-        Material* half = material(makeTexture({255, 255, 255, 255, 255, 255, 255, 0}, 2));
-        Material* red = material(makeTexture({255, 0, 0, 255}, 1));
         engine.tensoModel = new Model(1.0f, Vec3());
+        Material* grey = material(*engine.tensoModel, makeTexture({128, 128, 128, 255}, 1));
         addQuad(*engine.tensoModel, -2000.0f, -2000.0f, -34.7f, 2000.0f, -500.0f, grey);
         // Turned 180 degrees about y, local x runs the other way and local z = 0 lands
         // on the position.
         engine.ikalModel = new Model(3.8f, Vec3());
         engine.ikalModel->position = Vec3(0.0f, 0.0f, -500.0f);
+        Material* half =
+            material(*engine.ikalModel, makeTexture({255, 255, 255, 255, 255, 255, 255, 0}, 2));
         addQuad(*engine.ikalModel, -104.1f, -208.2f, -277.7f, -104.1f, 0.0f, half);
         engine.sky1Model = new Model(1.0f, Vec3());
+        Material* red = material(*engine.sky1Model, makeTexture({255, 0, 0, 255}, 1));
         addQuad(*engine.sky1Model, 50.0f, 200.0f, 150.0f, 300.0f, 900.0f, red);
         engine.sky2Model = new Model(1.0f, Vec3());
         engine.camera = new Camera(Vec3(0, 0, 0), Vec3(0, 0, -1000), 10.0f, 100000.0f);
@@ -157,6 +158,16 @@ class Scene {
         // first frame; the checks look at frames after it.
         engine.render();
     }
+    ~Scene() {
+        delete engine.camera;
+        delete engine.light;
+        delete engine.tensoModel;
+        delete engine.ikalModel;
+        delete engine.sky1Model;
+        delete engine.sky2Model;
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 };
 
 void expectNear(Rgba actual, Rgba expected, int tolerance, const char* where) {
