@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -62,21 +60,24 @@ TEST_P(ProgramEnding, PrintsTheTranscriptAndEndsWithStatusZero) {
     EXPECT_EQ(x.title(window), "Quorvel");
     EXPECT_EQ(x.iconTitle(window), "Quorvel");
 
-    // Let the frame loop run before the user asks it to stop.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The window appears before the scene has loaded, and the program reads the key
+    // state once a frame: the user holds the key until the program has ended.
     x.movePointer(window, 512, 384);
+    const char* key = nullptr;
     switch (GetParam().ending) {
     case Ending::KeyQ:
-        x.tapKey("q");
+        key = "q";
         break;
     case Ending::KeyEscape:
-        x.tapKey("Escape");
+        key = "Escape";
         break;
     case Ending::CloseRequest:
         x.sendCloseRequest(window);
         break;
     }
-    int status = program.wait(60);
+    if (key) x.pressKey(key);
+    int status = program.wait(120);
+    if (key) x.releaseKey(key);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(program.out(), kTranscript);
     EXPECT_EQ(program.err(), "");

@@ -103,12 +103,6 @@ void XSession::releaseKey(const std::string& keysym) {
     XFlush(d);
 }
 
-void XSession::tapKey(const std::string& keysym) {
-    pressKey(keysym);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    releaseKey(keysym);
-}
-
 void XSession::movePointer(unsigned long window, int x, int y) {
     Display* d = asDisplay(display);
     XWarpPointer(d, None, window, 0, 0, 0, 0, x, y);

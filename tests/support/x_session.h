@@ -30,7 +30,6 @@ class XSession {
     // Keys by X keysym name ("q", "Escape", "w", "Up").
     void pressKey(const std::string& keysym);
     void releaseKey(const std::string& keysym);
-    void tapKey(const std::string& keysym);
     // Pointer position relative to `window`; buttons 1 (left) to 3.
     void movePointer(unsigned long window, int x, int y);
     void pressButton(int button);
