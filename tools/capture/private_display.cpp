@@ -1,4 +1,4 @@
-#include "support/private_display.h"
+#include "private_display.h"
 
 #include <fcntl.h>
 #include <poll.h>
