@@ -33,9 +33,8 @@ constexpr int kPasses = 4;
 const char* const kPassNames[kPasses] = {"occlusion pass", "scene pass", "post-process", "overlay"};
 
 // The path: drift, then forward, a turn by dragging, sideways and a look up.
-class BenchPath {
+class BenchPath : private QueuedInput {
   public:
-    BenchPath() : keys(SDLK_LAST, 0) {}
     void beginFrame(int frame) {
         ticks = uint32_t(frame) * kFrameMs;
         keys[SDLK_UP] = frame >= 40 && frame < 100;
@@ -43,19 +42,7 @@ class BenchPath {
         if (frame >= 110 && frame < 180) drag(-2, 0);
         if (frame >= 250 && frame < 280) drag(0, -1);
     }
-    InputSource source() {
-        InputSource s;
-        s.getTicks = [this] { return ticks; };
-        s.pumpEvents = [] {};
-        s.pollEvent = [this](SDL_Event* event) {
-            if (events.empty()) return 0;
-            *event = events.front();
-            events.pop_front();
-            return 1;
-        };
-        s.getKeyState = [this]() -> const uint8_t* { return keys.data(); };
-        return s;
-    }
+    using QueuedInput::source;
 
   private:
     void drag(int dx, int dy) {
@@ -68,10 +55,7 @@ class BenchPath {
         e.motion.y = Uint16(pointerY);
         events.push_back(e);
     }
-    uint32_t ticks = 0;
     int pointerX = 512, pointerY = 384;
-    std::vector<uint8_t> keys;
-    std::deque<SDL_Event> events;
 };
 
 // GL_TIME_ELAPSED queries, looked up by their core names; absent on old drivers.

@@ -10,3 +10,17 @@ InputSource sdlInputSource() {
 }
 
 InputSource inputSource = sdlInputSource();
+
+InputSource QueuedInput::source() {
+    InputSource s;
+    s.getTicks = [this] { return ticks; };
+    s.pumpEvents = [] {};
+    s.pollEvent = [this](SDL_Event* event) {
+        if (events.empty()) return 0;
+        *event = events.front();
+        events.pop_front();
+        return 1;
+    };
+    s.getKeyState = [this]() -> const uint8_t* { return keys.data(); };
+    return s;
+}

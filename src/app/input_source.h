@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <vector>
 
 // Where Engine::update gets its time, events and key state. The program uses SDL's;
 // tests and tools replace single functions to script a run, e.g. a fixed frame time.
@@ -16,6 +18,16 @@ struct InputSource {
     // An array of SDLK_LAST bytes, non-zero while the key is down; must stay valid
     // until the next call.
     std::function<const uint8_t*()> getKeyState;
+};
+
+// A clock, an event queue and a key state set by hand, for tests, tools and benchmarks
+// that script a run; the source reads them, so this object must outlive it.
+struct QueuedInput {
+    uint32_t ticks = 0;
+    std::deque<SDL_Event> events;
+    std::vector<uint8_t> keys = std::vector<uint8_t>(SDLK_LAST, 0);
+
+    InputSource source();
 };
 
 // SDL's own functions.

@@ -33,24 +33,7 @@ void resetFrameState() {
 }
 
 // The clock, event queue and keyboard of one scripted run.
-struct Script {
-    uint32_t ticks = 0;
-    std::deque<SDL_Event> events;
-    uint8_t keys[SDLK_LAST] = {};
-
-    InputSource source() {
-        InputSource s;
-        s.getTicks = [this] { return ticks; };
-        s.pumpEvents = [] {};
-        s.pollEvent = [this](SDL_Event* event) {
-            if (events.empty()) return 0;
-            *event = events.front();
-            events.pop_front();
-            return 1;
-        };
-        s.getKeyState = [this]() -> const uint8_t* { return keys; };
-        return s;
-    }
+struct Script : QueuedInput {
 
     void motion(int x, int y, Uint8 buttons) {
         SDL_Event event{};

@@ -17,7 +17,7 @@ SDL_Event motionEvent(int x, int y, int xrel, int yrel, uint8_t buttons) {
 } // namespace
 
 ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs)
-    : script(script), frameMs(frameMs), keys(SDLK_LAST, 0) {
+    : script(script), frameMs(frameMs) {
     // The engine remembers the pointer from motion events only; tell it where the
     // scripted pointer starts so that the first drag is measured from there.
     events.push_back(motionEvent(pointerX, pointerY, 0, 0, 0));
@@ -58,18 +58,4 @@ std::vector<std::string> ScriptedInput::beginFrame(int frame) {
         }
     }
     return shots;
-}
-
-InputSource ScriptedInput::source() {
-    InputSource s;
-    s.getTicks = [this] { return ticks; };
-    s.pumpEvents = [] {};
-    s.pollEvent = [this](SDL_Event* event) {
-        if (events.empty()) return 0;
-        *event = events.front();
-        events.pop_front();
-        return 1;
-    };
-    s.getKeyState = [this]() -> const uint8_t* { return keys.data(); };
-    return s;
 }

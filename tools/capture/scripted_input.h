@@ -13,7 +13,7 @@
 // Plays a capture script to Engine::update: a clock that advances by a fixed frame
 // time, the script's keys as the key state, and its pointer moves and quit as events.
 // Nothing of the real window's input reaches the engine.
-class ScriptedInput {
+class ScriptedInput : private QueuedInput {
   public:
     ScriptedInput(const CaptureScript& script, int frameMs);
 
@@ -22,15 +22,12 @@ class ScriptedInput {
     std::vector<std::string> beginFrame(int frame);
 
     // An input source reading this object, which must outlive it.
-    InputSource source();
+    using QueuedInput::source;
 
   private:
     const CaptureScript& script;
     const int frameMs;
     size_t next = 0;
-    uint32_t ticks = 0;
     int pointerX = kScriptPointerStartX;
     int pointerY = kScriptPointerStartY;
-    std::vector<uint8_t> keys;
-    std::deque<SDL_Event> events;
 };
