@@ -65,8 +65,22 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 echo "soak: $minutes minutes, seed $seed"
 status=0
-QUORVEL_SOAK_SESSION=1 SOAK_SEED="$seed" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    bash "$0" "$minutes" "$log" || status=$?
+# An X server of its own, numbered by the server itself: two "xvfb-run -a" started at
+# once can pick the same display, and then the keys go to the other run's window.
+fifo="$(mktemp -u)"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
+server=$!
+read -r display <"$fifo" || true
+rm -f "$fifo"
+if [ -z "$display" ]; then
+    echo "soak: FAILED: Xvfb did not start"
+    exit 1
+fi
+DISPLAY=":$display" QUORVEL_SOAK_SESSION=1 SOAK_SEED="$seed" bash "$0" "$minutes" "$log" ||
+    status=$?
+kill "$server" 2>/dev/null || true
+wait "$server" 2>/dev/null || true
 
 if [ $status -ne 0 ]; then
     echo "soak: FAILED: the engine ended with status $status; the end of its output:"
