@@ -173,6 +173,18 @@ void partition(benchmark::State& state) {
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> seconds;
+    // Debian's build of the benchmark library reports itself as a debug build in the
+    // context header; that concerns the library's own timing loop, not the code
+    // measured here, which is built with optimisation. The header is left at the
+    // machine line.
+    bool ReportContext(const Context& context) override {
+        name_field_width_ = context.name_field_width;
+        printed_header_ = false;
+        prev_counters_.clear();
+        std::printf("%d CPUs, %.0f MHz\n", context.cpu_info.num_cpus,
+                    context.cpu_info.cycles_per_second / 1e6);
+        return true;
+    }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration)

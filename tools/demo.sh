@@ -7,17 +7,18 @@ cd "$(dirname "$0")/.."
 . tools/lib/packages.sh
 ensure_packages "$QUORVEL_RUN_PACKAGES"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target quorvel
+build="${QUORVEL_BUILD_DIR:-build}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target quorvel
 
 if has_display; then
-    exec ./build/quorvel
+    exec "./$build/quorvel"
 fi
 
-shot="$PWD/build/screenshot.png"
+shot="$PWD/$build/screenshot.png"
 seconds="${QUORVEL_DEMO_SECONDS:-6}"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    ./build/quorvel &
+    "./$3/quorvel" &
     pid=$!
     for _ in $(seq 1 600); do
         xdotool search --name "^Quorvel$" >/dev/null 2>&1 && break
@@ -31,5 +32,5 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     sleep 0.5
     xdotool keyup q
     wait $pid
-' demo "$seconds" "$shot"
+' demo "$seconds" "$shot" "$build"
 echo "Screenshot: $shot"
