@@ -6,6 +6,7 @@
 #include "camera/camera.h"
 #include "gl/gl_extensions.h"
 #include "gl/shader_loader.h"
+#include "gl/texture_loader.h"
 #include "input/ctr_decrease_decay.h"
 #include "input/ctr_decrease_density.h"
 #include "input/ctr_decrease_exposure.h"
@@ -65,16 +66,20 @@ void Engine::assembleScene() {
     paused = 0;
 
     tensoModel = new Model(1.0f, Vec3(0.0f, 0.0f, 0.0f));
+    tensoModel->textureLoader = loadTexture;
     tensoModel->loadObj("TENSO.OBJ");
     tensoModel->buildBsp();
 
     ikalModel = new Model(3.8f, Vec3(0.0f, 0.0f, 10.0f));
+    ikalModel->textureLoader = loadTexture;
     ikalModel->loadObj("IKAL.OBJ");
     ikalModel->position = Vec3(-30.0f, 70.0f, -3000.0f);
 
     sky1Model = new Model(1.0f, Vec3(0.0f, 0.0f, 0.0f));
+    sky1Model->textureLoader = loadTexture;
     sky1Model->loadObj("SKY1.OBJ");
     sky2Model = new Model(1.0f, Vec3(0.0f, 0.0f, 0.0f));
+    sky2Model->textureLoader = loadTexture;
     sky2Model->loadObj("SKY2.OBJ");
 
     camera =

@@ -9,6 +9,7 @@
 #include "model/tex_coord.h"
 #include "model/tokenize.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,10 @@
 
 class BspNode;
 class Parser;
+
+// Loads the image at a resource path (as the readers form it) into a texture and returns
+// its name; 0 means no texture, drawn untextured.
+using TextureLoader = int32_t (*)(const char* path);
 
 // One mesh read from an OBJ file, with its materials, its groups of triangles, the
 // load-time transform (scale, then offset) and the placement used when drawn.
@@ -38,6 +43,10 @@ class Model {
     Vec3 offset;
     BspNode* bspRoot = nullptr;
     std::map<std::string, Parser*, std::less<>> parsers;
+    // Called for each "map_Kd" line, in file order. Null (the default) records the file
+    // name and leaves the texture id 0, so the readers need no GL; the scene assembly
+    // sets the GL texture loader before each loadObj.
+    TextureLoader textureLoader = nullptr;
 
     // The storage of everything the readers make; the arrays above point into it.
     RecordPool<Vec3> vectorPool;

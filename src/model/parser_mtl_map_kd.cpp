@@ -1,7 +1,6 @@
 #include "model/parser_mtl_map_kd.h"
 
 #include "app/resources.h"
-#include "gl/texture_loader.h"
 #include "model/model.h"
 
 void ParserMTLmap_Kd::parse(std::vector<std::string_view>& tokens) {
@@ -13,6 +12,6 @@ void ParserMTLmap_Kd::parse(std::vector<std::string_view>& tokens) {
     if (!material || !acceptFileName(tokens[1])) return;
     std::string path = resourceDirectory;
     path.append(tokens[1]);
-    material->textureId = loadTexture(path.c_str());
+    material->textureId = model->textureLoader ? model->textureLoader(path.c_str()) : 0;
     material->textureFile = tokens[1];
 }

@@ -2,7 +2,8 @@
 
 #include "model/parser.h"
 
-// "map_Kd file": loads the image as the texture of the current material.
+// "map_Kd file": the image of the current material, loaded through the model's
+// textureLoader.
 class ParserMTLmap_Kd : public Parser {
   public:
     using Parser::Parser;

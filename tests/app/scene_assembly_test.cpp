@@ -21,6 +21,7 @@
 #include "support/driver_without.h"
 #include "support/gl_test_context.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,7 +43,7 @@ std::string readFile(const std::string& path) {
 }
 
 // A directory holding the two shipped GLSL files and a one-triangle model for each
-// of the four model files.
+// of the four model files, each textured by a small image through one library.
 class ResourceDirectory {
   public:
     std::string path;
@@ -54,8 +55,13 @@ class ResourceDirectory {
         for (const char* name : {"vert_simpleTexture.glsl", "frag_simpleTexture.glsl"})
             write(name, readFile(shipped + name));
         for (const char* name : {"TENSO.OBJ", "IKAL.OBJ", "SKY1.OBJ", "SKY2.OBJ"})
-            write(name, "v 0 0 -100\nv 10 0 -100\nv 0 10 -100\nvt 0 0\nvn 0 0 1\n"
-                        "f 1/1/1 2/1/1 3/1/1\n");
+            write(name, "mtllib m.mtl\nv 0 0 -100\nv 10 0 -100\nv 0 10 -100\nvt 0 0\nvn 0 0 1\n"
+                        "g a\nusemtl m\nf 1/1/1 2/1/1 3/1/1\n");
+        write("m.mtl", "newmtl m\nmap_Kd t.bmp\n");
+        SDL_Surface* image =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+        if (image) SDL_SaveBMP(image, (path + "t.bmp").c_str());
+        SDL_FreeSurface(image);
     }
     ~ResourceDirectory() {
         if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
@@ -166,6 +172,22 @@ TEST_F(SceneAssembly, BuildsTheSceneInOrder) {
         EXPECT_EQ(typeid(*engine->keyHandlers[i]), bindings[i].type) << i;
         EXPECT_EQ(engine->keyHandlers[i]->key, bindings[i].key) << i;
     }
+}
+
+TEST_F(SceneAssembly, EveryModelLoadsItsImagesThroughTheGlTextureLoader) {
+    std::unique_ptr<Engine> engine = assemble();
+    std::set<int32_t> names;
+    for (Model* model :
+         {engine->tensoModel, engine->ikalModel, engine->sky1Model, engine->sky2Model}) {
+        SCOPED_TRACE(model->fileName);
+        ASSERT_EQ(model->groups.size(), 1u);
+        const Material* material = model->groups[0]->material;
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->textureFile, "t.bmp");
+        EXPECT_TRUE(glIsTexture(GLuint(material->textureId)));
+        names.insert(material->textureId);
+    }
+    EXPECT_EQ(names.size(), 4u) << "each library line loads its own texture";
 }
 
 TEST_F(SceneAssembly, WithoutFramebufferObjectsMakesTheCopyTexture) {
