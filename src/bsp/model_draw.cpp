@@ -1,7 +1,7 @@
+#include "bsp/model_draw.h"
+
 #include "app/engine.h"
-#include "bsp/bsp_culling.h"
 #include "bsp/bsp_node.h"
-#include "bsp/draw_groups.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "gl/gl_api.h"
@@ -32,6 +32,8 @@ void upload(uint32_t& buffer, const float* data, size_t bytes) {
 std::vector<FaceGroup*> visibleGroups;
 
 } // namespace
+
+bool bspCullingEnabled = true;
 
 void Model::draw() {
     if (!bspRoot) {

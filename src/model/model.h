@@ -3,11 +3,10 @@
 #include "camera/vec3.h"
 #include "model/face.h"
 #include "model/face_group.h"
+#include "model/fast/record_pool.h"
 #include "model/material.h"
-#include "model/record_pool.h"
 #include "model/source_line.h"
 #include "model/tex_coord.h"
-#include "model/tokenize.h"
 
 #include <cstdint>
 #include <functional>
@@ -68,6 +67,10 @@ class Model {
     void sortGroupsByTexture();
     // Appends a new group owned by this model and makes it the current one.
     FaceGroup* addGroup(std::string_view name);
+
+    // Building the partition tree (src/bsp/partition.cpp) and drawing (src/bsp/
+    // model_draw.cpp) are declared here, as members, and defined with the rest of the
+    // partition and the drawing.
 
     // Partitions the faces into the tree of z slabs rooted at bspRoot.
     void buildBsp();

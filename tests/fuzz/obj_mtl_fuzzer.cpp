@@ -5,8 +5,8 @@
 // The number conversion is also checked against the C library on the first line.
 
 #include "app/resources.h"
+#include "model/fast/scan_number.h"
 #include "model/model.h"
-#include "model/scan_number.h"
 
 #include <cerrno>
 #include <climits>

@@ -2,18 +2,8 @@
 #include "app/frame_state.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
-#include "input/ctr_decrease_decay.h"
-#include "input/ctr_decrease_density.h"
-#include "input/ctr_decrease_exposure.h"
-#include "input/ctr_decrease_weight.h"
-#include "input/ctr_increase_decay.h"
-#include "input/ctr_increase_density.h"
-#include "input/ctr_increase_exposure.h"
-#include "input/ctr_increase_weight.h"
-#include "input/fovy_expander.h"
-#include "input/fovy_reducer.h"
+#include "input/key_handlers.h"
 #include "input/keyboard_key_hander.h"
-#include "input/pause.h"
 
 #include <SDL_keysym.h>
 #include <gtest/gtest.h>
