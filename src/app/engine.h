@@ -78,6 +78,8 @@ class Engine {
     // Builds shaderProgram from the two GLSL files, looks up and uploads its uniforms
     // and sets postProcessUsable. Needs shadersSupported.
     void createShaderProgram();
+    // Looks the six uniform locations of shaderProgram up by name, into their fields.
+    void lookUpUniforms();
 
     // The steps of render, in order; each leaves the GL state the next one expects.
     // Public so that a frame can be drawn, checked or timed piece by piece.

@@ -84,6 +84,14 @@ const char* const* extensionsProvidingGlProc(const char* name) {
     return nullptr;
 }
 
+std::set<std::string> glProcsOfExtension(const std::string& extension) {
+    std::set<std::string> names;
+    for (const ProcEntry& entry : kProcs)
+        for (const char* const* e = entry.extensions; *e; ++e)
+            if (extension == *e) names.insert(entry.name);
+    return names;
+}
+
 void* lookupGlProcByExtensions(const char* name) {
     const char* const* extensions = extensionsProvidingGlProc(name);
     if (!extensions) return nullptr;

@@ -3,12 +3,12 @@
 #include "app/frame_state.h"
 #include "app/resources.h"
 #include "camera/camera.h"
+#include "gl/driver_without.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
 #include "input/key_handlers.h"
 #include "model/model.h"
 #include "support/child_process.h"
-#include "support/driver_without.h"
 #include "support/gl_test_context.h"
 
 #include <SDL.h>
