@@ -43,9 +43,8 @@ void Engine::createFramebuffer() {
                  GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    GLuint depthBuffer = 0;
-    glGenRenderbuffersEXT(1, &depthBuffer);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthBuffer);
+    glGenRenderbuffersEXT(1, &depthRenderbuffer);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthRenderbuffer);
     glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, kOcclusionWidth,
                              kOcclusionHeight);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
@@ -55,7 +54,7 @@ void Engine::createFramebuffer() {
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
                               fboTexture, 0);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
-                                 depthBuffer);
+                                 depthRenderbuffer);
     if (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT) {
         fboUsable = true;
     } else {
@@ -80,8 +79,8 @@ void Engine::createCopyTexture() {
 }
 
 void Engine::createShaderProgram() {
-    GLhandleARB vertexShader = loadShader("vert_simpleTexture.glsl", GL_VERTEX_SHADER_ARB);
-    GLhandleARB fragmentShader = loadShader("frag_simpleTexture.glsl", GL_FRAGMENT_SHADER_ARB);
+    vertexShader = loadShader("vert_simpleTexture.glsl", GL_VERTEX_SHADER_ARB);
+    fragmentShader = loadShader("frag_simpleTexture.glsl", GL_FRAGMENT_SHADER_ARB);
 
     shaderProgram = glCreateProgramObjectARB();
     // A shader that could not be loaded is 0: the GL refuses to attach it, and the

@@ -63,6 +63,8 @@ const ProcEntry kProcs[] = {
     {"glFramebufferTexture2DEXT", kFramebufferObject},
     {"glFramebufferRenderbufferEXT", kFramebufferObject},
     {"glCheckFramebufferStatusEXT", kFramebufferObject},
+    {"glDeleteRenderbuffersEXT", kFramebufferObject},
+    {"glDeleteFramebuffersEXT", kFramebufferObject},
 };
 
 // The context is made once and never replaced, so its extension list is read once.

@@ -159,6 +159,7 @@ class Scene {
         engine.render();
     }
     ~Scene() {
+        engine.releaseGlObjects();
         delete engine.camera;
         delete engine.light;
         delete engine.tensoModel;
