@@ -19,6 +19,6 @@ void* lookupGlProcByExtensions(const char* name);
 // program does not know. Lists end with a null pointer.
 const char* const* extensionsProvidingGlProc(const char* name);
 
-// The entry points this program knows that `extension` provides, e.g. the eight of
+// The entry points this program knows that `extension` provides, e.g. all those of
 // GL_EXT_framebuffer_object.
 std::set<std::string> glProcsOfExtension(const std::string& extension);
