@@ -11,7 +11,7 @@
 #include "app/engine.h"
 #include "app/init.h"
 #include "app/input_source.h"
-#include "bsp/bsp_culling.h"
+#include "bsp/model_draw.h"
 #include "gl/gl_api.h"
 
 #include <SDL.h>

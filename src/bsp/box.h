@@ -11,7 +11,9 @@ class Box {
     Vec3 corners[8];
 
     Box() = default;
-    Box(const Vec3& minimum, const Vec3& maximum);
+    Box(const Vec3& m, const Vec3& M)
+        : corners{{m.x, M.y, M.z}, {M.x, M.y, M.z}, {m.x, m.y, M.z}, {M.x, m.y, M.z},
+                  {m.x, M.y, m.z}, {M.x, M.y, m.z}, {m.x, m.y, m.z}, {M.x, m.y, m.z}} {}
 
     const Vec3& minimum() const { return corners[6]; }
     const Vec3& maximum() const { return corners[1]; }

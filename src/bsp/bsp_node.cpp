@@ -1,6 +1,5 @@
 #include "bsp/bsp_node.h"
 
-#include "bsp/face_pool.h"
 #include "model/face_group.h"
 
 BspNode::~BspNode() {
@@ -10,4 +9,13 @@ BspNode::~BspNode() {
     for (FaceGroup* group : groups)
         delete group;
     delete facePool;
+}
+
+Face* FacePool::make() {
+    if (usedInBlock == blockFaces) {
+        blocks.push_back(std::make_unique<Face[]>(blockFaces));
+        usedInBlock = 0;
+    }
+    ++faceCount;
+    return &blocks.back()[usedInBlock++];
 }

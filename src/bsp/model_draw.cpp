@@ -1,7 +1,7 @@
+#include "bsp/model_draw.h"
+
 #include "app/engine.h"
-#include "bsp/bsp_culling.h"
 #include "bsp/bsp_node.h"
-#include "bsp/draw_groups.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "gl/gl_api.h"
@@ -32,6 +32,8 @@ void upload(uint32_t& buffer, const float* data, size_t bytes) {
 std::vector<FaceGroup*> visibleGroups;
 
 } // namespace
+
+bool bspCullingEnabled = true;
 
 void Model::draw() {
     if (!bspRoot) {
@@ -75,6 +77,29 @@ void Model::collectNode(BspNode* node, std::vector<FaceGroup*>& visible) {
     visible.insert(visible.end(), node->groups.begin(), node->groups.end());
     if (node->front) collectNode(node->front, visible);
     if (node->back) collectNode(node->back, visible);
+}
+
+namespace {
+
+void releaseNodeBuffers(BspNode* node) {
+    if (!node) return;
+    for (FaceGroup* group : node->groups)
+        group->releaseBuffers();
+    releaseNodeBuffers(node->front);
+    releaseNodeBuffers(node->back);
+}
+
+} // namespace
+
+void Model::releaseGlObjects() {
+    for (FaceGroup* group : groups)
+        group->releaseBuffers();
+    releaseNodeBuffers(bspRoot);
+    materialPool.forEach([](Material& material) {
+        GLuint texture = static_cast<GLuint>(material.textureId);
+        if (texture) glDeleteTextures(1, &texture);
+        material.textureId = 0;
+    });
 }
 
 void drawGroups(const std::vector<FaceGroup*>& groups) {
@@ -153,4 +178,14 @@ void FaceGroup::drawBuffers() {
         glTexCoordPointer(2, GL_FLOAT, 0, base + 18 * n);
     }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * n));
+}
+
+void FaceGroup::releaseBuffers() {
+    if (vertexBuffer != 0 && glDeleteBuffersARB) {
+        const GLuint buffers[3] = {vertexBuffer, normalBuffer, texCoordBuffer};
+        glDeleteBuffersARB(3, buffers);
+    }
+    vertexBuffer = normalBuffer = texCoordBuffer = 0;
+    std::vector<float>().swap(clientArrays);
+    buffersBuilt = false;
 }

@@ -12,3 +12,7 @@ uint32_t loadShader(const std::string& fileName, uint32_t type);
 // The source text handed to the compiler: every line of the file followed by exactly
 // one "\n", also the last one. False when the file cannot be opened.
 bool readShaderSource(const std::string& path, std::string& source);
+
+// Prints the driver's info log of a shader or program object and a line feed. True
+// when the driver wrote more than the length it gave for the log.
+bool printInfoLog(uint32_t object);

@@ -15,6 +15,7 @@ class Face {
     TexCoord texCoords[3];
 
     // Cuts this face by `plane` into triangles appended to the two halves; the new
-    // faces are taken from `pool`, which owns them.
+    // faces are taken from `pool`, which owns them. Part of building the partition:
+    // defined in src/bsp/partition.cpp.
     void split(FaceGroup& front, FaceGroup& back, const Plane& plane, FacePool& pool);
 };

@@ -32,6 +32,9 @@ class FaceGroup {
     FaceGroup() = default;
     explicit FaceGroup(std::string name) : name(std::move(name)) {}
 
+    // The partition and the drawing of a group live with the rest of the partition
+    // and drawing in src/bsp: split in partition.cpp, the buffers in model_draw.cpp.
+
     // Splits this group by `plane`; a non-empty front half is appended to `front`,
     // a non-empty back half to `back`. Faces made by cutting come from `pool`.
     void split(const Plane& plane, std::vector<FaceGroup*>& front, std::vector<FaceGroup*>& back,
@@ -41,6 +44,8 @@ class FaceGroup {
     void buildBuffers();
     // Draws the group's 3n vertices from its buffers.
     void drawBuffers();
+    // Deletes the three buffers (needs the context) and forgets the built data.
+    void releaseBuffers();
 };
 
 // Orders groups by ascending texture id of their material (no material: texture 0).

@@ -2,14 +2,10 @@
 
 #include "app/resources.h"
 #include "bsp/bsp_node.h"
-#include "model/line_reader.h"
-#include "model/parser_face.h"
-#include "model/parser_group_selector.h"
-#include "model/parser_material.h"
-#include "model/parser_material_selector.h"
-#include "model/parser_normal.h"
-#include "model/parser_texture.h"
-#include "model/parser_vertice.h"
+#include "model/fast/line_reader.h"
+#include "model/fast/token_split.h"
+#include "model/mtl_parsers.h"
+#include "model/obj_parsers.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,12 +3,12 @@
 #include "camera/vec3.h"
 #include "model/face.h"
 #include "model/face_group.h"
+#include "model/fast/record_pool.h"
 #include "model/material.h"
-#include "model/record_pool.h"
 #include "model/source_line.h"
 #include "model/tex_coord.h"
-#include "model/tokenize.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +17,10 @@
 
 class BspNode;
 class Parser;
+
+// Loads the image at a resource path (as the readers form it) into a texture and returns
+// its name; 0 means no texture, drawn untextured.
+using TextureLoader = int32_t (*)(const char* path);
 
 // One mesh read from an OBJ file, with its materials, its groups of triangles, the
 // load-time transform (scale, then offset) and the placement used when drawn.
@@ -38,6 +42,10 @@ class Model {
     Vec3 offset;
     BspNode* bspRoot = nullptr;
     std::map<std::string, Parser*, std::less<>> parsers;
+    // Called for each "map_Kd" line, in file order. Null (the default) records the file
+    // name and leaves the texture id 0, so the readers need no GL; the scene assembly
+    // sets the GL texture loader before each loadObj.
+    TextureLoader textureLoader = nullptr;
 
     // The storage of everything the readers make; the arrays above point into it.
     RecordPool<Vec3> vectorPool;
@@ -60,6 +68,10 @@ class Model {
     // Appends a new group owned by this model and makes it the current one.
     FaceGroup* addGroup(std::string_view name);
 
+    // Building the partition tree (src/bsp/partition.cpp) and drawing (src/bsp/
+    // model_draw.cpp) are declared here, as members, and defined with the rest of the
+    // partition and the drawing.
+
     // Partitions the faces into the tree of z slabs rooted at bspRoot.
     void buildBsp();
     void splitNode(BspNode* node, int depth);
@@ -69,4 +81,8 @@ class Model {
     void draw();
     void cullNode(BspNode* node, std::vector<FaceGroup*>& visible);
     void collectNode(BspNode* node, std::vector<FaceGroup*>& visible);
+    // Deletes the GL buffers of the groups (the tree's included) and the textures of
+    // the materials, and zeroes their names. Needs the context they were made in; the
+    // destructor, which runs without GL, leaves them alone.
+    void releaseGlObjects();
 };

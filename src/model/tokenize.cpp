@@ -1,10 +1,6 @@
 #include "model/tokenize.h"
 
-#include <cstdint>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "model/fast/token_split.h"
 
 void tokenize(const std::string& text, const std::string& delimiters,
               std::vector<std::string>& pieces) {

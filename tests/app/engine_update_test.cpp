@@ -4,9 +4,8 @@
 #include "app/update_timer.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
-#include "input/ctr_increase_exposure.h"
+#include "input/key_handlers.h"
 #include "input/keyboard_key_hander.h"
-#include "input/pause.h"
 #include "model/model.h"
 
 #include <SDL.h>

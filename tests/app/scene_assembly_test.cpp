@@ -1,26 +1,19 @@
 // Start-up of the whole scene from a resource directory of small fixture files.
 #include "app/engine.h"
 #include "app/frame_state.h"
+#include "app/light_source.h"
 #include "app/resources.h"
+#include "bsp/bsp_node.h"
 #include "camera/camera.h"
+#include "gl/driver_without.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
-#include "input/ctr_decrease_decay.h"
-#include "input/ctr_decrease_density.h"
-#include "input/ctr_decrease_exposure.h"
-#include "input/ctr_decrease_weight.h"
-#include "input/ctr_increase_decay.h"
-#include "input/ctr_increase_density.h"
-#include "input/ctr_increase_exposure.h"
-#include "input/ctr_increase_weight.h"
-#include "input/fovy_expander.h"
-#include "input/fovy_reducer.h"
-#include "input/pause.h"
+#include "input/key_handlers.h"
 #include "model/model.h"
 #include "support/child_process.h"
-#include "support/driver_without.h"
 #include "support/gl_test_context.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,7 +35,7 @@ std::string readFile(const std::string& path) {
 }
 
 // A directory holding the two shipped GLSL files and a one-triangle model for each
-// of the four model files.
+// of the four model files, each textured by a small image through one library.
 class ResourceDirectory {
   public:
     std::string path;
@@ -54,8 +47,13 @@ class ResourceDirectory {
         for (const char* name : {"vert_simpleTexture.glsl", "frag_simpleTexture.glsl"})
             write(name, readFile(shipped + name));
         for (const char* name : {"TENSO.OBJ", "IKAL.OBJ", "SKY1.OBJ", "SKY2.OBJ"})
-            write(name, "v 0 0 -100\nv 10 0 -100\nv 0 10 -100\nvt 0 0\nvn 0 0 1\n"
-                        "f 1/1/1 2/1/1 3/1/1\n");
+            write(name, "mtllib m.mtl\nv 0 0 -100\nv 10 0 -100\nv 0 10 -100\nvt 0 0\nvn 0 0 1\n"
+                        "g a\nusemtl m\nf 1/1/1 2/1/1 3/1/1\n");
+        write("m.mtl", "newmtl m\nmap_Kd t.bmp\n");
+        SDL_Surface* image =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+        if (image) SDL_SaveBMP(image, (path + "t.bmp").c_str());
+        SDL_FreeSurface(image);
     }
     ~ResourceDirectory() {
         if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
@@ -168,6 +166,22 @@ TEST_F(SceneAssembly, BuildsTheSceneInOrder) {
     }
 }
 
+TEST_F(SceneAssembly, EveryModelLoadsItsImagesThroughTheGlTextureLoader) {
+    std::unique_ptr<Engine> engine = assemble();
+    std::set<int32_t> names;
+    for (Model* model :
+         {engine->tensoModel, engine->ikalModel, engine->sky1Model, engine->sky2Model}) {
+        SCOPED_TRACE(model->fileName);
+        ASSERT_EQ(model->groups.size(), 1u);
+        const Material* material = model->groups[0]->material;
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->textureFile, "t.bmp");
+        EXPECT_TRUE(glIsTexture(GLuint(material->textureId)));
+        names.insert(material->textureId);
+    }
+    EXPECT_EQ(names.size(), 4u) << "each library line loads its own texture";
+}
+
 TEST_F(SceneAssembly, WithoutFramebufferObjectsMakesTheCopyTexture) {
     DriverWithout driver({"glCheckFramebufferStatusEXT"});
     std::unique_ptr<Engine> engine = assemble();
@@ -181,6 +195,100 @@ TEST_F(SceneAssembly, WithoutFramebufferObjectsMakesTheCopyTexture) {
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
     EXPECT_TRUE(engine->postProcessUsable);
+}
+
+// The GL names an engine holds, by kind; the buffers are those the frames built.
+struct HeldNames {
+    std::vector<GLuint> textures, buffers, framebuffers, renderbuffers, lists, programs, shaders;
+};
+
+void addBuffers(const std::vector<FaceGroup*>& groups, std::vector<GLuint>& buffers) {
+    for (const FaceGroup* group : groups)
+        if (group->vertexBuffer)
+            buffers.insert(buffers.end(),
+                           {group->vertexBuffer, group->normalBuffer, group->texCoordBuffer});
+}
+
+void addTreeBuffers(const BspNode* node, std::vector<GLuint>& buffers) {
+    if (!node) return;
+    addBuffers(node->groups, buffers);
+    addTreeBuffers(node->front, buffers);
+    addTreeBuffers(node->back, buffers);
+}
+
+HeldNames heldNames(const Engine& engine) {
+    HeldNames names;
+    for (const Model* model :
+         {engine.tensoModel, engine.ikalModel, engine.sky1Model, engine.sky2Model}) {
+        addBuffers(model->groups, names.buffers);
+        addTreeBuffers(model->bspRoot, names.buffers);
+        for (const auto& entry : model->materials)
+            if (entry.second->textureId) names.textures.push_back(entry.second->textureId);
+    }
+    for (GLuint texture : {engine.fboTexture, engine.copyTexture})
+        if (texture) names.textures.push_back(texture);
+    if (engine.fbo) names.framebuffers.push_back(engine.fbo);
+    if (engine.depthRenderbuffer) names.renderbuffers.push_back(engine.depthRenderbuffer);
+    names.lists.push_back(engine.light->displayList);
+    names.programs.push_back(engine.shaderProgram);
+    names.shaders = {engine.vertexShader, engine.fragmentShader};
+    return names;
+}
+
+// How many of the names the GL still knows, asked through its glIs... function.
+template <typename Is> size_t alive(const std::vector<GLuint>& names, Is is) {
+    size_t count = 0;
+    for (GLuint name : names)
+        count += is(name) ? 1 : 0;
+    return count;
+}
+
+template <typename Proc> Proc glProc(const char* name) {
+    Proc proc = reinterpret_cast<Proc>(SDL_GL_GetProcAddress(name));
+    EXPECT_NE(proc, nullptr) << name;
+    return proc;
+}
+
+TEST_F(SceneAssembly, ADestroyedEngineLeavesNoGlNamesBehind) {
+    auto isBuffer = glProc<PFNGLISBUFFERARBPROC>("glIsBufferARB");
+    auto isFramebuffer = glProc<PFNGLISFRAMEBUFFEREXTPROC>("glIsFramebufferEXT");
+    auto isRenderbuffer = glProc<PFNGLISRENDERBUFFEREXTPROC>("glIsRenderbufferEXT");
+    auto isProgram = glProc<PFNGLISPROGRAMPROC>("glIsProgram");
+    auto isShader = glProc<PFNGLISSHADERPROC>("glIsShader");
+    if (HasFailure()) return;
+    struct Case {
+        const char* target;
+        std::set<std::string> missingProcs;
+    };
+    for (const Case& c :
+         {Case{"framebuffer object", {}}, Case{"copy texture", {"glCheckFramebufferStatusEXT"}}}) {
+        SCOPED_TRACE(c.target);
+        DriverWithout driver(c.missingProcs);
+        std::unique_ptr<Engine> engine = assemble();
+        engine->render();
+        engine->render();
+        const HeldNames names = heldNames(*engine);
+        EXPECT_EQ(names.textures.size(), 5u) << "four images and the occlusion target";
+        EXPECT_GE(names.buffers.size(), 3u) << "the sky is drawn whole";
+        EXPECT_EQ(names.framebuffers.size(), engine->fboUsable ? 1u : 0u);
+        EXPECT_EQ(names.renderbuffers.size(), engine->fboUsable ? 1u : 0u);
+        EXPECT_EQ(alive(names.textures, glIsTexture), names.textures.size());
+        EXPECT_EQ(alive(names.buffers, isBuffer), names.buffers.size());
+        EXPECT_EQ(alive(names.framebuffers, isFramebuffer), names.framebuffers.size());
+        EXPECT_EQ(alive(names.renderbuffers, isRenderbuffer), names.renderbuffers.size());
+        EXPECT_EQ(alive(names.lists, glIsList), 1u);
+        EXPECT_EQ(alive(names.programs, isProgram), 1u);
+        EXPECT_EQ(alive(names.shaders, isShader), 2u);
+
+        engine.reset();
+        EXPECT_EQ(alive(names.textures, glIsTexture), 0u);
+        EXPECT_EQ(alive(names.buffers, isBuffer), 0u);
+        EXPECT_EQ(alive(names.framebuffers, isFramebuffer), 0u);
+        EXPECT_EQ(alive(names.renderbuffers, isRenderbuffer), 0u);
+        EXPECT_EQ(alive(names.lists, glIsList), 0u);
+        EXPECT_EQ(alive(names.programs, isProgram), 0u);
+        EXPECT_EQ(alive(names.shaders, isShader), 0u);
+    }
 }
 
 // What would leave the shaft quad unshaded or call a missing function turns the

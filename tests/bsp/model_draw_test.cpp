@@ -2,8 +2,7 @@
 #include "bsp_test_models.h"
 
 #include "app/engine.h"
-#include "bsp/bsp_culling.h"
-#include "bsp/draw_groups.h"
+#include "bsp/model_draw.h"
 #include "camera/camera.h"
 #include "gl/gl_api.h"
 #include "gl/gl_extensions.h"

@@ -1,11 +1,12 @@
 // libFuzzer target over the OBJ and MTL readers. The input up to its first NUL is the
 // OBJ file, the rest the MTL file "m.mtl" beside it; both are read through loadObj as
-// the program reads its models. Textures come from a stub, so no GL is needed.
+// the program reads its models. Texture names come from the model's texture hook, so no
+// GL is needed.
 // The number conversion is also checked against the C library on the first line.
 
 #include "app/resources.h"
+#include "model/fast/scan_number.h"
 #include "model/model.h"
-#include "model/scan_number.h"
 
 #include <cerrno>
 #include <climits>
@@ -20,6 +21,13 @@
 namespace {
 
 std::string directory;
+
+// Texture names as a driver hands them out, with 0 (an image that failed) for some
+// paths, so that the groups sort by several ids.
+int32_t giveTextureName(const char* path) {
+    static int32_t next = 1;
+    return std::strlen(path) % 3 == 0 ? 0 : next++;
+}
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -79,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     checkNumbers(data, objSize);
     Model model(2.5f, Vec3(1.0f, -2.0f, 3.0f));
+    model.textureLoader = giveTextureName;
     model.loadObj("a.obj");
     for (size_t i = 1; i < model.groups.size(); ++i)
         if (textureLess(model.groups[i], model.groups[i - 1])) std::abort();

@@ -37,7 +37,12 @@ class ModelFiles : public ::testing::Test {
     // Loads `name` into a new model and keeps what it printed in `output`, with the
     // directory written as "@" so expectations stay short.
     std::unique_ptr<Model> load(const std::string& name, float scale = 1.0f, Vec3 offset = Vec3()) {
+        return load(name, nullptr, scale, offset);
+    }
+    std::unique_ptr<Model> load(const std::string& name, TextureLoader textureLoader,
+                                float scale = 1.0f, Vec3 offset = Vec3()) {
         auto model = std::make_unique<Model>(scale, offset);
+        model->textureLoader = textureLoader;
         testing::internal::CaptureStdout();
         model->loadObj(name);
         std::fflush(stdout);

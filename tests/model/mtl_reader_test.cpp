@@ -1,8 +1,6 @@
 #include "model_files.h"
 
-#include "support/gl_test_context.h"
-
-#include <SDL.h>
+#include <vector>
 
 namespace {
 
@@ -108,42 +106,52 @@ TEST_F(ModelFiles, ColourLinesOfANamelessMaterialDoNotFillThePreviousOne) {
     EXPECT_FALSE(model->materials.at("m")->diffuse);
 }
 
-TEST_F(ModelFiles, MissingLibraryAndMissingImage) {
+TEST_F(ModelFiles, MissingLibrary) {
     write("a.obj", "mtllib none.mtl\ng a\nusemtl m\n");
     auto model = load("a.obj");
     EXPECT_EQ(messages(), "Could not locate MTL file:'@none.mtl'\n"
                           "@a.obj:3: material 'm' is not defined; the group has no material\n");
-
-    write("b.mtl", "newmtl m\nmap_Kd none.png\n");
-    write("b.obj", "mtllib b.mtl\ng a\nusemtl m\n");
-    model = load("b.obj");
-    EXPECT_EQ(messages().rfind("SDL could not load image.bmp: ", 0), 0u) << messages();
-    Material* m = model->materials.at("m");
-    EXPECT_EQ(m->textureId, 0);
-    EXPECT_EQ(m->textureFile, "none.png");
 }
 
-TEST_F(ModelFiles, EveryMapKdLoadsItsOwnTextureAndGroupsSortByIt) {
-    requireGlContext();
-    if (HasFatalFailure()) return;
-    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 24, 0xFF0000, 0xFF00, 0xFF, 0);
-    ASSERT_NE(image, nullptr);
-    ASSERT_EQ(SDL_SaveBMP(image, (dir + "sub.bmp").c_str()), 0);
-    SDL_FreeSurface(image);
+// What the texture hook was asked for, and the names it hands back in turn.
+std::vector<std::string> requestedImages;
+std::vector<int32_t> textureNames;
+
+int32_t recordTextureRequest(const char* path) {
+    requestedImages.push_back(path);
+    int32_t name = textureNames.front();
+    textureNames.erase(textureNames.begin());
+    return name;
+}
+
+TEST_F(ModelFiles, EveryMapKdAsksTheHookForItsOwnTextureAndGroupsSortByIt) {
     write("a.mtl", "newmtl first\nmap_Kd sub.bmp\nnewmtl second\nmap_Kd sub.bmp\nnewmtl bare\n");
     write("a.obj", std::string(triangleData) + "mtllib a.mtl\n"
                                                "g s\nusemtl second\nf 1//1 2//1 3//1\n"
                                                "g f\nusemtl first\nf 1//1 2//1 3//1\n"
                                                "g b\nusemtl bare\nf 1//1 2//1 3//1\n");
-    auto model = load("a.obj");
+    requestedImages.clear();
+    textureNames = {20, 10};
+    auto model = load("a.obj", recordTextureRequest);
     EXPECT_EQ(messages(), "");
-    int32_t first = model->materials.at("first")->textureId;
-    int32_t second = model->materials.at("second")->textureId;
-    EXPECT_GT(first, 0);
-    EXPECT_GT(second, first);
+    EXPECT_EQ(requestedImages, (std::vector<std::string>{dir + "sub.bmp", dir + "sub.bmp"}))
+        << "one request per line, in file order, with the path as the readers form it";
+    EXPECT_EQ(model->materials.at("first")->textureId, 20);
+    EXPECT_EQ(model->materials.at("second")->textureId, 10);
+    EXPECT_EQ(model->materials.at("bare")->textureId, 0);
     EXPECT_EQ(model->materials.at("first")->textureFile, "sub.bmp");
     ASSERT_EQ(model->groups.size(), 3u);
     EXPECT_EQ(model->groups[0]->name, "b");
-    EXPECT_EQ(model->groups[1]->name, "f");
-    EXPECT_EQ(model->groups[2]->name, "s");
+    EXPECT_EQ(model->groups[1]->name, "s");
+    EXPECT_EQ(model->groups[2]->name, "f");
+}
+
+TEST_F(ModelFiles, WithoutATextureHookTheFileNameIsKeptAndTheMaterialUntextured) {
+    write("b.mtl", "newmtl m\nmap_Kd none.png\n");
+    write("b.obj", "mtllib b.mtl\ng a\nusemtl m\n");
+    auto model = load("b.obj");
+    EXPECT_EQ(messages(), "");
+    Material* m = model->materials.at("m");
+    EXPECT_EQ(m->textureId, 0);
+    EXPECT_EQ(m->textureFile, "none.png");
 }

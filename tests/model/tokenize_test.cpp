@@ -1,5 +1,7 @@
 #include "model/tokenize.h"
 
+#include "model/fast/token_split.h"
+
 #include <gtest/gtest.h>
 
 TEST(Tokenize, KeepsMaximalRunsAndNeverEmptyPieces) {

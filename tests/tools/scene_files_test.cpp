@@ -2,6 +2,7 @@
 // it keeps to the OBJ and MTL subset the readers understand, and that it is laid out for
 // the program's fixed camera, light, craft placement and sky turn.
 #include "app/resources.h"
+#include "gl/texture_loader.h"
 #include "model/model.h"
 #include "scene_generator.h"
 #include "support/gl_test_context.h"
@@ -236,6 +237,7 @@ TEST(SceneFiles, LoadThroughTheProgramsReadersWithoutAMessage) {
         bool craft = std::string(name) == "IKAL.OBJ";
         models.push_back(
             std::make_unique<Model>(craft ? 3.8f : 1.0f, Vec3(0.0f, 0.0f, craft ? 10.0f : 0.0f)));
+        models.back()->textureLoader = loadTexture;
         models.back()->loadObj(name);
         if (std::string(name) == "TENSO.OBJ") models.back()->buildBsp();
     }

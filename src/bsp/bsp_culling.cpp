@@ -1,3 +1,0 @@
-#include "bsp/bsp_culling.h"
-
-bool bspCullingEnabled = true;

@@ -1,0 +1,235 @@
+// Building a model's partition tree: the model is halved in z, the halves again, down
+// to maxSplitDepth; each cut splits the groups, and the faces that cross it.
+#include "bsp/bsp_node.h"
+#include "camera/plane.h"
+#include "camera/vec3.h"
+#include "model/face.h"
+#include "model/face_group.h"
+#include "model/model.h"
+
+#include <cstdio>
+
+namespace {
+
+// Signed distance of p from the cutting plane, in single precision. Classifying a
+// face and cutting it must see the same value for a corner, so both go through here.
+inline float planeDistance(const Plane& plane, const Vec3& p) {
+    return plane.normal.dot(p) + plane.d;
+}
+
+// Splits every group by the plane into the groups of the two children, in order.
+// Leaves `groups` itself as it was; the caller empties it.
+void splitGroups(const std::vector<FaceGroup*>& groups, const Plane& plane, BspNode& front,
+                 BspNode& back, FacePool& pool);
+
+// Appends the face to the front half when no corner is below the plane (a face in
+// the plane included), to the back half when none is above, and cuts it into both
+// otherwise, which is also where a corner at a distance that is not a number goes.
+void classifyFace(Face& face, FaceGroup& front, FaceGroup& back, const Plane& plane,
+                  FacePool& pool);
+
+} // namespace
+
+void Model::buildBsp() {
+    std::printf("\t'%s' will use Binary Space Partition.\n", fileName.c_str());
+
+    // Starting from zero rather than the first corner keeps the origin in the box.
+    Vec3 minimum;
+    Vec3 maximum;
+    for (const FaceGroup* group : groups) {
+        for (const Face* face : group->faces) {
+            for (const Vec3& p : face->positions) {
+                if (p.x > maximum.x) maximum.x = p.x;
+                if (p.y > maximum.y) maximum.y = p.y;
+                if (p.z > maximum.z) maximum.z = p.z;
+                if (p.x < minimum.x) minimum.x = p.x;
+                if (p.y < minimum.y) minimum.y = p.y;
+                if (p.z < minimum.z) minimum.z = p.z;
+            }
+        }
+    }
+
+    delete bspRoot;
+    bspRoot = new BspNode;
+    bspRoot->bounds = Box(minimum, maximum);
+    bspRoot->groups = groups;
+    bspRoot->facePool = new FacePool;
+    splitNode(bspRoot, 0);
+}
+
+void Model::splitNode(BspNode* node, int depth) {
+    const Vec3 minimum = node->bounds.minimum();
+    const Vec3 maximum = node->bounds.maximum();
+    const float zMid = (minimum.z + maximum.z) * 0.5f;
+
+    BspNode* front = new BspNode;
+    BspNode* back = new BspNode;
+    front->bounds = Box(Vec3(minimum.x, minimum.y, zMid), maximum);
+    back->bounds = Box(minimum, Vec3(maximum.x, maximum.y, zMid));
+    node->front = front;
+    node->back = back;
+
+    Plane plane;
+    plane.normal = Vec3(0.0f, 0.0f, 1.0f);
+    plane.d = -zMid;
+    splitGroups(node->groups, plane, *front, *back, *bspRoot->facePool);
+
+    // The root's groups are the model's own; below it they were made by the split
+    // above and nothing refers to them any more.
+    if (node != bspRoot) {
+        for (FaceGroup* group : node->groups)
+            delete group;
+    }
+    node->groups.clear();
+    node->groups.shrink_to_fit();
+
+    if (front->groups.empty()) {
+        delete front;
+        node->front = nullptr;
+    } else if (depth + 1 <= maxSplitDepth) {
+        splitNode(front, depth + 1);
+    }
+    if (back->groups.empty()) {
+        delete back;
+        node->back = nullptr;
+    } else if (depth + 1 <= maxSplitDepth) {
+        splitNode(back, depth + 1);
+    }
+}
+
+namespace {
+
+void splitGroups(const std::vector<FaceGroup*>& groups, const Plane& plane, BspNode& front,
+                 BspNode& back, FacePool& pool) {
+    front.groups.reserve(groups.size());
+    back.groups.reserve(groups.size());
+    for (FaceGroup* group : groups)
+        group->split(plane, front.groups, back.groups, pool);
+}
+
+} // namespace
+
+void FaceGroup::split(const Plane& plane, std::vector<FaceGroup*>& front,
+                      std::vector<FaceGroup*>& back, FacePool& pool) {
+    FaceGroup* frontHalf = new FaceGroup;
+    FaceGroup* backHalf = new FaceGroup;
+    frontHalf->material = material;
+    backHalf->material = material;
+    // A cut usually halves a group, so each half starts a little above half the
+    // faces: most halves never grow, and guessing is cheaper than a counting pass
+    // over the faces.
+    const size_t expected = faces.size() / 2 + faces.size() / 16 + 4;
+    frontHalf->faces.reserve(expected);
+    backHalf->faces.reserve(expected);
+
+    for (Face* face : faces)
+        classifyFace(*face, *frontHalf, *backHalf, plane, pool);
+
+    if (frontHalf->faces.empty())
+        delete frontHalf;
+    else
+        front.push_back(frontHalf);
+    if (backHalf->faces.empty())
+        delete backHalf;
+    else
+        back.push_back(backHalf);
+}
+
+namespace {
+
+void classifyFace(Face& face, FaceGroup& front, FaceGroup& back, const Plane& plane,
+                  FacePool& pool) {
+    float d0 = planeDistance(plane, face.positions[0]);
+    float d1 = planeDistance(plane, face.positions[1]);
+    float d2 = planeDistance(plane, face.positions[2]);
+    if (d0 >= 0.0f && d1 >= 0.0f && d2 >= 0.0f)
+        front.faces.push_back(&face);
+    else if (d0 <= 0.0f && d1 <= 0.0f && d2 <= 0.0f)
+        back.faces.push_back(&face);
+    else
+        face.split(front, back, plane, pool);
+}
+
+// The corners gathered on one side of the cut. A face that really crosses has one
+// or two corners on a side and gains two cut corners, so four is the most a side
+// ever holds; a face with all three corners on one side stops before any are added.
+struct CornerList {
+    Vec3 positions[4];
+    Vec3 normals[4];
+    TexCoord texCoords[4];
+    float distances[4];
+    int size = 0;
+
+    void append(const Vec3& position, const Vec3& normal, const TexCoord& texCoord,
+                float distance) {
+        positions[size] = position;
+        normals[size] = normal;
+        texCoords[size] = texCoord;
+        distances[size] = distance;
+        ++size;
+    }
+};
+
+Face* makeFace(const CornerList& list, int a, int b, int c, FacePool& pool) {
+    Face* face = pool.make();
+    const int corners[3] = {a, b, c};
+    for (int k = 0; k < 3; ++k) {
+        face->positions[k] = list.positions[corners[k]];
+        face->normals[k] = list.normals[corners[k]];
+        face->texCoords[k] = list.texCoords[corners[k]];
+    }
+    return face;
+}
+
+void emitFaces(const CornerList& list, FaceGroup& half, FacePool& pool) {
+    if (list.size != 3 && list.size != 4) return;
+    half.faces.push_back(makeFace(list, 0, 1, 2, pool));
+    if (list.size == 4) half.faces.push_back(makeFace(list, 1, 2, 3, pool));
+}
+
+} // namespace
+
+void Face::split(FaceGroup& front, FaceGroup& back, const Plane& plane, FacePool& pool) {
+    CornerList frontList;
+    CornerList backList;
+    for (int k = 0; k < 3; ++k) {
+        float distance = planeDistance(plane, positions[k]);
+        // A corner on the plane, or at no number at all, counts as back here.
+        CornerList& list = distance > 0.0f ? frontList : backList;
+        list.append(positions[k], normals[k], texCoords[k], distance);
+    }
+
+    const int frontCount = frontList.size;
+    const int backCount = backList.size;
+    if (frontCount == 3 || backCount == 3) {
+        std::printf("Error in face partitionning##################### front=%d, back=%d\n",
+                    frontCount, backCount);
+        for (int i = 0; i < frontCount; ++i)
+            std::printf("Error in face partitionning frontVertex d=%f\n", frontList.distances[i]);
+        for (int i = 0; i < backCount; ++i)
+            std::printf("Error in face partitionning backVertex d=%f\n", backList.distances[i]);
+        return;
+    }
+
+    for (int i = 0; i < frontCount; ++i) {
+        for (int j = 0; j < backCount; ++j) {
+            const Vec3& fp = frontList.positions[i];
+            const Vec3 edge = backList.positions[j] - fp;
+            float u = plane.normal.dot(edge);
+            float t = u == 0.0f ? 0.0f : (-plane.d - plane.normal.dot(fp)) / u;
+            // Written so that a t that is not a number is rejected too.
+            if (!(t >= 0.0f && t <= 1.0f)) continue;
+            float s = 1.0f - t;
+            Vec3 position = fp + edge * t;
+            Vec3 normal = frontList.normals[i] * s + backList.normals[j] * t;
+            const TexCoord& ft = frontList.texCoords[i];
+            const TexCoord& bt = backList.texCoords[j];
+            TexCoord texCoord{s * ft.u + t * bt.u, s * ft.v + t * bt.v};
+            frontList.append(position, normal, texCoord, 0.0f);
+            backList.append(position, normal, texCoord, 0.0f);
+        }
+    }
+
+    emitFaces(frontList, front, pool);
+    emitFaces(backList, back, pool);
+}

@@ -1,0 +1,63 @@
+#include "model/fast/line_reader.h"
+
+#include "model/fast/token_split.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr size_t largestBlock = size_t(1) << 20;
+constexpr size_t smallestBlock = size_t(4) << 10;
+
+size_t regularFileSize(std::FILE* file) {
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return size_t(info.st_size);
+}
+
+// Blocks of 1 MiB, or less for a file that is smaller than that.
+size_t blockSizeFor(size_t fileSize) {
+    if (fileSize == 0) return largestBlock;
+    size_t wanted = fileSize + 1;
+    return wanted < smallestBlock ? smallestBlock : wanted > largestBlock ? largestBlock : wanted;
+}
+
+} // namespace
+
+LineReader::LineReader(std::FILE* file)
+    : fileSize(regularFileSize(file)), file(file), capacity(blockSizeFor(fileSize)) {
+    buffer.reset(new char[capacity + tokenizePadding]());
+}
+
+bool LineReader::nextBlock(std::string_view& line) {
+    if (!atEnd && fill()) return next(line);
+    atEnd = true;
+    if (begin == end) return false;
+    line = std::string_view(buffer.get() + begin, end - begin);
+    begin = scanned = end;
+    ++lineNumber;
+    return true;
+}
+
+// Moves the unfinished line to the front, grows the buffer when that line fills it,
+// and reads the next block behind it.
+bool LineReader::fill() {
+    size_t pending = end - begin;
+    if (begin > 0) {
+        std::memmove(buffer.get(), buffer.get() + begin, pending);
+        scanned -= begin;
+        begin = 0;
+        end = pending;
+    }
+    if (end == capacity) {
+        size_t grown = capacity * 2;
+        std::unique_ptr<char[]> larger(new char[grown + tokenizePadding]());
+        std::memcpy(larger.get(), buffer.get(), end);
+        buffer = std::move(larger);
+        capacity = grown;
+    }
+    size_t got = std::fread(buffer.get() + end, 1, capacity - end, file);
+    end += got;
+    return got > 0;
+}

@@ -1,0 +1,58 @@
+#include "model/fast/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> readLines(const std::string& content) {
+    std::FILE* file = std::tmpfile();
+    std::fwrite(content.data(), 1, content.size(), file);
+    std::rewind(file);
+    LineReader reader(file);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.next(line)) {
+        lines.emplace_back(line);
+        EXPECT_EQ(reader.lineNumber, int(lines.size()));
+    }
+    EXPECT_FALSE(reader.next(line)) << "stays at the end";
+    std::fclose(file);
+    return lines;
+}
+
+} // namespace
+
+TEST(LineReader, SplitsAtLineFeedsAndDropsOnlyTheCarriageReturnBeforeOne) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(readLines(""), Lines{});
+    EXPECT_EQ(readLines("\n"), Lines{""});
+    EXPECT_EQ(readLines("a\nb"), (Lines{"a", "b"}));
+    EXPECT_EQ(readLines("a\r\nb\r\n"), (Lines{"a", "b"}));
+    EXPECT_EQ(readLines("a\rb\n\r\r\nc\r"), (Lines{"a\rb", "\r", "c\r"}));
+    EXPECT_EQ(readLines(std::string("a\0b\n\0", 5)),
+              (Lines{std::string("a\0b", 3), std::string(1, '\0')}));
+}
+
+TEST(LineReader, LinesAcrossBlocksAndLongerThanABlock) {
+    const size_t block = size_t(1) << 20;
+    // A CR LF split between two blocks, then a line three blocks long without a line end.
+    std::string first(block - 1, 'x');
+    std::string content = first + "\r\n" + "short\n" + std::string(3 * block + 5, 'y');
+    auto lines = readLines(content);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], first);
+    EXPECT_EQ(lines[1], "short");
+    EXPECT_EQ(lines[2].size(), 3 * block + 5);
+
+    std::string many;
+    for (int i = 0; i < 200000; ++i)
+        many += std::to_string(i) + "\n";
+    auto numbered = readLines(many);
+    ASSERT_EQ(numbered.size(), 200000u);
+    for (int i : {0, 1, 99999, 199999})
+        EXPECT_EQ(numbered[i], std::to_string(i));
+}
