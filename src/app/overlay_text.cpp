@@ -9,7 +9,10 @@ char polygonsText[30];
 char switchesText[30];
 
 void formatOverlayText(float framesPerSecond, int32_t polygons, int32_t switches) {
-    std::snprintf(fpsText, sizeof fpsText, "fps: %.0f", framesPerSecond);
+    // The line holds four digits: a rate that would print with more shows as 9999
+    // rather than as its first four digits.
+    const float shown = framesPerSecond >= 9999.5f ? 9999.0f : framesPerSecond;
+    std::snprintf(fpsText, sizeof fpsText, "fps: %.0f", shown);
     std::snprintf(polygonsText, sizeof polygonsText, "polygones rendered: %d", polygons);
     std::snprintf(switchesText, sizeof switchesText, "textures switches: %d", switches);
 }

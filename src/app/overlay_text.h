@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// The overlay's three lines, allocated once for the whole run. A text that does not
-// fit its buffer is cut at the buffer's end.
+// The overlay's three lines, allocated once for the whole run. A frame rate of more
+// than four digits shows as 9999; any other text that does not fit its buffer is cut
+// at the buffer's end.
 extern char fpsText[10];
 extern char polygonsText[30];
 extern char switchesText[30];

@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -155,6 +156,8 @@ struct FrameRateCase {
     float fps;
     int32_t fpsFrames;
     float fpsMillis;
+    // Frames already counted when the case starts: a long pause.
+    int32_t countedBefore = 0;
 };
 
 const FrameRateCase frameRateCases[] = {
@@ -168,12 +171,23 @@ const FrameRateCase frameRateCases[] = {
      6000.0f / 401.0f,
      0,
      0.0f},
+    // 2.5 million frames of a pause (about 23 hours at 30 fps) times 1000 no longer
+    // fit 32 bits.
+    {"longPauseCountsInSixtyFourBits",
+     {{400, 0}},
+     static_cast<float>(2500001 * int64_t(1000)) / 400.0f,
+     0,
+     0.0f,
+     2500000},
+    // A pause that outlasts even the count keeps it at its largest value.
+    {"countStopsAtItsLargestValue", {{100, 1}}, 0.0f, INT32_MAX, 0.0f, INT32_MAX},
 };
 
 TEST_F(EngineUpdateTest, frameRateWindow) {
     for (const FrameRateCase& c : frameRateCases) {
         SCOPED_TRACE(c.name);
         resetFrameState();
+        fpsFrames = c.countedBefore;
         for (const TimedFrame& frame : c.frames) {
             script.ticks = frame.ticks;
             paused = frame.paused;

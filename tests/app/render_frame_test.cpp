@@ -553,8 +553,12 @@ TEST(OverlayText, CutsWhatDoesNotFitItsBuffer) {
     const Case cases[] = {
         {9999.4f, 999999999, INT_MAX, "fps: 9999", "polygones rendered: 999999999",
          "textures switches: 2147483647"},
-        {123456.0f, 1234567890, INT_MIN, "fps: 1234", "polygones rendered: 123456789",
+        // A rate of five digits or more shows as the largest that fits, not as its
+        // first four digits.
+        {33333.0f, 1234567890, INT_MIN, "fps: 9999", "polygones rendered: 123456789",
          "textures switches: -214748364"},
+        {9999.5f, 0, 0, "fps: 9999", "polygones rendered: 0", "textures switches: 0"},
+        {6250002.5f, 0, 0, "fps: 9999", "polygones rendered: 0", "textures switches: 0"},
     };
     for (const Case& c : cases) {
         formatOverlayText(c.fps, c.polygons, c.switches);
