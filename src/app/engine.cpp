@@ -22,6 +22,7 @@ Engine::Engine() {
     detectExtensions();
     ownsScene = true;
     assembleScene();
+    rememberStartState();
 }
 
 Engine::~Engine() {

@@ -18,10 +18,14 @@ void formatOverlayText(float framesPerSecond, int32_t polygons, int32_t switches
 }
 
 void drawText(const char* text, int32_t y) {
+    drawTextAt(text, 262, y);
+}
+
+void drawTextAt(const char* text, int32_t x, int32_t y) {
     ensureGlutInitialised();
     const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     glColor4fv(white);
-    glRasterPos2i(262, y);
+    glRasterPos2i(x, y);
     for (const char* c = text; *c; ++c)
         glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(*c));
 }

@@ -14,3 +14,5 @@ void formatOverlayText(float framesPerSecond, int32_t polygons, int32_t switches
 
 // Draws `text` in white in the 8 x 13 bitmap font from raster position (262, y).
 void drawText(const char* text, int32_t y);
+// The same from raster position (x, y).
+void drawTextAt(const char* text, int32_t x, int32_t y);
