@@ -1,6 +1,7 @@
 // Frames of the real engine written by quorvel-capture, against reference images
 // kept in tests/tools/references/ (tools/capture/update_references.sh rewrites them).
 #include "support/child_process.h"
+#include "support/directory_names.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -167,17 +167,6 @@ class WorkingDirectory {
 
     const std::string path;
 };
-
-std::vector<std::string> namesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The panel's dark box, in window pixels from the top-left corner.
 constexpr int kPanelLeft = 8, kPanelTop = 8, kPanelRight = 416, kPanelBottom = 352;

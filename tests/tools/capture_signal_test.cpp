@@ -1,13 +1,13 @@
 // quorvel-capture stopped from outside, as a user's Ctrl-C, a service manager's
 // SIGTERM or a kill -9 would: what it leaves running and on disk.
 #include "support/child_process.h"
+#include "support/directory_names.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,16 +20,6 @@ namespace {
 std::string captureBinary() {
     std::string program = QUORVEL_BINARY;
     return program.substr(0, program.rfind('/')) + "/quorvel-capture";
-}
-
-std::vector<std::string> namesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-        closedir(dir);
-    }
-    return names;
 }
 
 // The processes whose parent is `parent`, read from /proc.
@@ -99,6 +89,7 @@ TEST_P(CaptureSignal, LeavesNoServerRunningAndNoHalfWrittenFile) {
     const std::vector<pid_t> servers = childrenOf(capture.processId());
     ASSERT_EQ(servers.size(), 1u) << "the private Xvfb";
 
+    ASSERT_GT(capture.processId(), 0);
     ASSERT_EQ(kill(capture.processId(), c.signal), 0);
     EXPECT_EQ(capture.wait(60), c.status) << capture.err();
     if (c.status >= 0) {
