@@ -10,6 +10,8 @@ Engine* Engine::engine = nullptr;
 
 Engine::Engine(Detached) {
     Engine::engine = this;
+    // The parameters' defaults; whoever adds a camera or craft records them again.
+    rememberStartState();
 }
 
 Engine::Engine() {

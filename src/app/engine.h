@@ -68,7 +68,8 @@ class Engine {
     Engine();
 
     // An engine with its fields at their defaults and Engine::engine pointing to it,
-    // touching no GL: for tests and tools that assemble only the pieces they drive.
+    // touching no GL: for tests and tools that assemble only the pieces they drive
+    // (and call rememberStartState once they have).
     struct Detached {};
     explicit Engine(Detached);
 
