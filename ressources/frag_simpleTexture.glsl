@@ -28,6 +28,18 @@ const int SAMPLES = 30;
 const float FADE_START = 0.75;
 const float FADE_END = 1.25;
 
+// Limits that keep every power, sum and product of the program inside the float range
+// for any uniform values, so that no infinity or NaN reaches the closing clamp (whose
+// result for a NaN is the driver's choice). A decay above 2 is taken as 2: decay^100
+// then stays below 2^100 and the sum below 2^108. Beyond a scale (weight times
+// exposure) of 1e4 every ray that sees anything is white already; beyond a density of
+// 1e4 every ray leaves the image within its first 1e-4 of a step; a light more than
+// 1e4 image sizes away is faded out long before.
+const float MAX_LOG_DECAY = 1.0;
+const float MAX_SCALE = 1.0e4;
+const float MAX_DENSITY = 1.0e4;
+const float MAX_LIGHT_DISTANCE = 1.0e4;
+
 // A large negative bias keeps every fetch on the base level should the texture have
 // mipmaps: the offsets make the sample coordinates of neighbouring fragments differ
 // by many texels, which would select coarse levels that nothing renders into.
@@ -44,7 +56,8 @@ void main()
     vec2 coord = gl_TexCoord[0].st;
     float extent = max(gl_TexCoord[0].p, 1.0e-6);
 
-    vec2 outside = max(abs(lightPositionOnScreen / extent - 0.5) - 0.5, 0.0);
+    vec2 light = clamp(lightPositionOnScreen, -MAX_LIGHT_DISTANCE, MAX_LIGHT_DISTANCE);
+    vec2 outside = max(abs(light / extent - 0.5) - 0.5, 0.0);
     float fade = 1.0 - smoothstep(FADE_START, FADE_END, length(outside));
     if (fade <= 0.0) {
         gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0);
@@ -59,7 +72,7 @@ void main()
     // reads the border alone: it is summed at once, and all samples go to the rest.
     vec2 pixel = vec2(dFdx(gl_TexCoord[0].s), dFdy(gl_TexCoord[0].t));
     vec2 margin = 2.0 * abs(pixel);
-    vec2 ray = (lightPositionOnScreen - coord) * density;
+    vec2 ray = (light - coord) * clamp(density, -MAX_DENSITY, MAX_DENSITY);
     vec2 safeRay = vec2(abs(ray.x) < 1.0e-8 ? 1.0e-8 : ray.x, abs(ray.y) < 1.0e-8 ? 1.0e-8 : ray.y);
     vec2 lowEdge = (-margin - coord) / safeRay;
     vec2 highEdge = (vec2(extent) + margin - coord) / safeRay;
@@ -72,8 +85,8 @@ void main()
     vec2 pairDelta = 2.0 * delta;
     coord -= delta * offset;
     // decay^x as exp2(x * log2(decay)), one logarithm for all of them; a decay of
-    // 0 or below is taken as nearly 0.
-    float logDecay = log2(max(decay, 1.0e-4));
+    // 0 or below is taken as nearly 0. No exponent below exceeds 100.
+    float logDecay = min(log2(max(decay, 1.0e-4)), MAX_LOG_DECAY);
     float stratumDecay = exp2(stratum * logDecay);
     float pairDecay = stratumDecay * stratumDecay;
     float illumination = exp2(stratum * offset * logDecay);
@@ -110,7 +123,9 @@ void main()
     float stratumPixels = length(delta / pixel);
     sum = mix(sum, quadAverage, share * smoothstep(1.0, 3.0, stratumPixels));
 
-    vec3 shafts = sum * (weight * exposure * fade);
+    float scale = clamp(weight, -MAX_SCALE, MAX_SCALE) * clamp(exposure, -MAX_SCALE, MAX_SCALE);
+    scale = clamp(scale, -MAX_SCALE, MAX_SCALE);
+    vec3 shafts = sum * (scale * fade);
     // Alpha 1 passes the alpha test and makes the additive blend take the colour as is.
     gl_FragColor = vec4(clamp(shafts, 0.0, 1.0), 1.0);
 }

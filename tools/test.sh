@@ -11,8 +11,11 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 
+# -noreset: the server would otherwise reset whenever its last client leaves, and
+# refuse the tests that connect during the reset; with tests that run on X servers
+# of their own such gaps are common.
 run_x() {
-    if has_display; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
+    if has_display; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; fi
 }
 
 run_x ctest --test-dir build --output-on-failure -j"$jobs"

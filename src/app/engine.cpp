@@ -11,6 +11,8 @@ Engine* Engine::engine = nullptr;
 
 Engine::Engine(Detached) {
     Engine::engine = this;
+    // The parameters' defaults; whoever adds a camera or craft records them again.
+    rememberStartState();
 }
 
 Engine::Engine() {
@@ -23,6 +25,7 @@ Engine::Engine() {
     detectExtensions();
     ownsScene = true;
     assembleScene();
+    rememberStartState();
 }
 
 Engine::~Engine() {

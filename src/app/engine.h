@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/key_press.h"
+#include "app/start_state.h"
 #include "gl/gl_capabilities.h"
 
 #include <cstdint>
@@ -56,6 +58,13 @@ class Engine {
     // The light projects from behind the eye (window depth beyond 1): its mirrored
     // screen position would draw shafts towards a point where no light is.
     bool lightBehindEye = false;
+    // F1 shows the panel of keys and current values over the frame; off at start.
+    bool helpPanelShown = false;
+    // F12 was pressed in this frame's update: render saves the finished frame.
+    bool screenshotRequested = false;
+    FrameKeys frameKeys;
+    // Taken at the end of the start-up; Backspace restores it.
+    StartState startState;
 
     static Engine* engine;
 
@@ -64,7 +73,8 @@ class Engine {
     Engine();
 
     // An engine with its fields at their defaults and Engine::engine pointing to it,
-    // touching no GL: for tests and tools that assemble only the pieces they drive.
+    // touching no GL: for tests and tools that assemble only the pieces they drive
+    // (and call rememberStartState once they have).
     struct Detached {};
     explicit Engine(Detached);
 
@@ -77,6 +87,13 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     void update();
+    // F1, Backspace and F12, once per press each. keys: SDL key state array.
+    void readFrameKeys(const uint8_t* keys);
+    // Records the camera, the four parameters and the craft as they are now.
+    void rememberStartState();
+    // Puts back what rememberStartState recorded (the frustum follows) and says so
+    // on the console.
+    void restoreStartState();
     void render();
     void projectLight();
     void createFramebuffer();
@@ -98,6 +115,8 @@ class Engine {
     void renderScenePass();
     void renderPostProcess();
     void renderOverlay();
+    // The F1 panel in the upper-left corner; expects the overlay's projection.
+    void renderHelpPanel();
 
   private:
     bool ownsScene = false;

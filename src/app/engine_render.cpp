@@ -4,6 +4,7 @@
 #include "app/light_source.h"
 #include "app/overlay_text.h"
 #include "app/render_sizes.h"
+#include "app/screenshot.h"
 #include "camera/camera.h"
 #include "gl/gl_extensions.h"
 #include "model/model.h"
@@ -14,6 +15,10 @@ void Engine::render() {
     renderScenePass();
     renderPostProcess();
     renderOverlay();
+    if (screenshotRequested) {
+        screenshotRequested = false;
+        saveScreenshot();
+    }
 }
 
 void Engine::beginFrame() {
@@ -147,6 +152,7 @@ void Engine::renderOverlay() {
     drawText(fpsText, -324);
     drawText(polygonsText, -344);
     drawText(switchesText, -364);
+    if (helpPanelShown) renderHelpPanel();
 
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);

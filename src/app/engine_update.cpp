@@ -44,4 +44,7 @@ void Engine::update() {
         camera->eye.z += t / 20.0;
         camera->frustum->update();
     }
+
+    // After the animation, so that a frame that goes back to the start shows it.
+    readFrameKeys(keys);
 }

@@ -9,16 +9,23 @@ char polygonsText[30];
 char switchesText[30];
 
 void formatOverlayText(float framesPerSecond, int32_t polygons, int32_t switches) {
-    std::snprintf(fpsText, sizeof fpsText, "fps: %.0f", framesPerSecond);
+    // The line holds four digits: a rate that would print with more shows as 9999
+    // rather than as its first four digits.
+    const float shown = framesPerSecond >= 9999.5f ? 9999.0f : framesPerSecond;
+    std::snprintf(fpsText, sizeof fpsText, "fps: %.0f", shown);
     std::snprintf(polygonsText, sizeof polygonsText, "polygones rendered: %d", polygons);
     std::snprintf(switchesText, sizeof switchesText, "textures switches: %d", switches);
 }
 
 void drawText(const char* text, int32_t y) {
+    drawTextAt(text, 262, y);
+}
+
+void drawTextAt(const char* text, int32_t x, int32_t y) {
     ensureGlutInitialised();
     const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     glColor4fv(white);
-    glRasterPos2i(262, y);
+    glRasterPos2i(x, y);
     for (const char* c = text; *c; ++c)
         glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(*c));
 }

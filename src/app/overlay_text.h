@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// The overlay's three lines, allocated once for the whole run. A text that does not
-// fit its buffer is cut at the buffer's end.
+// The overlay's three lines, allocated once for the whole run. A frame rate of more
+// than four digits shows as 9999; any other text that does not fit its buffer is cut
+// at the buffer's end.
 extern char fpsText[10];
 extern char polygonsText[30];
 extern char switchesText[30];
@@ -13,3 +14,5 @@ void formatOverlayText(float framesPerSecond, int32_t polygons, int32_t switches
 
 // Draws `text` in white in the 8 x 13 bitmap font from raster position (262, y).
 void drawText(const char* text, int32_t y);
+// The same from raster position (x, y).
+void drawTextAt(const char* text, int32_t x, int32_t y);

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -154,6 +155,8 @@ struct FrameRateCase {
     float fps;
     int32_t fpsFrames;
     float fpsMillis;
+    // Frames already counted when the case starts: a long pause.
+    int32_t countedBefore = 0;
 };
 
 const FrameRateCase frameRateCases[] = {
@@ -167,12 +170,23 @@ const FrameRateCase frameRateCases[] = {
      6000.0f / 401.0f,
      0,
      0.0f},
+    // 2.5 million frames of a pause (about 23 hours at 30 fps) times 1000 no longer
+    // fit 32 bits.
+    {"longPauseCountsInSixtyFourBits",
+     {{400, 0}},
+     static_cast<float>(2500001 * int64_t(1000)) / 400.0f,
+     0,
+     0.0f,
+     2500000},
+    // A pause that outlasts even the count keeps it at its largest value.
+    {"countStopsAtItsLargestValue", {{100, 1}}, 0.0f, INT32_MAX, 0.0f, INT32_MAX},
 };
 
 TEST_F(EngineUpdateTest, frameRateWindow) {
     for (const FrameRateCase& c : frameRateCases) {
         SCOPED_TRACE(c.name);
         resetFrameState();
+        fpsFrames = c.countedBefore;
         for (const TimedFrame& frame : c.frames) {
             script.ticks = frame.ticks;
             paused = frame.paused;
@@ -255,6 +269,75 @@ TEST_F(EngineUpdateTest, quitEscapeAndQStopTheLoopButFinishTheFrame) {
         EXPECT_GT(engine.ikalModel->position.z, z);
         frameAt(ticks += 10);
         EXPECT_EQ(engine.running, 0);
+    }
+}
+
+TEST_F(EngineUpdateTest, backspaceBringsBackTheStartAfterMovesAndKeyChanges) {
+    engine.rememberStartState();
+    registerKeyHandler(engine.keyHandlers, new FovyExpander(SDLK_DELETE));
+    registerKeyHandler(engine.keyHandlers, new CTRIncreaseExposure(SDLK_w));
+    registerKeyHandler(engine.keyHandlers, new CTRIncreaseDecay(SDLK_e));
+    registerKeyHandler(engine.keyHandlers, new CTRIncreaseWeight(SDLK_r));
+    registerKeyHandler(engine.keyHandlers, new CTRIncreaseDensity(SDLK_t));
+    uint32_t ticks = 500;
+    frameAt(ticks);
+    for (int key : {SDLK_DELETE, SDLK_w, SDLK_e, SDLK_r, SDLK_t, SDLK_UP, SDLK_LEFT})
+        script.keys[key] = 1;
+    script.motion(300, 200, 0);
+    script.motion(340, 180, SDL_BUTTON_LMASK);
+    frameAt(ticks += 40);
+    frameAt(ticks += 40);
+    for (int key : {SDLK_DELETE, SDLK_w, SDLK_e, SDLK_r, SDLK_t, SDLK_UP, SDLK_LEFT})
+        script.keys[key] = 0;
+    std::unique_ptr<Camera> start(startCamera());
+    ASSERT_NE(engine.camera->eye, start->eye);
+    ASSERT_NE(engine.camera->center, start->center);
+    ASSERT_NE(engine.camera->fovy, start->fovy);
+    ASSERT_NE(engine.uniformExposure, 0.0034f);
+    engine.camera->up = Vec3(0, 0, 1);
+
+    script.keys[SDLK_BACKSPACE] = 1;
+    EXPECT_EQ(frameAt(ticks += 40),
+              "Back to the start: camera, parameters and animation as at start-up.\n");
+    // As the start-up left it, not moved on by this frame's 40 ms.
+    EXPECT_EQ(engine.camera->eye, start->eye);
+    EXPECT_EQ(engine.camera->center, start->center);
+    EXPECT_EQ(engine.camera->up, start->up);
+    EXPECT_EQ(engine.camera->fovy, start->fovy);
+    for (int p = 0; p < 6; ++p) {
+        EXPECT_EQ(engine.camera->frustum->planes[p].normal, start->frustum->planes[p].normal);
+        EXPECT_EQ(engine.camera->frustum->planes[p].d, start->frustum->planes[p].d);
+    }
+    EXPECT_EQ(engine.uniformExposure, 0.0034f);
+    EXPECT_EQ(engine.uniformDecay, 1.0f);
+    EXPECT_EQ(engine.uniformDensity, 0.84f);
+    EXPECT_EQ(engine.uniformWeight, 5.65f);
+    EXPECT_EQ(engine.ikalModel->position, Vec3(-30, 70, -3000));
+    EXPECT_EQ(engine.ikalModel->angle, 0.0f);
+
+    // Once per press: held on, the key lets the scene move again.
+    EXPECT_EQ(frameAt(ticks += 40), "");
+    EXPECT_NE(engine.ikalModel->position, Vec3(-30, 70, -3000));
+}
+
+TEST_F(EngineUpdateTest, helpPanelAndScreenshotKeysActOncePerPress) {
+    const int frames[][2] = {// F1 down, F12 down
+                             {1, 1},
+                             {1, 1},
+                             {0, 0},
+                             {1, 0},
+                             {0, 1}};
+    const bool shown[] = {true, true, true, false, false};
+    const bool shot[] = {true, false, false, false, true};
+    uint32_t ticks = 0;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        script.keys[SDLK_F1] = static_cast<uint8_t>(frames[i][0]);
+        script.keys[SDLK_F12] = static_cast<uint8_t>(frames[i][1]);
+        engine.screenshotRequested = false;
+        frameAt(ticks += 20);
+        EXPECT_EQ(engine.helpPanelShown, shown[i]);
+        EXPECT_EQ(engine.screenshotRequested, shot[i]);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -361,6 +362,170 @@ INSTANTIATE_TEST_SUITE_P(
                                     -1.4f * 694.2f, 300.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A 1024 x 768 float framebuffer: what a fragment program writes there is kept as it
+// is, infinities and NaNs included, where the window's 8-bit buffer would hide them.
+class FloatTarget {
+  public:
+    FloatTarget() {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F_ARB, 1024, 768, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffersEXT(1, &fbo);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                                  texture, 0);
+        complete = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    }
+    FloatTarget(const FloatTarget&) = delete;
+    FloatTarget& operator=(const FloatTarget&) = delete;
+
+    // The post-process quad alone, added to black: the program's colour per pixel.
+    std::vector<float> shafts(Engine& engine) {
+        engine.beginFrame();
+        engine.renderOcclusionPass();
+        engine.renderScenePass();
+        if (overrideLight) {
+            engine.lightPositionOnScreen[0] = light[0];
+            engine.lightPositionOnScreen[1] = light[1];
+        }
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+        GLfloat clearColour[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+        engine.renderPostProcess();
+        std::vector<float> rgba(size_t(1024) * 768 * 4);
+        glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_FLOAT, rgba.data());
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        return rgba;
+    }
+
+    bool complete = false;
+    bool overrideLight = false;
+    float light[2] = {0.0f, 0.0f};
+
+  private:
+    GLuint texture = 0;
+    GLuint fbo = 0;
+};
+
+std::string readRessource(const char* file) {
+    std::ifstream in(std::string(QUORVEL_SOURCE_DIR) + "/ressources/" + file);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+const float kHuge = std::numeric_limits<float>::max();
+
+struct ExtremeCase {
+    const char* name;
+    float exposure, decay, density, weight;
+    // The light's position in the occlusion image, when set by hand.
+    bool overrideLight = false;
+    float lightX = 0.0f, lightY = 0.0f;
+};
+
+void PrintTo(const ExtremeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExtremeUniforms : public ::testing::TestWithParam<ExtremeCase> {};
+
+// Every channel the program writes is finite and within 0 ... 1, and so is the colour
+// it has before its closing clamp (whose result for a NaN the language leaves open).
+TEST_P(ExtremeUniforms, GiveFiniteColoursInRange) {
+    const ExtremeCase& c = GetParam();
+    Scene scene;
+    FloatTarget target;
+    ASSERT_TRUE(target.complete);
+    target.overrideLight = c.overrideLight;
+    target.light[0] = c.lightX;
+    target.light[1] = c.lightY;
+    scene.engine.uniformExposure = c.exposure;
+    scene.engine.uniformDecay = c.decay;
+    scene.engine.uniformDensity = c.density;
+    scene.engine.uniformWeight = c.weight;
+
+    const std::string closingLine = "gl_FragColor = vec4(clamp(shafts, 0.0, 1.0), 1.0);";
+    std::string unclamped = readRessource("frag_simpleTexture.glsl");
+    const size_t at = unclamped.find(closingLine);
+    ASSERT_NE(at, std::string::npos) << "the program no longer ends with its clamp";
+    unclamped.replace(at, closingLine.size(), "gl_FragColor = vec4(shafts, 1.0);");
+    const GLhandleARB shipped = scene.engine.shaderProgram;
+    const GLhandleARB bare = compileProgram(readRessource("vert_simpleTexture.glsl"), unclamped);
+
+    for (GLhandleARB program : {shipped, bare}) {
+        SCOPED_TRACE(program == shipped ? "shipped" : "without the closing clamp");
+        selectProgram(scene.engine, program);
+        const std::vector<float> rgba = target.shafts(scene.engine);
+        size_t notFinite = 0, outOfRange = 0;
+        for (size_t i = 0; i < rgba.size(); ++i) {
+            if (i % 4 == 3) continue;
+            if (!std::isfinite(rgba[i]))
+                ++notFinite;
+            else if (rgba[i] < 0.0f || rgba[i] > 1.0f)
+                ++outOfRange;
+        }
+        EXPECT_EQ(notFinite, 0u);
+        if (program == shipped) {
+            EXPECT_EQ(outOfRange, 0u);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uniforms, ExtremeUniforms,
+    ::testing::Values(
+        ExtremeCase{"decay_whose_hundredth_power_overflows", 0.0034f, 2.45f, 0.84f, 5.65f},
+        ExtremeCase{"huge_decay", 0.0034f, kHuge, 0.84f, 5.65f},
+        ExtremeCase{"tiny_decay", 0.0034f, 1e-30f, 0.84f, 5.65f},
+        ExtremeCase{"zero_decay", 0.0034f, 0.0f, 0.84f, 5.65f},
+        ExtremeCase{"negative_decay", 0.0034f, -kHuge, 0.84f, 5.65f},
+        ExtremeCase{"huge_exposure", kHuge, 1.0f, 0.84f, 5.65f},
+        ExtremeCase{"huge_negative_exposure", -kHuge, 1.0f, 0.84f, 5.65f},
+        ExtremeCase{"zero_exposure", 0.0f, 1.0f, 0.84f, 5.65f},
+        ExtremeCase{"huge_density", 0.0034f, 1.0f, kHuge, 5.65f},
+        ExtremeCase{"huge_negative_density", 0.0034f, 1.0f, -kHuge, 5.65f},
+        ExtremeCase{"zero_density", 0.0034f, 1.0f, 0.0f, 5.65f},
+        ExtremeCase{"tiny_density", 0.0034f, 1.0f, 1e-30f, 5.65f},
+        ExtremeCase{"huge_weight", 0.0034f, 1.0f, 0.84f, kHuge},
+        ExtremeCase{"huge_negative_weight", 0.0034f, 1.0f, 0.84f, -kHuge},
+        ExtremeCase{"all_huge", kHuge, kHuge, kHuge, kHuge},
+        ExtremeCase{"huge_of_both_signs", -kHuge, kHuge, -kHuge, kHuge},
+        ExtremeCase{"all_tiny", 1e-30f, 1e-30f, 1e-30f, 1e-30f},
+        ExtremeCase{"light_far_beside_the_view", 0.0034f, kHuge, 0.84f, 5.65f, true, kHuge, -kHuge},
+        ExtremeCase{"light_just_beside_the_view", kHuge, kHuge, kHuge, kHuge, true, 1.3f, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each power of a larger decay is at least as large, so no pixel may darken as the
+// decay grows, up to where the program stops following it; past where
+// decay^100 leaves the float range the shafts used to vanish at once.
+TEST(PostProcess, LargerDecayNeverDarkensAPixel) {
+    Scene scene;
+    FloatTarget target;
+    ASSERT_TRUE(target.complete);
+    scene.engine.uniformExposure = 1e-9f;
+    std::vector<float> previous;
+    for (float decay : {0.5f, 1.0f, 1.2f, 2.38f, 2.45f, 1e4f, kHuge}) {
+        SCOPED_TRACE(decay);
+        scene.engine.uniformDecay = decay;
+        std::vector<float> rgba = target.shafts(scene.engine);
+        if (!previous.empty()) {
+            size_t darker = 0;
+            for (size_t i = 0; i < rgba.size(); ++i)
+                if (i % 4 != 3 && rgba[i] < previous[i] * 0.999f - 1e-6f) ++darker;
+            EXPECT_EQ(darker, 0u);
+        }
+        previous = std::move(rgba);
+    }
+    // At the largest decay the pixels whose rays see the light are white.
+    EXPECT_EQ(previous[(size_t(384) * 1024 + 512 + 45) * 4], 1.0f);
+}
+
 TEST(PostProcess, ShaftsFadeOutForALightFarOutsideTheImage) {
     Scene scene;
     auto addedAtRight = [&](float lightX) {
@@ -548,8 +713,12 @@ TEST(OverlayText, CutsWhatDoesNotFitItsBuffer) {
     const Case cases[] = {
         {9999.4f, 999999999, INT_MAX, "fps: 9999", "polygones rendered: 999999999",
          "textures switches: 2147483647"},
-        {123456.0f, 1234567890, INT_MIN, "fps: 1234", "polygones rendered: 123456789",
+        // A rate of five digits or more shows as the largest that fits, not as its
+        // first four digits.
+        {33333.0f, 1234567890, INT_MIN, "fps: 9999", "polygones rendered: 123456789",
          "textures switches: -214748364"},
+        {9999.5f, 0, 0, "fps: 9999", "polygones rendered: 0", "textures switches: 0"},
+        {6250002.5f, 0, 0, "fps: 9999", "polygones rendered: 0", "textures switches: 0"},
     };
     for (const Case& c : cases) {
         formatOverlayText(c.fps, c.polygons, c.switches);

@@ -19,6 +19,7 @@ class ChildProcess {
     // Returns the exit status, or -1 when it was killed or died by a signal.
     int wait(double seconds);
     bool running();
+    pid_t processId() const { return pid; }
 
     // Everything the program has written so far (complete after wait()).
     std::string out();

@@ -1,6 +1,7 @@
 // Frames of the real engine written by quorvel-capture, against reference images
 // kept in tests/tools/references/ (tools/capture/update_references.sh rewrites them).
 #include "support/child_process.h"
+#include "support/directory_names.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -61,11 +64,16 @@ bool loadPng(const std::string& path, Image& image) {
 // so that they can be looked at.
 class Capture {
   public:
-    Capture(const std::string& script, const std::vector<std::string>& extra = {})
+    // workingDirectory: where the tool runs; it must hold ressources/.
+    Capture(const std::string& script, const std::vector<std::string>& extra = {},
+            const std::string& workingDirectory = QUORVEL_SOURCE_DIR,
+            const std::vector<std::string>& environment = {})
         : out(makeTempDirectory()) {
         std::vector<std::string> argv = {captureBinary(), "--script", script, "--out", out};
         argv.insert(argv.end(), extra.begin(), extra.end());
-        ChildProcess capture(argv, QUORVEL_SOURCE_DIR, {"DISPLAY=", "XAUTHORITY="});
+        std::vector<std::string> env = {"DISPLAY=", "XAUTHORITY="};
+        env.insert(env.end(), environment.begin(), environment.end());
+        ChildProcess capture(argv, workingDirectory, env);
         status = capture.wait(600);
         transcript = capture.out() + capture.err();
     }
@@ -134,6 +142,192 @@ TEST(CaptureReference, TwoRunsWriteIdenticalBytes) {
         EXPECT_FALSE(bytes.empty()) << file;
         EXPECT_TRUE(bytes == readBytes(second.path(file))) << file << " differs between runs";
     }
+}
+
+// A working directory of its own for a run, with the scene linked in, so that what the
+// program writes beside it (screenshots/) is the test's alone. Removed unless a test
+// failed.
+class WorkingDirectory {
+  public:
+    WorkingDirectory() : path(makeTempDirectory()) {
+        EXPECT_EQ(symlink((std::string(QUORVEL_SOURCE_DIR) + "/ressources").c_str(),
+                          (path + "/ressources").c_str()),
+                  0);
+    }
+    ~WorkingDirectory() {
+        if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + path + "'").c_str());
+    }
+    // Writes `text` as a file here and returns its path.
+    std::string file(const std::string& name, const std::string& text) const {
+        std::ofstream(path + "/" + name) << text;
+        return path + "/" + name;
+    }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+    const std::string path;
+};
+
+// The panel's dark box, in window pixels from the top-left corner.
+constexpr int kPanelLeft = 8, kPanelTop = 8, kPanelRight = 416, kPanelBottom = 352;
+
+bool inPanel(int x, int y) {
+    return x >= kPanelLeft && x < kPanelRight && y >= kPanelTop && y < kPanelBottom;
+}
+
+// Inside the box every pixel is either a glyph's white or the frame darkened to a
+// quarter: on a white frame that is 64, far from the text's 255.
+void expectPanelOver(const Image& with, const Image& without) {
+    size_t differentOutside = 0, glyphPixels = 0, neitherGlyphNorDark = 0;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+            const size_t p = (size_t(y) * with.width + x) * 3;
+            const bool same = std::equal(&with.rgb[p], &with.rgb[p + 3], &without.rgb[p]);
+            if (!inPanel(x, y)) {
+                differentOutside += !same;
+                continue;
+            }
+            const int low = *std::min_element(&with.rgb[p], &with.rgb[p + 3]);
+            const int high = *std::max_element(&with.rgb[p], &with.rgb[p + 3]);
+            if (low == 255)
+                ++glyphPixels;
+            else if (high > 65)
+                ++neitherGlyphNorDark;
+        }
+    EXPECT_EQ(differentOutside, 0u);
+    EXPECT_EQ(neitherGlyphNorDark, 0u);
+    // 22 lines of 8 x 13 glyphs leave some thousands of lit pixels.
+    EXPECT_GT(glyphPixels, 5000u);
+}
+
+TEST(CaptureControls, HelpPanelShowsInItsCornerOnAnyFrameAndLeavesNoTrace) {
+    WorkingDirectory work;
+    const std::string heldW = "at 9 press w\nat 60 release w\n";
+    Capture plain(work.file("plain.script", "at 4 shoot on.png\nat 8 shoot off.png\n" + heldW +
+                                                "at 62 shoot white.png\nat 62 quit\n"));
+    // README spelling and any case for the key names.
+    Capture panel(work.file("panel.script", "at 3 tap F1\nat 4 shoot on.png\nat 6 tap f1\n"
+                                            "at 8 shoot off.png\n" +
+                                                heldW +
+                                                "at 61 tap F1\nat 62 shoot white.png\n"
+                                                "at 62 quit\n"));
+    ASSERT_EQ(plain.status, 0) << plain.transcript;
+    ASSERT_EQ(panel.status, 0) << panel.transcript;
+    EXPECT_EQ(readBytes(panel.path("off.png")), readBytes(plain.path("off.png")));
+    for (const char* file : {"on.png", "white.png"}) {
+        SCOPED_TRACE(file);
+        Image with, without;
+        ASSERT_TRUE(loadPng(panel.path(file), with));
+        ASSERT_TRUE(loadPng(plain.path(file), without));
+        expectPanelOver(with, without);
+    }
+    Image white;
+    ASSERT_TRUE(loadPng(plain.path("white.png"), white));
+    EXPECT_EQ(*std::min_element(white.rgb.begin(), white.rgb.begin() + 1024 * 3 * 400), 255)
+        << "the held w no longer whitens the frame: pick another";
+}
+
+TEST(CaptureControls, F12SavesTheFinishedFrameUnderScreenshots) {
+    WorkingDirectory work;
+    Capture capture(work.file("shots.script", "at 5 tap F12\nat 5 shoot frame5.png\n"
+                                              "at 7 tap f12\nat 9 quit\n"),
+                    {}, work.path);
+    ASSERT_EQ(capture.status, 0) << capture.transcript;
+    const std::vector<std::string> shots = namesIn(work.path + "/screenshots");
+    ASSERT_EQ(shots.size(), 2u) << capture.transcript;
+    std::vector<std::string> printed;
+    const std::string saved = "Screenshot saved: screenshots/";
+    for (size_t at = 0; (at = capture.transcript.find(saved, at)) != std::string::npos;) {
+        at += saved.size();
+        printed.push_back(capture.transcript.substr(at, capture.transcript.find('\n', at) - at));
+    }
+    ASSERT_EQ(printed.size(), 2u) << capture.transcript;
+    for (const std::string& name : printed) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(std::find(shots.begin(), shots.end(), name) != shots.end());
+        EXPECT_EQ(name.rfind("quorvel-", 0), 0u);
+        EXPECT_EQ(name.substr(name.size() - 4), ".png");
+    }
+    Image shot, frame;
+    ASSERT_TRUE(loadPng(work.path + "/screenshots/" + printed[0], shot));
+    ASSERT_TRUE(loadPng(capture.path("frame5.png"), frame));
+    EXPECT_EQ(shot.width, 1024);
+    EXPECT_EQ(shot.height, 768);
+    EXPECT_TRUE(shot.rgb == frame.rgb) << "the screenshot is not the frame shown";
+}
+
+TEST(CaptureControls, F12ThatCannotWriteSaysSoAndTheRunGoesOn) {
+    WorkingDirectory work;
+    work.file("screenshots", "a file where the directory would go\n");
+    Capture capture(work.file("shots.script", "at 2 tap F12\nat 4 shoot after.png\nat 4 quit\n"),
+                    {}, work.path);
+    ASSERT_EQ(capture.status, 0) << capture.transcript;
+    EXPECT_NE(capture.transcript.find("Screenshot NOT saved: cannot write screenshots/quorvel-"),
+              std::string::npos)
+        << capture.transcript;
+    EXPECT_NE(capture.transcript.find(".png: Not a directory\n"), std::string::npos)
+        << capture.transcript;
+    Image after;
+    EXPECT_TRUE(loadPng(capture.path("after.png"), after));
+}
+
+// ffmpeg is not installed here; a script of that name stands in for it: it records
+// its arguments and writes what it reads, the raw frames, to its last argument.
+const char* const kFfmpegStandIn = "#!/bin/sh\n"
+                                   "printf '%s\\n' \"$@\" > \"$FFMPEG_ARGUMENTS\"\n"
+                                   "for last; do :; done\n"
+                                   "cat > \"$last\"\n"
+                                   "exit \"${FFMPEG_STATUS:-0}\"\n";
+
+TEST(CaptureVideo, PipesEveryFrameToFfmpegAtTheFrameRate) {
+    WorkingDirectory work;
+    ASSERT_EQ(mkdir((work.path + "/bin").c_str(), 0777), 0);
+    const std::string standIn = work.file("bin/ffmpeg", kFfmpegStandIn);
+    ASSERT_EQ(chmod(standIn.c_str(), 0755), 0);
+    const std::string video = work.path + "/run.mp4";
+    const std::string path = "PATH=" + work.path + "/bin:" + std::getenv("PATH");
+    Capture capture(work.file("video.script", "at 1 shoot first.png\nat 3 quit\n"),
+                    {"--frame-ms", "40", "--video", video}, QUORVEL_SOURCE_DIR,
+                    {path, "FFMPEG_ARGUMENTS=" + work.path + "/arguments"});
+    ASSERT_EQ(capture.status, 0) << capture.transcript;
+    EXPECT_NE(capture.transcript.find("quorvel-capture: 3 frames -> " + video + "\n"),
+              std::string::npos)
+        << capture.transcript;
+    const std::string arguments = readBytes(work.path + "/arguments");
+    for (const char* expected : {"\n-f\nrawvideo\n", "\n-pixel_format\nrgb24\n",
+                                 "\n-video_size\n1024x768\n", "\n-framerate\n1000/40\n"})
+        EXPECT_NE(arguments.find(expected), std::string::npos) << expected << " in\n" << arguments;
+    EXPECT_EQ(namesIn(work.path), (std::vector<std::string>{"arguments", "bin", "ressources",
+                                                            "run.mp4", "video.script"}));
+
+    const std::string frames = readBytes(video);
+    ASSERT_EQ(frames.size(), size_t(3) * 1024 * 768 * 3);
+    Image first;
+    ASSERT_TRUE(loadPng(capture.path("first.png"), first));
+    EXPECT_TRUE(std::equal(first.rgb.begin(), first.rgb.end(),
+                           reinterpret_cast<const unsigned char*>(frames.data())))
+        << "the first frame piped is not the first frame drawn, top row first";
+
+    // An ffmpeg that fails leaves no video, not even its unfinished one.
+    Capture failing(work.file("failing.script", "at 2 quit\n"),
+                    {"--video", work.path + "/failed.mp4"}, QUORVEL_SOURCE_DIR,
+                    {path, "FFMPEG_ARGUMENTS=/dev/null", "FFMPEG_STATUS=1"});
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_NE(failing.transcript.find("quorvel-capture: ffmpeg failed with exit status 1; no "
+                                      "video written to " +
+                                      work.path + "/failed.mp4\n"),
+              std::string::npos)
+        << failing.transcript;
+    EXPECT_EQ(namesIn(work.path).size(), 6u) << "failing.script is the only new file";
+}
+
+TEST(CaptureVideo, WithoutFfmpegSaysSoAndOpensNoWindow) {
+    WorkingDirectory work;
+    Capture capture(work.file("video.script", "at 2 quit\n"), {"--video", work.path + "/run.mp4"},
+                    QUORVEL_SOURCE_DIR, {"PATH=" + work.path});
+    EXPECT_EQ(capture.status, 2);
+    EXPECT_EQ(capture.transcript, "quorvel-capture: --video pipes the frames to ffmpeg, and no "
+                                  "ffmpeg is on PATH (on Debian: apt-get install ffmpeg)\n");
 }
 
 } // namespace

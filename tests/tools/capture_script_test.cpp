@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "unknown command \"jump\" (press, release, tap, drag, move, shoot, quit)"},
         BadScriptCase{"UnknownKey", "at 5 press ww",
                       "unknown key \"ww\" (a-z, 0-9, space, escape, delete, insert, up, down, "
-                      "left, right, return, tab, backspace)"},
+                      "left, right, return, tab, backspace, f1-f12, in any case)"},
         BadScriptCase{"KeyMissing", "at 5 tap", "\"tap\" takes one key name"},
         BadScriptCase{"DragOneNumber", "at 5 drag 10", "\"drag\" takes two whole numbers: DX DY"},
         BadScriptCase{"MoveNotNumbers", "at 5 move a b", "\"move\" takes two whole numbers: X Y"},

@@ -1,20 +1,22 @@
 // quorvel-capture: the program's own start-up and frame loop with scripted input and
 // a fixed frame time, writing chosen frames as PNG files. Usage in capture_options.cpp.
 #include "app/engine.h"
+#include "app/frame_shot.h"
 #include "app/init.h"
 #include "app/input_source.h"
 #include "capture_options.h"
 #include "capture_script.h"
-#include "frame_shot.h"
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
 #include "private_x_server.h"
 #include "resident_memory.h"
 #include "scripted_input.h"
+#include "video_pipe.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +28,31 @@
 namespace {
 
 const char* const kName = "quorvel-capture";
+
+// The SIGINT or SIGTERM that asked the run to stop; the loops end after the frame
+// they are drawing, so that no file is left half-written.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void requestStop(int signal) {
+    stopSignal = signal;
+}
+
+// Before SDL starts: SDL 1.2 keeps handlers that are already there instead of
+// turning the signals into quit events, which a scripted run never reads. Without
+// SA_RESTART, a wait for the X server ends at once.
+void installStopHandlers() {
+    struct sigaction action = {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int stoppedStatus(int frame) {
+    std::fprintf(stderr, "%s: stopped by %s after frame %d\n", kName,
+                 stopSignal == SIGINT ? "SIGINT" : "SIGTERM", frame);
+    return 128 + stopSignal;
+}
 
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -46,8 +73,9 @@ bool makeDirectory(const std::string& path) {
 
 bool shoot(const std::string& outDir, const std::string& file, int frame, bool announce) {
     std::string path = outDir + "/" + file;
-    if (!writeFrameShot(path)) {
-        std::fprintf(stderr, "%s: cannot write %s\n", kName, path.c_str());
+    std::string error;
+    if (!writeFrameShot(path, error)) {
+        std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
         return false;
     }
     if (announce) std::printf("%s: frame %d -> %s\n", kName, frame, path.c_str());
@@ -61,22 +89,36 @@ bool shootEveryFrame(const CaptureOptions& options, int frame) {
     return shoot(options.outDir, file, frame, false);
 }
 
-int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScript& script) {
+int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScript& script,
+                VideoPipe* video) {
     ScriptedInput input(script, options.frameMs);
     ScopedInputSource scoped(input.source());
     const bool endsAtLastFrame = options.frames == 0 && !script.hasQuit();
-    for (int frame = 1; engine.running; ++frame) {
+    int frame = 1;
+    for (; engine.running && !stopSignal; ++frame) {
         std::vector<std::string> shots = input.beginFrame(frame);
         engine.update();
         engine.render();
         for (const std::string& file : shots)
             if (!shoot(options.outDir, file, frame, true)) return 1;
         if (!shootEveryFrame(options, frame)) return 1;
+        std::string error;
+        if (video && !video->addFrame(readFrame(), error)) {
+            std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
+            return 1;
+        }
         SDL_GL_SwapBuffers();
         if (options.frames > 0 && frame >= options.frames) break;
         if (endsAtLastFrame && frame >= script.lastFrame()) break;
     }
-    return 0;
+    std::string error;
+    if (video && !video->finish(error)) {
+        std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
+        return 1;
+    }
+    if (video)
+        std::printf("%s: %d frames -> %s\n", kName, video->frames(), options.videoPath.c_str());
+    return stopSignal ? stoppedStatus(frame - 1) : 0;
 }
 
 int runRealtime(Engine& engine, const CaptureOptions& options) {
@@ -85,7 +127,8 @@ int runRealtime(Engine& engine, const CaptureOptions& options) {
     double nextReport = options.reportSeconds;
     double slowestInReport = 0, slowest = 0;
     int slowestFrame = 0;
-    for (int frame = 1; engine.running; ++frame) {
+    int frame = 1;
+    for (; engine.running && !stopSignal; ++frame) {
         const Clock::time_point frameStart = Clock::now();
         engine.update();
         engine.render();
@@ -113,7 +156,7 @@ int runRealtime(Engine& engine, const CaptureOptions& options) {
     }
     std::printf("%s: slowest frame %.1f ms (frame %d), resident %ld kB at the end\n", kName,
                 slowest, slowestFrame, residentKilobytes());
-    return 0;
+    return stopSignal ? stoppedStatus(frame - 1) : 0;
 }
 
 } // namespace
@@ -148,13 +191,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: nothing ends the run: give --frames N or a script\n", kName);
         return 2;
     }
+    std::string ffmpeg;
+    if (!options.videoPath.empty()) {
+        ffmpeg = findOnPath("ffmpeg");
+        if (ffmpeg.empty()) {
+            std::fprintf(stderr,
+                         "%s: --video pipes the frames to ffmpeg, and no ffmpeg is on PATH "
+                         "(on Debian: apt-get install ffmpeg)\n",
+                         kName);
+            return 2;
+        }
+    }
     if (!makeDirectory(options.outDir)) {
         std::fprintf(stderr, "%s: cannot make the directory %s\n", kName, options.outDir.c_str());
         return 2;
     }
+    installStopHandlers();
     if (!ensureXDisplay(error)) {
+        if (stopSignal) return stoppedStatus(0);
         std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
         return 1;
+    }
+    std::unique_ptr<VideoPipe> video;
+    if (!ffmpeg.empty()) {
+        video = std::make_unique<VideoPipe>();
+        if (!video->start(ffmpeg, options.videoPath, options.frameMs, error)) {
+            std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
+            return 1;
+        }
     }
     std::unique_ptr<DriverWithout> withoutFbo;
     if (options.noFbo)
@@ -164,8 +228,8 @@ int main(int argc, char** argv) {
     // From here on the program's own start-up.
     Engine* engine = startProgram();
     if (!engine) return 1;
-    int status =
-        options.realtime ? runRealtime(*engine, options) : runScripted(*engine, options, script);
+    int status = options.realtime ? runRealtime(*engine, options)
+                                  : runScripted(*engine, options, script, video.get());
     if (status == 0) std::printf("Ending bsp.\n");
     return status;
 }

@@ -14,6 +14,8 @@ Run it from the directory that holds ressources/.
   --frame-ms N       the fixed frame time in milliseconds, 1 to 1000 (default 33)
   --frames N         stop after frame N
   --shoot-every N    also write every Nth frame as frame-NNNNNN.png (for videos)
+  --video FILE.mp4   also pipe every frame to ffmpeg, which must be installed, for a
+                     video at 1000 / N frames a second (N of --frame-ms)
   --no-fbo           hide the framebuffer-object entry points: the copy path is used
   --realtime         the real clock and the window's own keys and pointer instead of
                      a script (for soak runs and watching the engine under a driver)
@@ -23,7 +25,8 @@ Run it from the directory that holds ressources/.
   --help             this text
 
 A scripted run ends at a quit line, at --frames, or else after the last frame the
-script names. Script lines, one per line; # starts a comment; frames count from 1:
+script names; SIGINT or SIGTERM end it after the frame being drawn, with status 130
+or 143, every file complete and the private Xvfb stopped. Script lines, one per line; # starts a comment; frames count from 1:
 
   at FRAME press KEY      KEY is down from this frame on
   at FRAME release KEY    KEY is up from this frame on
@@ -33,8 +36,9 @@ script names. Script lines, one per line; # starts a comment; frames count from 
   at FRAME shoot NAME.png write this frame to DIR/NAME.png
   at FRAME quit           the window's close request; the frame is still drawn
 
-Keys: a-z, 0-9, space, escape, delete, insert, up, down, left, right, return, tab,
-backspace. The pointer starts at the window's centre (512, 384) and must stay inside
+Keys, in any case: a-z, 0-9, space, escape, delete, insert, up, down, left, right,
+return, tab, backspace, f1-f12 (F1 the panel, F12 a screenshot under screenshots/ of
+the working directory, Backspace back to the start). The pointer starts at the window's centre (512, 384) and must stay inside
 the window. Commands of one frame apply in the order of the file.
 )";
 
@@ -90,6 +94,9 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
         } else if (option == "--shoot-every") {
             if (!number(1, 1000000, true, n)) return false;
             options.shootEvery = static_cast<int>(n);
+        } else if (option == "--video") {
+            if (!value(text)) return false;
+            options.videoPath = text;
         } else if (option == "--seconds") {
             if (!number(0, 1e7, false, options.seconds)) return false;
         } else if (option == "--report-seconds") {
@@ -107,6 +114,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
     }
     if (options.realtime && !options.scriptPath.empty()) {
         error = "--realtime reads the window's own input and takes no --script";
+        return false;
+    }
+    if (options.realtime && !options.videoPath.empty()) {
+        error = "--video goes with a scripted run, whose frames come at --frame-ms";
         return false;
     }
     if (!options.realtime && (options.seconds > 0 || options.reportSeconds > 0)) {

@@ -7,8 +7,9 @@ struct CaptureOptions {
     std::string scriptPath;
     std::string outDir = ".";
     int frameMs = 33;
-    int frames = 0;     // 0: no limit of its own
-    int shootEvery = 0; // 0: only the script's shots
+    int frames = 0;        // 0: no limit of its own
+    int shootEvery = 0;    // 0: only the script's shots
+    std::string videoPath; // empty: no video
     bool noFbo = false;
     bool realtime = false;
     double seconds = 0;       // realtime: 0 runs until the window is closed or q

@@ -27,6 +27,18 @@ const NamedKey kNamedKeys[] = {
     {"return", SDLK_RETURN},
     {"tab", SDLK_TAB},
     {"backspace", SDLK_BACKSPACE},
+    {"f1", SDLK_F1},
+    {"f2", SDLK_F2},
+    {"f3", SDLK_F3},
+    {"f4", SDLK_F4},
+    {"f5", SDLK_F5},
+    {"f6", SDLK_F6},
+    {"f7", SDLK_F7},
+    {"f8", SDLK_F8},
+    {"f9", SDLK_F9},
+    {"f10", SDLK_F10},
+    {"f11", SDLK_F11},
+    {"f12", SDLK_F12},
 };
 
 bool parseInt(const std::string& word, long low, long high, int& value) {
@@ -50,12 +62,17 @@ constexpr long kMaxFrame = 1000000;
 } // namespace
 
 int scriptKeyCode(const std::string& name) {
-    if (name.size() == 1) {
-        char c = name[0];
+    // Any case: "Delete" as the README writes it, "W" for w (SDL's codes are those of
+    // the unshifted keys).
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (lower.size() == 1) {
+        char c = lower[0];
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return c;
     }
     for (const NamedKey& key : kNamedKeys)
-        if (name == key.name) return key.code;
+        if (lower == key.name) return key.code;
     return -1;
 }
 
@@ -112,7 +129,7 @@ CaptureScript parseCaptureScript(const std::string& name, const std::string& tex
             if (command.key < 0) {
                 fail("unknown key \"" + words[3] +
                      "\" (a-z, 0-9, space, escape, delete, insert, up, down, left, right, "
-                     "return, tab, backspace)");
+                     "return, tab, backspace, f1-f12, in any case)");
                 continue;
             }
             command.kind =

@@ -34,5 +34,6 @@ constexpr int kScriptPointerStartY = 384;
 CaptureScript parseCaptureScript(const std::string& name, const std::string& text,
                                  std::vector<std::string>& errors);
 
-// The SDL key code for a script key name ("w", "space", "up", "delete"), or -1.
+// The SDL key code for a script key name in any case ("w", "space", "Up", "Delete",
+// "F12"), or -1.
 int scriptKeyCode(const std::string& name);

@@ -1,11 +1,11 @@
 # Debian packages the project needs, and a function that installs the missing ones.
 # Sourced by tools/demo.sh and tools/test.sh.
 
-QUORVEL_RUN_PACKAGES="cmake make g++ libsdl1.2-dev libsdl-image1.2-dev freeglut3-dev
+QUORVEL_RUN_PACKAGES="cmake make g++ libsdl1.2-dev libsdl-image1.2-dev libpng-dev freeglut3-dev
     libglu1-mesa-dev libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick"
 
 QUORVEL_TEST_PACKAGES="$QUORVEL_RUN_PACKAGES googletest libgtest-dev libbenchmark-dev
-    libx11-dev libxtst-dev libstb-dev libpng-dev libtinyobjloader-dev glslang-tools
+    libx11-dev libxtst-dev libstb-dev libtinyobjloader-dev glslang-tools
     clang-14 libclang-rt-14-dev valgrind procps"
 
 # ensure_packages LIST: installs what is missing when run as root, otherwise prints

@@ -1,20 +1,12 @@
-#include "frame_shot.h"
+#include "app/frame_shot.h"
 
+#include "app/png_writer.h"
 #include "app/render_sizes.h"
 #include "gl/gl_api.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO_UNUSED
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include <cstring>
-#include <vector>
 
-bool writeFrameShot(const std::string& path) {
+std::vector<unsigned char> readFrame() {
     const int rowBytes = kWindowWidth * 3;
     std::vector<unsigned char> pixels(static_cast<size_t>(rowBytes) * kWindowHeight);
     GLint packAlignment = 4;
@@ -24,7 +16,7 @@ bool writeFrameShot(const std::string& path) {
     glReadPixels(0, 0, kWindowWidth, kWindowHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
 
-    // GL rows start at the bottom, PNG rows at the top.
+    // GL rows start at the bottom, image files' rows at the top.
     std::vector<unsigned char> row(rowBytes);
     for (int top = 0, bottom = kWindowHeight - 1; top < bottom; ++top, --bottom) {
         unsigned char* a = pixels.data() + static_cast<size_t>(top) * rowBytes;
@@ -33,6 +25,10 @@ bool writeFrameShot(const std::string& path) {
         std::memcpy(a, b, rowBytes);
         std::memcpy(b, row.data(), rowBytes);
     }
-    return stbi_write_png(path.c_str(), kWindowWidth, kWindowHeight, 3, pixels.data(), rowBytes) !=
-           0;
+    return pixels;
+}
+
+bool writeFrameShot(const std::string& path, std::string& error) {
+    const std::vector<unsigned char> pixels = readFrame();
+    return writePng(path, kWindowWidth, kWindowHeight, pixels.data(), error);
 }

@@ -1,0 +1,53 @@
+#include "app/engine.h"
+
+#include "camera/camera.h"
+#include "camera/frustum.h"
+#include "model/model.h"
+
+#include <cstdio>
+
+void Engine::readFrameKeys(const uint8_t* keys) {
+    if (frameKeys.helpPanel.pressed(keys)) helpPanelShown = !helpPanelShown;
+    if (frameKeys.backToStart.pressed(keys)) restoreStartState();
+    if (frameKeys.screenshot.pressed(keys)) screenshotRequested = true;
+}
+
+void Engine::rememberStartState() {
+    startState.hasCamera = camera != nullptr;
+    if (camera) {
+        startState.eye = camera->eye;
+        startState.center = camera->center;
+        startState.up = camera->up;
+        startState.fovy = camera->fovy;
+    }
+    startState.hasCraft = ikalModel != nullptr;
+    if (ikalModel) {
+        startState.craftPosition = ikalModel->position;
+        startState.craftAngle = ikalModel->angle;
+    }
+    startState.exposure = uniformExposure;
+    startState.decay = uniformDecay;
+    startState.density = uniformDensity;
+    startState.weight = uniformWeight;
+}
+
+void Engine::restoreStartState() {
+    if (camera && startState.hasCamera) {
+        camera->eye = startState.eye;
+        camera->center = startState.center;
+        camera->up = startState.up;
+        camera->fovy = startState.fovy;
+        camera->frustum->update();
+    }
+    // The animation keeps no clock of its own: the craft's place and turn and the
+    // eye's drift are all of its state.
+    if (ikalModel && startState.hasCraft) {
+        ikalModel->position = startState.craftPosition;
+        ikalModel->angle = startState.craftAngle;
+    }
+    uniformExposure = startState.exposure;
+    uniformDecay = startState.decay;
+    uniformDensity = startState.density;
+    uniformWeight = startState.weight;
+    std::printf("Back to the start: camera, parameters and animation as at start-up.\n");
+}

@@ -1,0 +1,90 @@
+#include "app/help_panel.h"
+
+#include "app/engine.h"
+#include "app/frame_state.h"
+#include "app/overlay_text.h"
+#include "camera/camera.h"
+#include "gl/gl_api.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+char helpPanelText[kHelpPanelLines][kHelpPanelColumns];
+
+namespace {
+
+const char* const kKeyLines[] = {
+    "Keys",
+    "  Up / Down        move forwards / backwards",
+    "  Left / Right     move sideways",
+    "  left drag        turn the view",
+    "  w / s            exposure up / down",
+    "  e / d            decay up / down",
+    "  t / g            density up / down",
+    "  r / f            weight up / down",
+    "  Delete / Insert  field of view wider / narrower",
+    "  space            pause / resume",
+    "  Backspace        back to the start",
+    "  F12              save a screenshot",
+    "  F1               show / hide this panel",
+    "  Escape, q        quit",
+};
+constexpr int kValueLines = kHelpPanelLines - int(sizeof kKeyLines / sizeof kKeyLines[0]);
+
+// The panel's place in the overlay's ortho units (one per pixel, origin at the
+// window's centre): the upper-left corner, far above the three lines at the lower
+// right.
+constexpr int kLeft = -504;
+constexpr int kTop = 376;
+constexpr int kPadding = 8;
+constexpr int kLineHeight = 15;
+constexpr int kGlyphWidth = 8;
+constexpr int kGlyphAscent = 10;
+constexpr int kGlyphDescent = 3;
+
+} // namespace
+
+void formatHelpPanel(const Engine& engine) {
+    char(*line)[kHelpPanelColumns] = helpPanelText;
+    std::snprintf(*line++, kHelpPanelColumns, "exposure       %f", double(engine.uniformExposure));
+    std::snprintf(*line++, kHelpPanelColumns, "decay          %f", double(engine.uniformDecay));
+    std::snprintf(*line++, kHelpPanelColumns, "density        %f", double(engine.uniformDensity));
+    std::snprintf(*line++, kHelpPanelColumns, "weight         %f", double(engine.uniformWeight));
+    const Camera* camera = engine.camera;
+    if (camera) {
+        std::snprintf(*line++, kHelpPanelColumns, "field of view  %.1f degrees",
+                      double(camera->fovy));
+        std::snprintf(*line++, kHelpPanelColumns, "eye            %.1f %.1f %.1f",
+                      double(camera->eye.x), double(camera->eye.y), double(camera->eye.z));
+    } else {
+        std::snprintf(*line++, kHelpPanelColumns, "field of view  -");
+        std::snprintf(*line++, kHelpPanelColumns, "eye            -");
+    }
+    std::snprintf(*line++, kHelpPanelColumns, "animation      %s", paused ? "paused" : "running");
+    while (line < helpPanelText + kValueLines)
+        (*line++)[0] = '\0';
+    for (const char* keys : kKeyLines)
+        std::snprintf(*line++, kHelpPanelColumns, "%s", keys);
+}
+
+void Engine::renderHelpPanel() {
+    formatHelpPanel(*this);
+    size_t widest = 0;
+    for (const char* text : helpPanelText)
+        widest = std::max(widest, std::strlen(text));
+    const int right = kLeft + 2 * kPadding + int(widest) * kGlyphWidth;
+    const int firstBaseline = kTop - kPadding - kGlyphAscent;
+    const int bottom =
+        firstBaseline - (kHelpPanelLines - 1) * kLineHeight - kGlyphDescent - kPadding;
+
+    // A dark box under the text keeps it readable on the brightest frame; its alpha
+    // stays above the alpha test's 0.5.
+    glEnable(GL_BLEND);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
+    glRecti(kLeft, bottom, right, kTop);
+    glDisable(GL_BLEND);
+
+    for (int i = 0; i < kHelpPanelLines; ++i)
+        drawTextAt(helpPanelText[i], kLeft + kPadding, firstBaseline - i * kLineHeight);
+}

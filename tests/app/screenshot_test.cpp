@@ -1,0 +1,69 @@
+// Where F12's screenshots go and what a failed write leaves.
+#include "app/png_writer.h"
+#include "app/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string makeTempDirectory() {
+    char name[] = "/tmp/quorvel-screenshot-test-XXXXXX";
+    return mkdtemp(name) ? name : "";
+}
+
+bool exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+TEST(ScreenshotPath, IsTheLocalTimeWithACountAddedForEachTakenName) {
+    const std::string dir = makeTempDirectory();
+    ASSERT_FALSE(dir.empty());
+    std::tm moment{};
+    moment.tm_year = 2024 - 1900;
+    moment.tm_mon = 2;
+    moment.tm_mday = 7;
+    moment.tm_hour = 9;
+    moment.tm_min = 5;
+    moment.tm_sec = 3;
+    moment.tm_isdst = -1;
+    const std::time_t now = std::mktime(&moment);
+    const std::string first = dir + "/quorvel-20240307-090503.png";
+    EXPECT_EQ(freeScreenshotPath(dir, now), first);
+    std::ofstream(first) << "taken";
+    EXPECT_EQ(freeScreenshotPath(dir, now), dir + "/quorvel-20240307-090503-2.png");
+    std::ofstream(dir + "/quorvel-20240307-090503-2.png") << "taken";
+    EXPECT_EQ(freeScreenshotPath(dir, now), dir + "/quorvel-20240307-090503-3.png");
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(PngWriter, FailureNamesThePathAndLeavesNothingBehind) {
+    const std::string dir = makeTempDirectory();
+    ASSERT_FALSE(dir.empty());
+    const unsigned char pixels[2 * 2 * 3] = {};
+    std::string error;
+    EXPECT_FALSE(writePng(dir + "/missing/a.png", 2, 2, pixels, error));
+    EXPECT_EQ(error, "cannot write " + dir + "/missing/a.png: No such file or directory");
+
+    // A full disk shows when the bytes go out, not when the file is opened.
+    if (exists("/dev/full")) {
+        ASSERT_EQ(symlink("/dev/full", (dir + "/full.png.part").c_str()), 0);
+        error.clear();
+        EXPECT_FALSE(writePng(dir + "/full.png", 2, 2, pixels, error));
+        EXPECT_EQ(error, "cannot write " + dir + "/full.png: No space left on device");
+        EXPECT_FALSE(exists(dir + "/full.png"));
+    }
+
+    EXPECT_TRUE(writePng(dir + "/b.png", 2, 2, pixels, error));
+    EXPECT_TRUE(exists(dir + "/b.png"));
+    EXPECT_FALSE(exists(dir + "/b.png.part"));
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// quorvel-capture stopped from outside, as a user's Ctrl-C, a service manager's
+// SIGTERM or a kill -9 would: what it leaves running and on disk.
+#include "support/child_process.h"
+#include "support/directory_names.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string captureBinary() {
+    std::string program = QUORVEL_BINARY;
+    return program.substr(0, program.rfind('/')) + "/quorvel-capture";
+}
+
+// The processes whose parent is `parent`, read from /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const std::string& name : namesIn("/proc")) {
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat("/proc/" + name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...: comm may hold spaces, so count from the ')'.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string state;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent) children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+// Gone, or a zombie waiting for a reaper: either way no longer running.
+bool ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    rest >> state;
+    return state == "Z" || state == "X";
+}
+
+// A complete PNG ends with its IEND chunk.
+bool completePng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string end("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    return bytes.size() > end.size() &&
+           bytes.compare(bytes.size() - end.size(), end.size(), end) == 0;
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    int status; // -1: died by the signal
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CaptureSignal : public ::testing::TestWithParam<SignalCase> {};
+
+// A long run that writes every frame, stopped in the middle of it.
+TEST_P(CaptureSignal, LeavesNoServerRunningAndNoHalfWrittenFile) {
+    const SignalCase& c = GetParam();
+    char name[] = "/tmp/quorvel-capture-signal-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string out = name;
+    ChildProcess capture(
+        {captureBinary(), "--frames", "1000000", "--shoot-every", "1", "--out", out},
+        QUORVEL_SOURCE_DIR, {"DISPLAY=", "XAUTHORITY="});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (namesIn(out).size() < 3 && std::chrono::steady_clock::now() < deadline &&
+           capture.running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GE(namesIn(out).size(), 3u) << capture.out() << capture.err();
+    const std::vector<pid_t> servers = childrenOf(capture.processId());
+    ASSERT_EQ(servers.size(), 1u) << "the private Xvfb";
+
+    ASSERT_GT(capture.processId(), 0);
+    ASSERT_EQ(kill(capture.processId(), c.signal), 0);
+    EXPECT_EQ(capture.wait(60), c.status) << capture.err();
+    if (c.status >= 0) {
+        EXPECT_NE(capture.err().find(std::string("quorvel-capture: stopped by ") + c.name +
+                                     " after frame "),
+                  std::string::npos)
+            << capture.err();
+    }
+    for (pid_t server : servers) {
+        for (int i = 0; i < 200 && !ended(server); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(ended(server)) << "Xvfb " << server << " outlived the tool";
+    }
+
+    // Whatever bears a frame's name is a whole image. A kill -9 may leave the one file
+    // it interrupted under its temporary name; a stop that is asked for leaves none.
+    size_t partial = 0;
+    for (const std::string& file : namesIn(out)) {
+        SCOPED_TRACE(file);
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".part") == 0) {
+            ++partial;
+            continue;
+        }
+        EXPECT_EQ(file.rfind("frame-", 0), 0u);
+        EXPECT_TRUE(completePng(out + "/" + file));
+    }
+    EXPECT_LE(partial, c.signal == SIGKILL ? 1u : 0u);
+    if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + out + "'").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CaptureSignal,
+                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM, 128 + SIGTERM},
+                                           SignalCase{"SIGINT", SIGINT, 128 + SIGINT},
+                                           SignalCase{"SIGKILL", SIGKILL, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

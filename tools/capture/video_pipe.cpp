@@ -1,0 +1,141 @@
+#include "video_pipe.h"
+
+#include "app/render_sizes.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::string findOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (!path) return "";
+    std::string directories = path;
+    for (size_t start = 0; start <= directories.size();) {
+        size_t end = directories.find(':', start);
+        if (end == std::string::npos) end = directories.size();
+        std::string directory = directories.substr(start, end - start);
+        // An empty entry is the working directory.
+        std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
+        struct stat info;
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+namespace {
+
+std::string partialName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot == (slash == std::string::npos ? 0 : slash + 1))
+        return path + ".part";
+    return path.substr(0, dot) + ".part" + path.substr(dot);
+}
+
+// Waits for the child, through interruptions by the stop signals.
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return status;
+}
+
+} // namespace
+
+VideoPipe::~VideoPipe() {
+    if (pid > 0) {
+        close(input);
+        waitFor(pid);
+        std::remove(partialPath.c_str());
+    }
+}
+
+bool VideoPipe::start(const std::string& ffmpeg, const std::string& path, int frameMs,
+                      std::string& error) {
+    finalPath = path;
+    partialPath = partialName(path);
+    const std::string size = std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight);
+    const std::string rate = "1000/" + std::to_string(frameMs);
+    const std::vector<std::string> args = {
+        ffmpeg,     "-loglevel",   "error",    "-y",         "-f", "rawvideo", "-pixel_format",
+        "rgb24",    "-video_size", size,       "-framerate", rate, "-i",       "-",
+        "-pix_fmt", "yuv420p",     partialPath};
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error = std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);
+        return false;
+    }
+    // A failed exec shows as exit status 127, read in finish or at the first write.
+    pid = fork();
+    if (pid < 0) {
+        error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // Its own process group: a Ctrl-C in the terminal reaches this tool alone,
+        // which then ends the video properly.
+        setpgid(0, 0);
+        dup2(fds[0], 0);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[0]);
+    input = fds[1];
+    // A write to an ffmpeg that has gone should fail, not end this process.
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}
+
+bool VideoPipe::addFrame(const std::vector<unsigned char>& rgb, std::string& error) {
+    const unsigned char* data = rgb.data();
+    size_t left = rgb.size();
+    while (left > 0) {
+        ssize_t n = write(input, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "ffmpeg stopped taking frames at frame " + std::to_string(frameCount + 1) +
+                    " (" + std::strerror(errno) + ")";
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    ++frameCount;
+    return true;
+}
+
+bool VideoPipe::finish(std::string& error) {
+    close(input);
+    input = -1;
+    const int status = waitFor(pid);
+    pid = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+        std::rename(partialPath.c_str(), finalPath.c_str()) == 0)
+        return true;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        error = "cannot write " + finalPath + ": " + std::strerror(errno);
+    else if (WIFEXITED(status))
+        error = "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status)) +
+                "; no video written to " + finalPath;
+    else
+        error = "ffmpeg died; no video written to " + finalPath;
+    std::remove(partialPath.c_str());
+    return false;
+}

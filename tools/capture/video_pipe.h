@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The directory on $PATH that holds an executable `name`, joined with it; empty when
+// none does.
+std::string findOnPath(const std::string& name);
+
+// ffmpeg encoding the frames it is given into a video file. The file appears under
+// its name only once ffmpeg has finished it: until then it is written as the same
+// name with ".part" before the extension ("run.part.mp4" for "run.mp4").
+class VideoPipe {
+  public:
+    VideoPipe() = default;
+    ~VideoPipe();
+    VideoPipe(const VideoPipe&) = delete;
+    VideoPipe& operator=(const VideoPipe&) = delete;
+
+    // Starts `ffmpeg` (a path) reading 1024 x 768 RGB frames at 1000 / frameMs frames
+    // a second. False, with `error` set, when it cannot be started.
+    bool start(const std::string& ffmpeg, const std::string& path, int frameMs, std::string& error);
+    // rgb: one frame of 1024 x 768 pixels of three bytes, the top row first.
+    bool addFrame(const std::vector<unsigned char>& rgb, std::string& error);
+    // Ends ffmpeg's input, waits for it and puts the file in place. False, with
+    // `error` set, when ffmpeg failed; no file is left then.
+    bool finish(std::string& error);
+
+    int frames() const { return frameCount; }
+
+  private:
+    pid_t pid = -1;
+    int input = -1;
+    int frameCount = 0;
+    std::string finalPath;
+    std::string partialPath;
+};
