@@ -4,19 +4,20 @@
 #include "camera/camera.h"
 #include "camera/frustum.h"
 
+#include <algorithm>
 #include <cstdio>
 
 void FovyExpander::keyPressed() {
     Camera* camera = Engine::engine->camera;
     if (!camera) return;
-    camera->fovy += 1.0f;
+    camera->fovy = std::min(camera->fovy + 1.0f, kFovyMax);
     camera->frustum->update();
 }
 
 void FovyReducer::keyPressed() {
     Camera* camera = Engine::engine->camera;
     if (!camera) return;
-    camera->fovy -= 1.0f;
+    camera->fovy = std::max(camera->fovy - 1.0f, kFovyMin);
     camera->frustum->update();
 }
 
@@ -25,7 +26,11 @@ void ParameterKeyHandler::keyHeld() {
     // rate, and not at all while paused.
     const double step = frameTime * static_cast<double>(0.1f) / 1000.0;
     float& value = Engine::engine->*parameter;
-    value = static_cast<float>(value + direction * step);
+    // The sum is taken in double and rounded to float once; a bound, being a float,
+    // is kept exactly.
+    value =
+        static_cast<float>(std::clamp(value + direction * step, static_cast<double>(range.minimum),
+                                      static_cast<double>(range.maximum)));
     std::printf("Engine::engine->%s=%f\n", label, static_cast<double>(value));
 }
 

@@ -61,7 +61,7 @@ const ParameterKey parameterKeys[] = {
     {"uniformExposure", [] { return new CTRIncreaseExposure(SDLK_w); }, SDLK_w,
      &Engine::uniformExposure, 0.005f, "0.005000", 0.009f},
     {"uniformExposure", [] { return new CTRDecreaseExposure(SDLK_s); }, SDLK_s,
-     &Engine::uniformExposure, 0.0018f, "0.001800", -0.0022f},
+     &Engine::uniformExposure, 0.0018f, "0.001800", 0.0f},
     {"uniformDecay", [] { return new CTRIncreaseDecay(SDLK_e); }, SDLK_e, &Engine::uniformDecay,
      1.0016f, "1.001600", 1.0056f},
     {"uniformDecay", [] { return new CTRDecreaseDecay(SDLK_d); }, SDLK_d, &Engine::uniformDecay,
@@ -109,17 +109,17 @@ TEST_F(KeyHandlerTest, parameterKeyActsFromTheSecondFrameOfAPress) {
     }
 }
 
-// The step is taken in double and only the sum rounded to float: from 0.0018, 40 ms of
-// s land on the float below; a step rounded to float first would give its neighbour
-// -0x1.205bc2p-9.
+// The step is taken in double and only the sum rounded to float: from 0.0018, 13 ms of
+// w land on 0x1.9652bep-9; a step rounded to float first would give its neighbour
+// 0x1.9652bcp-9.
 TEST_F(KeyHandlerTest, theStepIsAddedInDoublePrecision) {
-    registerKeyHandler(engine.keyHandlers, new CTRDecreaseExposure(SDLK_s));
+    registerKeyHandler(engine.keyHandlers, new CTRIncreaseExposure(SDLK_w));
     engine.uniformExposure = 0.0018f;
-    keys[SDLK_s] = 1;
+    keys[SDLK_w] = 1;
     dispatch();
-    frameTime = 40;
+    frameTime = 13;
     dispatch();
-    EXPECT_EQ(engine.uniformExposure, -0x1.205bcp-9f);
+    EXPECT_EQ(engine.uniformExposure, 0x1.9652bep-9f);
 }
 
 TEST_F(KeyHandlerTest, heldExposureKeyPrintsTheNewValue) {
@@ -139,13 +139,61 @@ TEST_F(KeyHandlerTest, whilePausedTheLinesGoOnButTheValueStands) {
     EXPECT_EQ(engine.uniformWeight, 5.65f);
 }
 
-TEST_F(KeyHandlerTest, parametersHaveNoLowerBound) {
-    registerKeyHandler(engine.keyHandlers, new CTRDecreaseExposure(SDLK_s));
-    keys[SDLK_s] = 1;
-    frameTime = 1000;
-    dispatch();
-    dispatch();
-    EXPECT_LT(engine.uniformExposure, 0.0f);
+// A key held far past its parameter's range stops at the bound, exactly, and goes on
+// printing the line; the other key of the pair moves it back at once.
+TEST_F(KeyHandlerTest, eachParameterStopsAtItsBoundsAndStillPrints) {
+    struct Bounds {
+        const char* name;
+        SDLKey raise, lower;
+        KeyboardKeyHander *raiser, *lowerer;
+        float Engine::*field;
+        float minimum, maximum;
+        const char *minimumText, *maximumText;
+    };
+    const Bounds bounds[] = {
+        {"uniformExposure", SDLK_w, SDLK_s, new CTRIncreaseExposure(SDLK_w),
+         new CTRDecreaseExposure(SDLK_s), &Engine::uniformExposure, 0.0f, 0.02f, "0.000000",
+         "0.020000"},
+        {"uniformDecay", SDLK_e, SDLK_d, new CTRIncreaseDecay(SDLK_e), new CTRDecreaseDecay(SDLK_d),
+         &Engine::uniformDecay, 0.8f, 1.02f, "0.800000", "1.020000"},
+        {"uniformWeight", SDLK_r, SDLK_f, new CTRIncreaseWeight(SDLK_r),
+         new CTRDecreaseWeight(SDLK_f), &Engine::uniformWeight, 0.0f, 30.0f, "0.000000",
+         "30.000000"},
+        {"uniformDensity", SDLK_t, SDLK_g, new CTRIncreaseDensity(SDLK_t),
+         new CTRDecreaseDensity(SDLK_g), &Engine::uniformDensity, 0.0f, 1.0f, "0.000000",
+         "1.000000"},
+    };
+    for (const Bounds& b : bounds) {
+        SCOPED_TRACE(b.name);
+        registerKeyHandler(engine.keyHandlers, b.raiser);
+        registerKeyHandler(engine.keyHandlers, b.lowerer);
+        const std::string prefix = "Engine::engine->" + std::string(b.name) + "=";
+        const struct {
+            SDLKey key;
+            float bound;
+            const char* text;
+        } ends[] = {{b.raise, b.maximum, b.maximumText}, {b.lower, b.minimum, b.minimumText}};
+        for (const auto& end : ends) {
+            keys[end.key] = 1;
+            frameTime = 16;
+            dispatch();
+            frameTime = 1000000; // a hundred units in one frame
+            EXPECT_EQ(dispatch(), prefix + end.text + "\n");
+            EXPECT_EQ(engine.*b.field, end.bound);
+            EXPECT_EQ(dispatch(), prefix + end.text + "\n");
+            EXPECT_EQ(engine.*b.field, end.bound);
+            keys[end.key] = 0;
+            dispatch();
+        }
+        // Back inside the range, the step rule holds unchanged.
+        keys[b.raise] = 1;
+        frameTime = 16;
+        dispatch();
+        dispatch();
+        EXPECT_FLOAT_EQ(engine.*b.field, b.minimum + 0.0016f);
+        keys[b.raise] = 0;
+        dispatch();
+    }
 }
 
 TEST_F(KeyHandlerTest, wAndSTogetherRunInRegistrationOrderAndCancel) {
@@ -185,6 +233,31 @@ TEST_F(KeyHandlerTest, fieldOfViewChangesOncePerPressEvenWhilePaused) {
     dispatch();
     EXPECT_EQ(engine.camera->fovy, 56.0f);
     EXPECT_EQ(engine.camera->frustum->farTopRight, wider.frustum->farTopRight);
+}
+
+// Delete and Insert pressed far more often than the range allows stop at 179 and 1
+// degrees, with the frustum of a camera made at that field of view.
+TEST_F(KeyHandlerTest, fieldOfViewStopsAtOneAndAHundredSeventyNineDegrees) {
+    registerKeyHandler(engine.keyHandlers, new FovyExpander(SDLK_DELETE));
+    registerKeyHandler(engine.keyHandlers, new FovyReducer(SDLK_INSERT));
+    const struct {
+        SDLKey key;
+        float fovy;
+    } ends[] = {{SDLK_DELETE, 179.0f}, {SDLK_INSERT, 1.0f}};
+    for (const auto& end : ends) {
+        for (int press = 0; press < 250; ++press) {
+            keys[end.key] = 1;
+            dispatch();
+            keys[end.key] = 0;
+            dispatch();
+        }
+        EXPECT_EQ(engine.camera->fovy, end.fovy);
+        Camera expected(engine.camera->eye, engine.camera->center, 10.0f, 100000.0f);
+        expected.fovy = end.fovy;
+        expected.frustum->update();
+        EXPECT_EQ(engine.camera->frustum->farTopRight, expected.frustum->farTopRight);
+        EXPECT_EQ(engine.camera->frustum->nearBottomLeft, expected.frustum->nearBottomLeft);
+    }
 }
 
 TEST_F(KeyHandlerTest, spaceTogglesThePauseOncePerPress) {
