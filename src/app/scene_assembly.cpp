@@ -3,6 +3,7 @@
 #include "app/frame_state.h"
 #include "app/light_source.h"
 #include "app/render_sizes.h"
+#include "app/resources.h"
 #include "camera/camera.h"
 #include "gl/gl_extensions.h"
 #include "gl/shader_loader.h"
@@ -47,6 +48,8 @@ void printProgramLog(GLhandleARB program) {
 } // namespace
 
 void Engine::assembleScene() {
+    // Run from elsewhere every file is missing; one line says where they were looked for.
+    checkResourceDirectory();
     light = new LightSource();
     if (fboSupported) createFramebuffer();
     if (!fboUsable) createCopyTexture();
