@@ -72,7 +72,7 @@ void reportLine(const std::string& path, int64_t line, const char* format, ...) 
     va_end(args);
 }
 
-std::string quoted(std::string_view text) {
+std::string quotedToken(std::string_view text) {
     std::string result = "'";
     size_t shown = text.size() > quotedLength ? quotedLength : text.size();
     for (size_t i = 0; i < shown; ++i) {

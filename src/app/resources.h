@@ -36,7 +36,7 @@ void reportLineV(const std::string& path, int64_t line, const char* format, va_l
 // A piece of a resource file as the messages quote it: in single quotes, control bytes
 // written as \xNN, and a piece longer than quotedLength bytes cut there and followed by
 // "... (<size> bytes)".
-std::string quoted(std::string_view text);
+std::string quotedToken(std::string_view text);
 constexpr size_t quotedLength = 128;
 
 // Prints the "read error" line for a file whose reading failed with `error` (an errno

@@ -36,7 +36,7 @@ inline void readNumbers(const Parser& parser, const std::vector<std::string_view
 }
 
 inline bool allFinite(float a, float b, float c = 0.0f) {
-    return std::isfinite(a) & std::isfinite(b) & std::isfinite(c);
+    return (int(std::isfinite(a)) & int(std::isfinite(b)) & int(std::isfinite(c))) != 0;
 }
 
 // Reads as 0 each number of the line that is not finite (or, when `scale` is given, that
@@ -50,10 +50,10 @@ zeroNonFinite(const Parser& parser, const std::vector<std::string_view>& tokens,
     for (size_t i = 0; i < count; ++i) {
         if (!std::isfinite(numbers[i]))
             parser.report("\"%s\" number %s is not finite; read as 0", keyword.c_str(),
-                          quoted(tokens[i + 1]).c_str());
+                          quotedToken(tokens[i + 1]).c_str());
         else if (scale && !std::isfinite(*scale * numbers[i] + offset[i]))
             parser.report("\"%s\" number %s leaves the float range once scaled; read as 0",
-                          keyword.c_str(), quoted(tokens[i + 1]).c_str());
+                          keyword.c_str(), quotedToken(tokens[i + 1]).c_str());
         else
             continue;
         numbers[i] = 0.0f;
@@ -160,14 +160,14 @@ bool checkCorners(const Parser& parser, const Model& model,
         if (inRange(indices[k][piece], available)) return true;
         std::string_view corner = tokens[k + 1];
         parser.report("face corner %s uses %s index %s but %zu are defined above; face skipped",
-                      quoted(corner).c_str(), kind,
+                      quotedToken(corner).c_str(), kind,
                       indexAsWritten(splitCorner(corner).pieces[piece]).c_str(), available);
         return false;
     };
     for (int k = 0; k < 3; ++k) {
         if (forms[k] == 0) {
             parser.report("face corner %s holds no index; face skipped",
-                          quoted(tokens[k + 1]).c_str());
+                          quotedToken(tokens[k + 1]).c_str());
             return false;
         }
         if (!check(k, 0, model.vertices.size(), "position")) return false;
@@ -191,7 +191,7 @@ void noteMissingNormals(const Parser& parser, Model& model,
         parser.report("face corner %s gives two numbers, taken as position and normal, but no "
                       "normal is defined above; such corners get a zero normal (said once for "
                       "this file)",
-                      quoted(tokens[k + 1]).c_str());
+                      quotedToken(tokens[k + 1]).c_str());
         model.source.missingNormalsReported = true;
         return;
     }
@@ -271,7 +271,8 @@ void ParserMaterialSelector::parse(std::vector<std::string_view>& tokens) {
     auto found = model->materials.find(tokens[1]);
     Material* material = found == model->materials.end() ? nullptr : found->second;
     if (!material)
-        report("material %s is not defined; the group has no material", quoted(tokens[1]).c_str());
+        report("material %s is not defined; the group has no material",
+               quotedToken(tokens[1]).c_str());
     model->currentMaterial = material;
     group->material = material;
 }
