@@ -122,13 +122,7 @@ GLhandleARB buildProgram(const std::string& directory, const std::string& fragme
 
 void select(Engine& engine, GLhandleARB program) {
     engine.shaderProgram = program;
-    engine.lightPositionOnScreenLocation =
-        glGetUniformLocationARB(program, "lightPositionOnScreen");
-    engine.exposureLocation = glGetUniformLocationARB(program, "exposure");
-    engine.decayLocation = glGetUniformLocationARB(program, "decay");
-    engine.densityLocation = glGetUniformLocationARB(program, "density");
-    engine.weightLocation = glGetUniformLocationARB(program, "weight");
-    engine.myTextureLocation = glGetUniformLocationARB(program, "myTexture");
+    engine.lookUpUniforms();
 }
 
 double cpuNowMs() {

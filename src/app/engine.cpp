@@ -2,6 +2,7 @@
 
 #include "app/light_source.h"
 #include "camera/camera.h"
+#include "gl/gl_api.h"
 #include "gl/gl_extensions.h"
 #include "input/keyboard_key_hander.h"
 #include "model/model.h"
@@ -27,6 +28,7 @@ Engine::Engine() {
 Engine::~Engine() {
     if (Engine::engine == this) Engine::engine = nullptr;
     if (!ownsScene) return;
+    releaseGlObjects();
     delete camera;
     delete light;
     delete tensoModel;
@@ -35,4 +37,28 @@ Engine::~Engine() {
     delete ikalModel;
     for (KeyboardKeyHander* handler : keyHandlers)
         delete handler;
+}
+
+void Engine::releaseGlObjects() {
+    for (Model* model : {tensoModel, ikalModel, sky1Model, sky2Model})
+        if (model) model->releaseGlObjects();
+    if (light && light->displayList) {
+        glDeleteLists(light->displayList, 1);
+        light->displayList = 0;
+    }
+    if (fbo && glDeleteFramebuffersEXT) glDeleteFramebuffersEXT(1, &fbo);
+    if (depthRenderbuffer && glDeleteRenderbuffersEXT)
+        glDeleteRenderbuffersEXT(1, &depthRenderbuffer);
+    fbo = depthRenderbuffer = 0;
+    if (fboTexture) glDeleteTextures(1, &fboTexture);
+    if (copyTexture) glDeleteTextures(1, &copyTexture);
+    fboTexture = copyTexture = 0;
+    if (glDeleteObjectARB) {
+        // The program stays current after start-up, and a program in use would only be
+        // marked for deletion; its shaders go once they are no longer attached.
+        if (shaderProgram && glUseProgramObjectARB) glUseProgramObjectARB(0);
+        for (uint32_t object : {shaderProgram, vertexShader, fragmentShader})
+            if (object) glDeleteObjectARB(object);
+    }
+    shaderProgram = vertexShader = fragmentShader = 0;
 }

@@ -45,6 +45,11 @@ class Engine {
     int32_t myTextureLocation = -1;
     uint32_t copyTexture = 0;
     uint32_t fboTexture = 0;
+    // The depth attachment of fbo.
+    uint32_t depthRenderbuffer = 0;
+    // The two stages attached to shaderProgram; 0 for a file that did not load.
+    uint32_t vertexShader = 0;
+    uint32_t fragmentShader = 0;
     // The light-shaft program linked and texture unit 0 can be selected: without
     // either the frame is drawn without its post-process quad.
     bool postProcessUsable = false;
@@ -64,7 +69,8 @@ class Engine {
     explicit Engine(Detached);
 
     // The program keeps its engine until the process ends; tests that build several
-    // release here what a full start-up made (a detached engine owns nothing).
+    // release here what a full start-up made, GL objects included (a detached engine
+    // owns nothing).
     ~Engine();
 
     Engine(const Engine&) = delete;
@@ -78,6 +84,12 @@ class Engine {
     // Builds shaderProgram from the two GLSL files, looks up and uploads its uniforms
     // and sets postProcessUsable. Needs shadersSupported.
     void createShaderProgram();
+    // Looks the six uniform locations of shaderProgram up by name, into their fields.
+    void lookUpUniforms();
+    // Deletes the GL objects the fields name (render targets, program and shaders, the
+    // light's display list, the models' buffers and textures) and zeroes the names.
+    // Needs the context they were made in.
+    void releaseGlObjects();
 
     // The steps of render, in order; each leaves the GL state the next one expects.
     // Public so that a frame can be drawn, checked or timed piece by piece.

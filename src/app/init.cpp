@@ -1,5 +1,6 @@
 #include "app/init.h"
 
+#include "app/engine.h"
 #include "gl/gl_api.h"
 
 #include <cstdio>
@@ -48,4 +49,18 @@ void initGL() {
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     std::printf("OK.\n");
+}
+
+Engine* startProgram() {
+    std::printf("Starting bsp.\n");
+    initSDL();
+    // Everything after this point draws through the GL context of the window.
+    if (!videoSurface) {
+        std::fflush(stdout);
+        SDL_Quit();
+        return nullptr;
+    }
+    std::atexit(SDL_Quit);
+    initGL();
+    return new Engine();
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+class Engine;
+
 // The surface of the video mode; null when the window could not be made.
 extern SDL_Surface* videoSurface;
 
@@ -11,3 +13,8 @@ void initSDL();
 
 // Sets the GL state that every pass of the frame assumes.
 void initGL();
+
+// The program's start-up, shared by quorvel and quorvel-capture: prints "Starting
+// bsp.", opens the window, sets the GL state and builds the Engine with its scene.
+// Null when the window could not be made; SDL is shut down again then.
+Engine* startProgram();

@@ -79,6 +79,29 @@ void Model::collectNode(BspNode* node, std::vector<FaceGroup*>& visible) {
     if (node->back) collectNode(node->back, visible);
 }
 
+namespace {
+
+void releaseNodeBuffers(BspNode* node) {
+    if (!node) return;
+    for (FaceGroup* group : node->groups)
+        group->releaseBuffers();
+    releaseNodeBuffers(node->front);
+    releaseNodeBuffers(node->back);
+}
+
+} // namespace
+
+void Model::releaseGlObjects() {
+    for (FaceGroup* group : groups)
+        group->releaseBuffers();
+    releaseNodeBuffers(bspRoot);
+    materialPool.forEach([](Material& material) {
+        GLuint texture = static_cast<GLuint>(material.textureId);
+        if (texture) glDeleteTextures(1, &texture);
+        material.textureId = 0;
+    });
+}
+
 void drawGroups(const std::vector<FaceGroup*>& groups) {
     Engine& engine = *Engine::engine;
     const Material* previous = nullptr;
@@ -155,4 +178,14 @@ void FaceGroup::drawBuffers() {
         glTexCoordPointer(2, GL_FLOAT, 0, base + 18 * n);
     }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * n));
+}
+
+void FaceGroup::releaseBuffers() {
+    if (vertexBuffer != 0 && glDeleteBuffersARB) {
+        const GLuint buffers[3] = {vertexBuffer, normalBuffer, texCoordBuffer};
+        glDeleteBuffersARB(3, buffers);
+    }
+    vertexBuffer = normalBuffer = texCoordBuffer = 0;
+    std::vector<float>().swap(clientArrays);
+    buffersBuilt = false;
 }

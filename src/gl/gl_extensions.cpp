@@ -10,6 +10,7 @@ QUORVEL_BUFFER_PROCS(QUORVEL_DEFINE_PROC)
 QUORVEL_MULTITEXTURE_PROCS(QUORVEL_DEFINE_PROC)
 QUORVEL_SHADER_PROCS(QUORVEL_DEFINE_PROC)
 QUORVEL_FRAMEBUFFER_PROCS(QUORVEL_DEFINE_PROC)
+QUORVEL_FRAMEBUFFER_RELEASE_PROCS(QUORVEL_DEFINE_PROC)
 #undef QUORVEL_DEFINE_PROC
 
 namespace {
@@ -53,6 +54,9 @@ void detectShaderObjects() {
 void detectFramebufferObject() {
     bool found = true;
     QUORVEL_FRAMEBUFFER_PROCS(QUORVEL_RESOLVE_PROC)
+    // Looked up with the group, but they take no part in the decision.
+    resolve(glDeleteRenderbuffersEXT, "glDeleteRenderbuffersEXT");
+    resolve(glDeleteFramebuffersEXT, "glDeleteFramebuffersEXT");
     if (found) {
         std::printf("Video card supports GL_EXT_framebuffer_object.\n");
         Engine::engine->fboSupported = true;
@@ -76,5 +80,6 @@ void resetEntryPoints() {
     QUORVEL_MULTITEXTURE_PROCS(QUORVEL_RESET_PROC)
     QUORVEL_SHADER_PROCS(QUORVEL_RESET_PROC)
     QUORVEL_FRAMEBUFFER_PROCS(QUORVEL_RESET_PROC)
+    QUORVEL_FRAMEBUFFER_RELEASE_PROCS(QUORVEL_RESET_PROC)
 #undef QUORVEL_RESET_PROC
 }

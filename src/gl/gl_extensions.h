@@ -54,11 +54,18 @@
     X(PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC, glFramebufferRenderbufferEXT)                           \
     X(PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC, glCheckFramebufferStatusEXT)
 
+// Looked up with the framebuffer group, but they take no part in its decision: the
+// engine releases its framebuffer and renderbuffer through them.
+#define QUORVEL_FRAMEBUFFER_RELEASE_PROCS(X)                                                       \
+    X(PFNGLDELETERENDERBUFFERSEXTPROC, glDeleteRenderbuffersEXT)                                   \
+    X(PFNGLDELETEFRAMEBUFFERSEXTPROC, glDeleteFramebuffersEXT)
+
 #define QUORVEL_DECLARE_PROC(type, name) extern QUORVEL_GL_HIDDEN type name;
 QUORVEL_BUFFER_PROCS(QUORVEL_DECLARE_PROC)
 QUORVEL_MULTITEXTURE_PROCS(QUORVEL_DECLARE_PROC)
 QUORVEL_SHADER_PROCS(QUORVEL_DECLARE_PROC)
 QUORVEL_FRAMEBUFFER_PROCS(QUORVEL_DECLARE_PROC)
+QUORVEL_FRAMEBUFFER_RELEASE_PROCS(QUORVEL_DECLARE_PROC)
 #undef QUORVEL_DECLARE_PROC
 
 // Resolves the three groups (buffer, shader, framebuffer objects) in that order,

@@ -63,6 +63,8 @@ const ProcEntry kProcs[] = {
     {"glFramebufferTexture2DEXT", kFramebufferObject},
     {"glFramebufferRenderbufferEXT", kFramebufferObject},
     {"glCheckFramebufferStatusEXT", kFramebufferObject},
+    {"glDeleteRenderbuffersEXT", kFramebufferObject},
+    {"glDeleteFramebuffersEXT", kFramebufferObject},
 };
 
 // The context is made once and never replaced, so its extension list is read once.
@@ -82,6 +84,14 @@ const char* const* extensionsProvidingGlProc(const char* name) {
     for (const ProcEntry& entry : kProcs)
         if (std::strcmp(entry.name, name) == 0) return entry.extensions;
     return nullptr;
+}
+
+std::set<std::string> glProcsOfExtension(const std::string& extension) {
+    std::set<std::string> names;
+    for (const ProcEntry& entry : kProcs)
+        for (const char* const* e = entry.extensions; *e; ++e)
+            if (extension == *e) names.insert(entry.name);
+    return names;
 }
 
 void* lookupGlProcByExtensions(const char* name) {

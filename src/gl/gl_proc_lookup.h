@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 // Looks an entry point up by name; must return null for a function the driver lacks.
@@ -17,3 +18,7 @@ void* lookupGlProcByExtensions(const char* name);
 // The extensions that provide the named entry point, or null for a name this
 // program does not know. Lists end with a null pointer.
 const char* const* extensionsProvidingGlProc(const char* name);
+
+// The entry points this program knows that `extension` provides, e.g. all those of
+// GL_EXT_framebuffer_object.
+std::set<std::string> glProcsOfExtension(const std::string& extension);

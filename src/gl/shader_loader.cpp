@@ -71,14 +71,18 @@ uint32_t loadShader(const std::string& fileName, uint32_t type) {
     if (compiled) return shader;
 
     std::printf("Vertex shader '%s' failed compilation.\n", fileName.c_str());
+    if (printInfoLog(shader)) std::printf("Shader Log contained more information!\n");
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+bool printInfoLog(uint32_t object) {
     GLint logLength = 0;
-    glGetObjectParameterivARB(shader, GL_OBJECT_INFO_LOG_LENGTH_ARB, &logLength);
+    glGetObjectParameterivARB(object, GL_OBJECT_INFO_LOG_LENGTH_ARB, &logLength);
     // One byte more than asked for keeps the text terminated whatever the driver does.
     std::vector<GLcharARB> log(static_cast<size_t>(logLength > 0 ? logLength : 0) + 1, '\0');
     GLsizei written = 0;
-    glGetInfoLogARB(shader, logLength, &written, log.data());
+    glGetInfoLogARB(object, logLength, &written, log.data());
     std::printf("%s\n", log.data());
-    if (written > logLength) std::printf("Shader Log contained more information!\n");
-    std::fflush(stdout);
-    std::exit(1);
+    return written > logLength;
 }

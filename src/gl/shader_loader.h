@@ -13,3 +13,7 @@ uint32_t loadShader(const std::string& fileName, uint32_t type);
 // one "\n", also the last one. False when the file is missing, is not a regular file
 // or cannot be read to its end (that is reported).
 bool readShaderSource(const std::string& path, std::string& source);
+
+// Prints the driver's info log of a shader or program object and a line feed. True
+// when the driver wrote more than the length it gave for the log.
+bool printInfoLog(uint32_t object);

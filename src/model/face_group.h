@@ -44,6 +44,8 @@ class FaceGroup {
     void buildBuffers();
     // Draws the group's 3n vertices from its buffers.
     void drawBuffers();
+    // Deletes the three buffers (needs the context) and forgets the built data.
+    void releaseBuffers();
 };
 
 // Orders groups by ascending texture id of their material (no material: texture 0).

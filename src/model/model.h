@@ -85,4 +85,8 @@ class Model {
     void draw();
     void cullNode(BspNode* node, std::vector<FaceGroup*>& visible);
     void collectNode(BspNode* node, std::vector<FaceGroup*>& visible);
+    // Deletes the GL buffers of the groups (the tree's included) and the textures of
+    // the materials, and zeroes their names. Needs the context they were made in; the
+    // destructor, which runs without GL, leaves them alone.
+    void releaseGlObjects();
 };

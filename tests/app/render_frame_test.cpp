@@ -6,10 +6,10 @@
 #include "app/overlay_text.h"
 #include "app/resources.h"
 #include "camera/camera.h"
+#include "gl/driver_without.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
 #include "model/model.h"
-#include "support/driver_without.h"
 #include "support/gl_test_context.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +159,7 @@ class Scene {
         engine.render();
     }
     ~Scene() {
+        engine.releaseGlObjects();
         delete engine.camera;
         delete engine.light;
         delete engine.tensoModel;
@@ -277,13 +278,7 @@ GLhandleARB compileProgram(const std::string& vertexSource, const std::string& f
 
 void selectProgram(Engine& engine, GLhandleARB program) {
     engine.shaderProgram = program;
-    engine.lightPositionOnScreenLocation =
-        glGetUniformLocationARB(program, "lightPositionOnScreen");
-    engine.exposureLocation = glGetUniformLocationARB(program, "exposure");
-    engine.decayLocation = glGetUniformLocationARB(program, "decay");
-    engine.densityLocation = glGetUniformLocationARB(program, "density");
-    engine.weightLocation = glGetUniformLocationARB(program, "weight");
-    engine.myTextureLocation = glGetUniformLocationARB(program, "myTexture");
+    engine.lookUpUniforms();
 }
 
 // The picture the shipped program approximates: the textbook loop taken in 1000 even

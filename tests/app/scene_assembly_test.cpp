@@ -1,14 +1,16 @@
 // Start-up of the whole scene from a resource directory of small fixture files.
 #include "app/engine.h"
 #include "app/frame_state.h"
+#include "app/light_source.h"
 #include "app/resources.h"
+#include "bsp/bsp_node.h"
 #include "camera/camera.h"
+#include "gl/driver_without.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
 #include "input/key_handlers.h"
 #include "model/model.h"
 #include "support/child_process.h"
-#include "support/driver_without.h"
 #include "support/gl_test_context.h"
 
 #include <SDL.h>
@@ -193,6 +195,100 @@ TEST_F(SceneAssembly, WithoutFramebufferObjectsMakesTheCopyTexture) {
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
     EXPECT_TRUE(engine->postProcessUsable);
+}
+
+// The GL names an engine holds, by kind; the buffers are those the frames built.
+struct HeldNames {
+    std::vector<GLuint> textures, buffers, framebuffers, renderbuffers, lists, programs, shaders;
+};
+
+void addBuffers(const std::vector<FaceGroup*>& groups, std::vector<GLuint>& buffers) {
+    for (const FaceGroup* group : groups)
+        if (group->vertexBuffer)
+            buffers.insert(buffers.end(),
+                           {group->vertexBuffer, group->normalBuffer, group->texCoordBuffer});
+}
+
+void addTreeBuffers(const BspNode* node, std::vector<GLuint>& buffers) {
+    if (!node) return;
+    addBuffers(node->groups, buffers);
+    addTreeBuffers(node->front, buffers);
+    addTreeBuffers(node->back, buffers);
+}
+
+HeldNames heldNames(const Engine& engine) {
+    HeldNames names;
+    for (const Model* model :
+         {engine.tensoModel, engine.ikalModel, engine.sky1Model, engine.sky2Model}) {
+        addBuffers(model->groups, names.buffers);
+        addTreeBuffers(model->bspRoot, names.buffers);
+        for (const auto& entry : model->materials)
+            if (entry.second->textureId) names.textures.push_back(entry.second->textureId);
+    }
+    for (GLuint texture : {engine.fboTexture, engine.copyTexture})
+        if (texture) names.textures.push_back(texture);
+    if (engine.fbo) names.framebuffers.push_back(engine.fbo);
+    if (engine.depthRenderbuffer) names.renderbuffers.push_back(engine.depthRenderbuffer);
+    names.lists.push_back(engine.light->displayList);
+    names.programs.push_back(engine.shaderProgram);
+    names.shaders = {engine.vertexShader, engine.fragmentShader};
+    return names;
+}
+
+// How many of the names the GL still knows, asked through its glIs... function.
+template <typename Is> size_t alive(const std::vector<GLuint>& names, Is is) {
+    size_t count = 0;
+    for (GLuint name : names)
+        count += is(name) ? 1 : 0;
+    return count;
+}
+
+template <typename Proc> Proc glProc(const char* name) {
+    Proc proc = reinterpret_cast<Proc>(SDL_GL_GetProcAddress(name));
+    EXPECT_NE(proc, nullptr) << name;
+    return proc;
+}
+
+TEST_F(SceneAssembly, ADestroyedEngineLeavesNoGlNamesBehind) {
+    auto isBuffer = glProc<PFNGLISBUFFERARBPROC>("glIsBufferARB");
+    auto isFramebuffer = glProc<PFNGLISFRAMEBUFFEREXTPROC>("glIsFramebufferEXT");
+    auto isRenderbuffer = glProc<PFNGLISRENDERBUFFEREXTPROC>("glIsRenderbufferEXT");
+    auto isProgram = glProc<PFNGLISPROGRAMPROC>("glIsProgram");
+    auto isShader = glProc<PFNGLISSHADERPROC>("glIsShader");
+    if (HasFailure()) return;
+    struct Case {
+        const char* target;
+        std::set<std::string> missingProcs;
+    };
+    for (const Case& c :
+         {Case{"framebuffer object", {}}, Case{"copy texture", {"glCheckFramebufferStatusEXT"}}}) {
+        SCOPED_TRACE(c.target);
+        DriverWithout driver(c.missingProcs);
+        std::unique_ptr<Engine> engine = assemble();
+        engine->render();
+        engine->render();
+        const HeldNames names = heldNames(*engine);
+        EXPECT_EQ(names.textures.size(), 5u) << "four images and the occlusion target";
+        EXPECT_GE(names.buffers.size(), 3u) << "the sky is drawn whole";
+        EXPECT_EQ(names.framebuffers.size(), engine->fboUsable ? 1u : 0u);
+        EXPECT_EQ(names.renderbuffers.size(), engine->fboUsable ? 1u : 0u);
+        EXPECT_EQ(alive(names.textures, glIsTexture), names.textures.size());
+        EXPECT_EQ(alive(names.buffers, isBuffer), names.buffers.size());
+        EXPECT_EQ(alive(names.framebuffers, isFramebuffer), names.framebuffers.size());
+        EXPECT_EQ(alive(names.renderbuffers, isRenderbuffer), names.renderbuffers.size());
+        EXPECT_EQ(alive(names.lists, glIsList), 1u);
+        EXPECT_EQ(alive(names.programs, isProgram), 1u);
+        EXPECT_EQ(alive(names.shaders, isShader), 2u);
+
+        engine.reset();
+        EXPECT_EQ(alive(names.textures, glIsTexture), 0u);
+        EXPECT_EQ(alive(names.buffers, isBuffer), 0u);
+        EXPECT_EQ(alive(names.framebuffers, isFramebuffer), 0u);
+        EXPECT_EQ(alive(names.renderbuffers, isRenderbuffer), 0u);
+        EXPECT_EQ(alive(names.lists, glIsList), 0u);
+        EXPECT_EQ(alive(names.programs, isProgram), 0u);
+        EXPECT_EQ(alive(names.shaders, isShader), 0u);
+    }
 }
 
 // What would leave the shaft quad unshaded or call a missing function turns the

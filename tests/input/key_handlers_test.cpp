@@ -45,41 +45,40 @@ class KeyHandlerTest : public testing::Test {
     uint8_t keys[SDLK_LAST] = {};
 };
 
-// frameTime x single-precision 0.1 / 1000 in double, added in double, stored as float.
-float stepped(float value, int sign, int32_t ms) {
-    return static_cast<float>(value + sign * (ms * 0.10000000149011612 / 1000.0));
-}
-
+// Each parameter key held from the program's start values: 16 ms move it by 0.0016,
+// 40 ms more by 0.004 (0.1 per second), and the line shows the value to six places.
 struct ParameterKey {
     const char* name;
     std::function<KeyboardKeyHander*()> make;
     int key;
     float Engine::*field;
-    int sign;
+    float after16ms;
+    const char* line16ms;
+    float after56ms;
 };
 
 const ParameterKey parameterKeys[] = {
     {"uniformExposure", [] { return new CTRIncreaseExposure(SDLK_w); }, SDLK_w,
-     &Engine::uniformExposure, +1},
+     &Engine::uniformExposure, 0.005f, "0.005000", 0.009f},
     {"uniformExposure", [] { return new CTRDecreaseExposure(SDLK_s); }, SDLK_s,
-     &Engine::uniformExposure, -1},
+     &Engine::uniformExposure, 0.0018f, "0.001800", -0.0022f},
     {"uniformDecay", [] { return new CTRIncreaseDecay(SDLK_e); }, SDLK_e, &Engine::uniformDecay,
-     +1},
+     1.0016f, "1.001600", 1.0056f},
     {"uniformDecay", [] { return new CTRDecreaseDecay(SDLK_d); }, SDLK_d, &Engine::uniformDecay,
-     -1},
+     0.9984f, "0.998400", 0.9944f},
     {"uniformWeight", [] { return new CTRIncreaseWeight(SDLK_r); }, SDLK_r, &Engine::uniformWeight,
-     +1},
+     5.6516f, "5.651600", 5.6556f},
     {"uniformWeight", [] { return new CTRDecreaseWeight(SDLK_f); }, SDLK_f, &Engine::uniformWeight,
-     -1},
+     5.6484f, "5.648400", 5.6444f},
     {"uniformDensity", [] { return new CTRIncreaseDensity(SDLK_t); }, SDLK_t,
-     &Engine::uniformDensity, +1},
+     &Engine::uniformDensity, 0.8416f, "0.841600", 0.8456f},
     {"uniformDensity", [] { return new CTRDecreaseDensity(SDLK_g); }, SDLK_g,
-     &Engine::uniformDensity, -1},
+     &Engine::uniformDensity, 0.8384f, "0.838400", 0.8344f},
 };
 
 TEST_F(KeyHandlerTest, parameterKeyActsFromTheSecondFrameOfAPress) {
     for (const ParameterKey& p : parameterKeys) {
-        SCOPED_TRACE(std::string(p.name) + (p.sign > 0 ? " up" : " down"));
+        SCOPED_TRACE(std::string(p.name) + " key " + std::to_string(p.key));
         std::vector<KeyboardKeyHander*> handlers{p.make()};
         std::swap(engine.keyHandlers, handlers);
         const float start = engine.*p.field;
@@ -89,14 +88,12 @@ TEST_F(KeyHandlerTest, parameterKeyActsFromTheSecondFrameOfAPress) {
         EXPECT_EQ(engine.*p.field, start);
 
         frameTime = 16;
-        EXPECT_EQ(dispatch(), "Engine::engine->" + std::string(p.name) + "=" +
-                                  std::to_string(stepped(start, p.sign, 16)) + "\n");
-        EXPECT_EQ(engine.*p.field, stepped(start, p.sign, 16));
+        EXPECT_EQ(dispatch(), "Engine::engine->" + std::string(p.name) + "=" + p.line16ms + "\n");
+        EXPECT_FLOAT_EQ(engine.*p.field, p.after16ms);
 
         frameTime = 40;
-        const float before = engine.*p.field;
         const std::string line = dispatch();
-        EXPECT_EQ(engine.*p.field, stepped(before, p.sign, 40));
+        EXPECT_FLOAT_EQ(engine.*p.field, p.after56ms);
         EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
 
         // A release and a new press starts over with a silent first frame.
@@ -110,6 +107,19 @@ TEST_F(KeyHandlerTest, parameterKeyActsFromTheSecondFrameOfAPress) {
         std::swap(engine.keyHandlers, handlers);
         delete handlers[0];
     }
+}
+
+// The step is taken in double and only the sum rounded to float: from 0.0018, 40 ms of
+// s land on the float below; a step rounded to float first would give its neighbour
+// -0x1.205bc2p-9.
+TEST_F(KeyHandlerTest, theStepIsAddedInDoublePrecision) {
+    registerKeyHandler(engine.keyHandlers, new CTRDecreaseExposure(SDLK_s));
+    engine.uniformExposure = 0.0018f;
+    keys[SDLK_s] = 1;
+    dispatch();
+    frameTime = 40;
+    dispatch();
+    EXPECT_EQ(engine.uniformExposure, -0x1.205bcp-9f);
 }
 
 TEST_F(KeyHandlerTest, heldExposureKeyPrintsTheNewValue) {

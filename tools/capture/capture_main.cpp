@@ -6,6 +6,7 @@
 #include "capture_options.h"
 #include "capture_script.h"
 #include "frame_shot.h"
+#include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
 #include "private_x_server.h"
 #include "resident_memory.h"
@@ -18,20 +19,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 
 namespace {
 
 const char* const kName = "quorvel-capture";
-
-// Answers as a driver without GL_EXT_framebuffer_object would.
-void* lookupWithoutFramebuffers(const char* name) {
-    const char* const* extensions = extensionsProvidingGlProc(name);
-    for (const char* const* e = extensions; e && *e; ++e)
-        if (std::strcmp(*e, "GL_EXT_framebuffer_object") == 0) return nullptr;
-    return lookupGlProcByExtensions(name);
-}
 
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -162,19 +156,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
         return 1;
     }
-    if (options.noFbo) glProcLookup = lookupWithoutFramebuffers;
+    std::unique_ptr<DriverWithout> withoutFbo;
+    if (options.noFbo)
+        withoutFbo =
+            std::make_unique<DriverWithout>(glProcsOfExtension("GL_EXT_framebuffer_object"));
 
-    // From here on the same start-up as the program's main.
-    std::printf("Starting bsp.\n");
-    initSDL();
-    if (!videoSurface) {
-        std::fflush(stdout);
-        SDL_Quit();
-        return 1;
-    }
-    std::atexit(SDL_Quit);
-    initGL();
-    Engine* engine = new Engine();
+    // From here on the program's own start-up.
+    Engine* engine = startProgram();
+    if (!engine) return 1;
     int status =
         options.realtime ? runRealtime(*engine, options) : runScripted(*engine, options, script);
     if (status == 0) std::printf("Ending bsp.\n");

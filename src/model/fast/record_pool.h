@@ -39,6 +39,15 @@ template <typename T> class RecordPool {
 
     size_t size() const { return count; }
 
+    // Calls `visit` with every record made, in the order they were made.
+    template <typename Visit> void forEach(Visit&& visit) {
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            size_t n = b + 1 == blocks.size() ? used : blocks[b].size;
+            for (size_t i = 0; i < n; ++i)
+                visit(blocks[b].records[i]);
+        }
+    }
+
     void clear() {
         for (size_t b = 0; b < blocks.size(); ++b) {
             size_t n = b + 1 == blocks.size() ? used : blocks[b].size;

@@ -1,4 +1,4 @@
-#include "support/driver_without.h"
+#include "gl/driver_without.h"
 
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
@@ -25,10 +25,4 @@ DriverWithout::DriverWithout(std::set<std::string> names) {
 DriverWithout::~DriverWithout() {
     glProcLookup = lookupGlProcByExtensions;
     resetEntryPoints();
-}
-
-void unbindArrayBuffer() {
-    auto bind =
-        reinterpret_cast<PFNGLBINDBUFFERARBPROC>(lookupGlProcByExtensions("glBindBufferARB"));
-    if (bind) bind(GL_ARRAY_BUFFER_ARB, 0);
 }

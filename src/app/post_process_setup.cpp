@@ -1,0 +1,128 @@
+// The post-process set-up of the scene assembly: the occlusion render target (a
+// framebuffer object with its texture, or the copy texture) and the light-shaft program
+// with its uniforms.
+#include "app/engine.h"
+
+#include "app/render_sizes.h"
+#include "gl/gl_extensions.h"
+#include "gl/shader_loader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Samples of the shaft loop that leave the occlusion image must read as its
+// background, never as the far side of it: the border is the clear colour the
+// occlusion pass starts from.
+void clampToClearColour() {
+    GLfloat clearColour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    // As the 8-bit image holds it, so that reading past its edge and reading its
+    // cleared texels give the same value.
+    for (GLfloat& c : clearColour)
+        c = std::round(c * 255.0f) / 255.0f;
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, clearColour);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+}
+
+} // namespace
+
+void Engine::createFramebuffer() {
+    glGenTextures(1, &fboTexture);
+    glBindTexture(GL_TEXTURE_2D, fboTexture);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Level 0 alone, no mipmaps: drawing into it through the framebuffer never
+    // regenerates other levels, so they would only cost the shaft loop a level choice
+    // per sample and hand it stale texels when it picks one.
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    clampToClearColour();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kOcclusionWidth, kOcclusionHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glGenRenderbuffersEXT(1, &depthRenderbuffer);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthRenderbuffer);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, kOcclusionWidth,
+                             kOcclusionHeight);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+
+    glGenFramebuffersEXT(1, &fbo);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                              fboTexture, 0);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
+                                 depthRenderbuffer);
+    if (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT) {
+        fboUsable = true;
+    } else {
+        fboUsable = false;
+        std::printf("GL_FRAMEBUFFER_COMPLETE_EXT failed, CANNOT use FBO\n");
+    }
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
+
+void Engine::createCopyTexture() {
+    const size_t size = size_t(kWindowWidth) * kWindowHeight * 3;
+    unsigned char* zeros = static_cast<unsigned char*>(std::calloc(size, 1));
+    if (glActiveTextureARB) glActiveTextureARB(GL_TEXTURE0_ARB);
+    glGenTextures(1, &copyTexture);
+    glBindTexture(GL_TEXTURE_2D, copyTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kWindowWidth, kWindowHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 zeros);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    clampToClearColour();
+    std::free(zeros);
+}
+
+void Engine::createShaderProgram() {
+    vertexShader = loadShader("vert_simpleTexture.glsl", GL_VERTEX_SHADER_ARB);
+    fragmentShader = loadShader("frag_simpleTexture.glsl", GL_FRAGMENT_SHADER_ARB);
+
+    shaderProgram = glCreateProgramObjectARB();
+    // A shader that could not be loaded is 0: the GL refuses to attach it, and the
+    // program lacks that stage (see postProcessUsable below).
+    glAttachObjectARB(shaderProgram, vertexShader);
+    glAttachObjectARB(shaderProgram, fragmentShader);
+    glLinkProgramARB(shaderProgram);
+    GLint linked = 0;
+    glGetObjectParameterivARB(shaderProgram, GL_OBJECT_LINK_STATUS_ARB, &linked);
+
+    uniformExposure = 0.0034f;
+    uniformDecay = 1.0f;
+    uniformDensity = 0.84f;
+    uniformWeight = 5.65f;
+
+    if (!linked) {
+        std::printf("Shader program failed linking.\n");
+        printInfoLog(shaderProgram);
+        postProcessUsable = false;
+        return;
+    }
+    glUseProgramObjectARB(shaderProgram);
+
+    lookUpUniforms();
+    glUniform2fARB(lightPositionOnScreenLocation, lightPositionOnScreen[0],
+                   lightPositionOnScreen[1]);
+    glUniform1fARB(exposureLocation, uniformExposure);
+    glUniform1fARB(decayLocation, uniformDecay);
+    glUniform1fARB(densityLocation, uniformDensity);
+    glUniform1fARB(weightLocation, uniformWeight);
+    glUniform1iARB(myTextureLocation, 0);
+
+    // A program without its fragment stage links, but would add the occlusion image
+    // unshaded; one without its vertex stage would not be placed by our quad.
+    postProcessUsable = vertexShader != 0 && fragmentShader != 0 && glActiveTextureARB != nullptr;
+}
+
+void Engine::lookUpUniforms() {
+    lightPositionOnScreenLocation = glGetUniformLocationARB(shaderProgram, "lightPositionOnScreen");
+    exposureLocation = glGetUniformLocationARB(shaderProgram, "exposure");
+    decayLocation = glGetUniformLocationARB(shaderProgram, "decay");
+    densityLocation = glGetUniformLocationARB(shaderProgram, "density");
+    weightLocation = glGetUniformLocationARB(shaderProgram, "weight");
+    myTextureLocation = glGetUniformLocationARB(shaderProgram, "myTexture");
+}
