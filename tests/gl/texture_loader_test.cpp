@@ -12,7 +12,6 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -261,9 +260,9 @@ TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
         EXPECT_EQ(run.status, 0) << "no texture";
         std::string first = "SDL could not load image.bmp: " + std::string(c.reason);
         std::string second = path + ": the image is not loaded; its material is drawn untextured\n";
-        EXPECT_EQ(run.out.rfind(first, 0), 0u) << run.out;
-        ASSERT_GE(run.out.size(), second.size());
-        EXPECT_EQ(run.out.substr(run.out.size() - second.size()), second) << run.out;
-        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
+        // The reason may go on past what the case names; the second line is exact.
+        EXPECT_EQ(run.out.substr(0, first.size()), first);
+        size_t firstEnd = run.out.find('\n');
+        EXPECT_EQ(firstEnd == std::string::npos ? "" : run.out.substr(firstEnd + 1), second);
     }
 }

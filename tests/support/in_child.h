@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <poll.h>
 #include <signal.h>
@@ -20,7 +21,8 @@ struct ChildRun {
 
 // Runs `body` in a forked copy of the test, with its standard output collected, for
 // what may hang or take the process down with it: the child's status is what `body`
-// returns. A child still running after `seconds` is killed.
+// returns, or 125 when it throws (after a line "exception: ..."). A child still running
+// after `seconds` is killed.
 inline ChildRun runInChild(const std::function<int()>& body, double seconds) {
     ChildRun run;
     std::fflush(stdout);
@@ -31,7 +33,16 @@ inline ChildRun runInChild(const std::function<int()>& body, double seconds) {
         close(pipeFds[0]);
         dup2(pipeFds[1], 1);
         close(pipeFds[1]);
-        int status = body();
+        // Nothing may leave the child for the test framework, which would run the rest of
+        // the tests a second time there.
+        int status = 125;
+        try {
+            status = body();
+        } catch (const std::exception& failure) {
+            std::printf("exception: %s\n", failure.what());
+        } catch (...) {
+            std::printf("exception\n");
+        }
         std::fflush(stdout);
         _exit(status);
     }
