@@ -98,8 +98,8 @@ void ParserNormal::parse(std::vector<std::string_view>& tokens) {
 namespace {
 
 // A corner split at "/" the way tokenize does it, without building an array: runs of
-// "/" collapse, so 7//9 has the two pieces 7 and 9. Only the count and the first three
-// pieces matter.
+// "/" collapse, so 7//9 has the two pieces 7 and 9. Only the first three pieces matter,
+// and whether there are more: the count stops at 4.
 struct Corner {
     std::string_view pieces[3];
     int count = 0;
@@ -115,8 +115,11 @@ Corner splitCorner(std::string_view token) {
         if (p == end) break;
         const char* stop = static_cast<const char*>(std::memchr(p, '/', end - p));
         if (!stop) stop = end;
-        if (corner.count < 3) corner.pieces[corner.count] = std::string_view(p, stop - p);
-        ++corner.count;
+        if (corner.count == 3) {
+            corner.count = 4;
+            break;
+        }
+        corner.pieces[corner.count++] = std::string_view(p, stop - p);
         p = stop;
     }
     return corner;

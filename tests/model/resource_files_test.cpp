@@ -59,11 +59,8 @@ TEST_F(ModelFiles, WhatIsNotARegularFileIsMissingAndNothingBlocks) {
             20);
         ASSERT_FALSE(run.timedOut) << "loading blocked";
         EXPECT_EQ(run.status, 0);
-        std::string out = run.out;
-        for (size_t at; (at = out.find(dir)) != std::string::npos;)
-            out.replace(at, dir.size(), "@");
-        EXPECT_EQ(out, "Loading OBJ file:'@" + std::string(c.obj) + "'.\n" + c.expected +
-                           (c.objIsThere ? "faces 1\n" : "faces 0\n"));
+        EXPECT_EQ(shortened(run.out), "Loading OBJ file:'@" + std::string(c.obj) + "'.\n" +
+                                          c.expected + (c.objIsThere ? "faces 1\n" : "faces 0\n"));
     }
 }
 
@@ -130,10 +127,7 @@ TEST_F(ModelFiles, ALimitOnTheAddressSpaceStopsNothingButWhatDoesNotFit) {
             60);
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.status, 0) << run.out;
-        std::string out = run.out;
-        for (size_t at; (at = out.find(dir)) != std::string::npos;)
-            out.replace(at, dir.size(), "@");
-        EXPECT_EQ(out,
+        EXPECT_EQ(shortened(run.out),
                   "Loading OBJ file:'@" + std::string(c.file) + "'.\n" + c.messages + "faces 1\n");
     }
 }
