@@ -1,5 +1,12 @@
 #include "app/resources.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 std::string resourceDirectory = ".\\ressources\\";
 
 std::string nativePath(const std::string& path) {
@@ -9,8 +16,21 @@ std::string nativePath(const std::string& path) {
     return result;
 }
 
-std::FILE* openResource(const std::string& path, const char* mode) {
-    return std::fopen(nativePath(path).c_str(), mode);
+std::FILE* openResource(const std::string& path) {
+    // Without O_NONBLOCK opening a FIFO waits for a writer, and a directory opens and
+    // reads as an empty file; fstat on the open file tells what it really is.
+    int fd = open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) close(fd);
+    return file;
 }
 
 bool isContainedName(const std::string& name) {
@@ -25,4 +45,52 @@ bool isContainedName(const std::string& name) {
         start = end + 1;
     }
     return true;
+}
+
+bool checkResourceDirectory() {
+    struct stat info;
+    if (stat(nativePath(resourceDirectory).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return true;
+    char* workingDirectory = getcwd(nullptr, 0);
+    std::printf("No resource directory '%s' in the working directory '%s': shaders, models and "
+                "textures will be missing.\n",
+                resourceDirectory.c_str(), workingDirectory ? workingDirectory : "(unknown)");
+    std::free(workingDirectory);
+    return false;
+}
+
+void reportLineV(const std::string& path, int64_t line, const char* format, va_list args) {
+    std::printf("%s:%lld: ", path.c_str(), static_cast<long long>(line));
+    std::vprintf(format, args);
+    std::putchar('\n');
+}
+
+void reportLine(const std::string& path, int64_t line, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    reportLineV(path, line, format, args);
+    va_end(args);
+}
+
+std::string quotedToken(std::string_view text) {
+    std::string result = "'";
+    size_t shown = text.size() > quotedLength ? quotedLength : text.size();
+    for (size_t i = 0; i < shown; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            result += escape;
+        } else {
+            result += char(c);
+        }
+    }
+    result += '\'';
+    if (shown < text.size()) result += "... (" + std::to_string(text.size()) + " bytes)";
+    return result;
+}
+
+void reportReadError(const std::string& path, int64_t line, int error) {
+    reportLine(path, line, "read error (%s); the rest of the file is not read",
+               std::strerror(error));
 }

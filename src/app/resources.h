@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 // The directory every data file is read from, written as ".\ressources\"; readers
 // put it in front of the bare file name and print the path in that form.
@@ -10,10 +13,32 @@ extern std::string resourceDirectory;
 // The path as the operating system takes it: backslashes become slashes.
 std::string nativePath(const std::string& path);
 
-// Opens a path formed with resourceDirectory; the one place files are opened.
-// Returns null when the file cannot be opened. The caller closes the file.
-std::FILE* openResource(const std::string& path, const char* mode);
+// Opens a path formed with resourceDirectory for reading (binary); the one place files
+// are opened. Only a regular file opens: a directory, a FIFO or a device gives null as a
+// missing file does, and opening never waits (a FIFO without a writer included). The
+// caller closes the file.
+std::FILE* openResource(const std::string& path);
 
 // True when a file name read from a data file stays inside the resource directory:
 // not empty, not absolute, no drive letter and no ".." component (either separator).
 bool isContainedName(const std::string& name);
+
+// False, after printing one line naming resourceDirectory and the working directory,
+// when there is no resource directory to read from.
+bool checkResourceDirectory();
+
+// Prints "<path>:<line>: <message>\n" on standard output: the form of every message
+// about a line of a resource file. `line` is 1-based.
+void reportLine(const std::string& path, int64_t line, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+void reportLineV(const std::string& path, int64_t line, const char* format, va_list args);
+
+// A piece of a resource file as the messages quote it: in single quotes, control bytes
+// written as \xNN, and a piece longer than quotedLength bytes cut there and followed by
+// "... (<size> bytes)".
+std::string quotedToken(std::string_view text);
+constexpr size_t quotedLength = 128;
+
+// Prints the "read error" line for a file whose reading failed with `error` (an errno
+// value) at `line`.
+void reportReadError(const std::string& path, int64_t line, int error);

@@ -2,6 +2,7 @@
 
 #include "app/frame_state.h"
 #include "app/light_source.h"
+#include "app/resources.h"
 #include "camera/camera.h"
 #include "gl/texture_loader.h"
 #include "input/key_handlers.h"
@@ -11,6 +12,8 @@
 #include <SDL.h>
 
 void Engine::assembleScene() {
+    // Run from elsewhere every file is missing; one line says where they were looked for.
+    checkResourceDirectory();
     light = new LightSource();
     if (fboSupported) createFramebuffer();
     if (!fboUsable) createCopyTexture();

@@ -7,6 +7,7 @@
 #include "model/face_group.h"
 #include "model/model.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -15,6 +16,10 @@ namespace {
 // face and cutting it must see the same value for a corner, so both go through here.
 inline float planeDistance(const Plane& plane, const Vec3& p) {
     return plane.normal.dot(p) + plane.d;
+}
+
+inline bool isFinite(const Vec3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 // Splits every group by the plane into the groups of the two children, in order.
@@ -33,12 +38,15 @@ void classifyFace(Face& face, FaceGroup& front, FaceGroup& back, const Plane& pl
 void Model::buildBsp() {
     std::printf("\t'%s' will use Binary Space Partition.\n", fileName.c_str());
 
-    // Starting from zero rather than the first corner keeps the origin in the box.
+    // Starting from zero rather than the first corner keeps the origin in the box. A
+    // corner that is not finite is left out: it would make the box, and every cut of
+    // it, infinite or no number at all, and so drop every face of the model.
     Vec3 minimum;
     Vec3 maximum;
     for (const FaceGroup* group : groups) {
         for (const Face* face : group->faces) {
             for (const Vec3& p : face->positions) {
+                if (!isFinite(p)) continue;
                 if (p.x > maximum.x) maximum.x = p.x;
                 if (p.y > maximum.y) maximum.y = p.y;
                 if (p.z > maximum.z) maximum.z = p.z;
@@ -225,6 +233,12 @@ void Face::split(FaceGroup& front, FaceGroup& back, const Plane& plane, FacePool
             const TexCoord& ft = frontList.texCoords[i];
             const TexCoord& bt = backList.texCoords[j];
             TexCoord texCoord{s * ft.u + t * bt.u, s * ft.v + t * bt.v};
+            // An edge to a corner that is not finite, or one too long for a float, gives
+            // no corner that could be cut again: the pair adds nothing, as a t out of
+            // range does.
+            if (!isFinite(position) || !isFinite(normal) || !std::isfinite(texCoord.u) ||
+                !std::isfinite(texCoord.v))
+                continue;
             frontList.append(position, normal, texCoord, 0.0f);
             backList.append(position, normal, texCoord, 0.0f);
         }

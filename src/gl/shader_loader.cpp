@@ -3,16 +3,18 @@
 #include "app/resources.h"
 #include "gl/gl_extensions.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 bool readShaderSource(const std::string& path, std::string& source) {
-    std::FILE* file = openResource(path, "r");
+    std::FILE* file = openResource(path);
     if (!file) return false;
     source.clear();
     std::string line;
     bool inLine = false;
+    int64_t lines = 0;
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
         if (c == '\n') {
             // Files written on Windows keep their carriage returns in a POSIX text
@@ -22,10 +24,18 @@ bool readShaderSource(const std::string& path, std::string& source) {
             source += '\n';
             line.clear();
             inLine = false;
+            ++lines;
         } else {
             line += static_cast<char>(c);
             inLine = true;
         }
+    }
+    // Half a shader would only fail to compile, and end the program: a file that cannot
+    // be read to its end counts as one that cannot be opened.
+    if (std::ferror(file)) {
+        reportReadError(path, lines + 1, errno ? errno : EIO);
+        std::fclose(file);
+        return false;
     }
     if (inLine) {
         if (line.back() == '\r') line.pop_back();

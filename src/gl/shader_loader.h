@@ -10,7 +10,8 @@
 uint32_t loadShader(const std::string& fileName, uint32_t type);
 
 // The source text handed to the compiler: every line of the file followed by exactly
-// one "\n", also the last one. False when the file cannot be opened.
+// one "\n", also the last one. False when the file is missing, is not a regular file
+// or cannot be read to its end (that is reported).
 bool readShaderSource(const std::string& path, std::string& source);
 
 // Prints the driver's info log of a shader or program object and a line feed. True

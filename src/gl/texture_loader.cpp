@@ -6,8 +6,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,27 +54,78 @@ SDL_Surface* toTrueColour(SDL_Surface* surface) {
     return converted;
 }
 
-} // namespace
+// The failure line, which names no file, then the line that does.
+int32_t reportFailure(const char* path) {
+    std::printf("SDL could not load image.bmp: %s\n", SDL_GetError());
+    std::printf("%s: the image is not loaded; its material is drawn untextured\n", path);
+    return 0;
+}
 
-int32_t loadTexture(const char* path) {
-    SDL_Surface* surface = IMG_Load(nativePath(path).c_str());
-    if (!surface) {
-        std::printf("SDL could not load image.bmp: %s\n", SDL_GetError());
-        return 0;
+// The image in the file, or null with SDL's error set. The file is opened and read here
+// rather than by SDL_image, so that only a regular file is read (a FIFO would block the
+// start-up, a directory read as an empty file) and a read error is not taken for its end.
+using SurfaceHandle = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
+SurfaceHandle loadImage(const char* path) {
+    SurfaceHandle none(nullptr, SDL_FreeSurface);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openResource(path), std::fclose);
+    if (!file) {
+        // openResource gives EINVAL for what is there but not a regular file.
+        SDL_SetError("%s", errno == EINVAL ? "not a regular file" : std::strerror(errno));
+        return none;
     }
+    std::vector<unsigned char> bytes;
+    size_t got = 0;
+    do {
+        bytes.resize(got + (size_t(64) << 10));
+        got += std::fread(bytes.data() + got, 1, bytes.size() - got, file.get());
+    } while (got == bytes.size());
+    if (std::ferror(file.get())) {
+        SDL_SetError("read error (%s)", std::strerror(errno ? errno : EIO));
+        return none;
+    }
+    if (got > size_t(INT_MAX)) {
+        SDL_SetError("the file is too large");
+        return none;
+    }
+    // Typed by the file name's extension, as IMG_Load does.
+    std::string native = nativePath(path);
+    size_t dot = native.rfind('.');
+    return SurfaceHandle(IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), int(got)), 1,
+                                          dot == std::string::npos ? nullptr : &native[dot + 1]),
+                         SDL_FreeSurface);
+}
+
+int32_t loadImageTexture(const char* path) {
+    SurfaceHandle surface = loadImage(path);
+    if (!surface) return reportFailure(path);
     if (!isPowerOfTwo(surface->w)) std::printf("warning: %s's width is not a power of 2\n", path);
     if (!isPowerOfTwo(surface->h)) std::printf("warning: image.bmp's height is not a power of 2\n");
 
     PixelFormat pixels = choosePixelFormat(surface->format);
     if (pixels.format == 0) {
         std::printf("warning: the image is not truecolor..  this will probably break\n");
-        SDL_Surface* converted = toTrueColour(surface);
-        if (!converted) {
-            std::printf("SDL could not load image.bmp: %s\n", SDL_GetError());
-            return 0;
-        }
-        surface = converted;
+        surface.reset(toTrueColour(surface.release()));
+        if (!surface) return reportFailure(path);
         pixels = choosePixelFormat(surface->format);
+    }
+
+    // The GL reads rows padded to 4 bytes; SDL surfaces are padded that way, but a
+    // surface with any other pitch is packed to match rather than read askew.
+    int bytes = surface->format->BytesPerPixel;
+    int rowBytes = surface->w * bytes;
+    int alignedRow = (rowBytes + 3) & ~3;
+    std::vector<unsigned char> packed;
+    if (surface->h > 1 && surface->pitch != alignedRow)
+        packed.resize(size_t(alignedRow) * surface->h);
+    if (SDL_MUSTLOCK(surface.get())) SDL_LockSurface(surface.get());
+    const void* data = surface->pixels;
+    if (!packed.empty()) {
+        for (int y = 0; y < surface->h; ++y)
+            std::memcpy(&packed[size_t(y) * alignedRow],
+                        static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch,
+                        rowBytes);
+        data = packed.data();
     }
 
     GLuint texture = 0;
@@ -77,26 +133,21 @@ int32_t loadTexture(const char* path) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
-    // The GL reads rows padded to 4 bytes; SDL surfaces are padded that way, but a
-    // surface with any other pitch is packed to match rather than read askew.
-    int bytes = surface->format->BytesPerPixel;
-    int rowBytes = surface->w * bytes;
-    int alignedRow = (rowBytes + 3) & ~3;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const void* data = surface->pixels;
-    std::vector<unsigned char> packed;
-    if (surface->h > 1 && surface->pitch != alignedRow) {
-        packed.resize(size_t(alignedRow) * surface->h);
-        for (int y = 0; y < surface->h; ++y)
-            std::memcpy(&packed[size_t(y) * alignedRow],
-                        static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch,
-                        rowBytes);
-        data = packed.data();
-    }
     glTexImage2D(GL_TEXTURE_2D, 0, pixels.internalFormat, surface->w, surface->h, 0, pixels.format,
                  GL_UNSIGNED_BYTE, data);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
+    if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
     return int32_t(texture);
+}
+
+} // namespace
+
+int32_t loadTexture(const char* path) {
+    // Called while a model loads, which nothing thrown may leave; what can run out of
+    // memory here does so before any texture is made.
+    try {
+        return loadImageTexture(path);
+    } catch (const std::bad_alloc&) {
+        SDL_SetError("Out of memory");
+        return reportFailure(path);
+    }
 }

@@ -30,24 +30,41 @@ Model::~Model() {
 }
 
 void Model::loadObj(const std::string& fileName) {
-    std::string path = resourceDirectory + fileName;
-    std::printf("Loading OBJ file:'%s'.\n", path.c_str());
-    std::FILE* file = openResource(path, "rb");
-    if (!file) {
-        std::printf("Could not load OBJ file:'%s'\n", path.c_str());
-        return;
+    std::FILE* file = nullptr;
+    // Nothing thrown while reading (memory running out, say) leaves loading: the lines
+    // read so far stay, and one message says where reading stopped.
+    try {
+        std::string path = resourceDirectory + fileName;
+        std::printf("Loading OBJ file:'%s'.\n", path.c_str());
+        file = openResource(path);
+        if (!file) {
+            std::printf("Could not load OBJ file:'%s'\n", path.c_str());
+            return;
+        }
+        this->fileName = fileName;
+        source = SourceLine{path, 0};
+        readLines(file);
+    } catch (const std::exception& failure) {
+        reportEarlyStop(source, failure);
     }
-    this->fileName = fileName;
-    source = SourceLine{path, 0};
+    if (file) std::fclose(file);
+    source = SourceLine();
+    sortGroupsByTexture();
+}
 
+void Model::readLines(std::FILE* file) {
     LineReader reader(file);
     // Room for as many positions, texture coordinates and normals as a file of this size
     // holds when a fair share of it is each kind, so that the arrays rarely regrow: every
-    // regrowth copies the array into fresh memory. Room left unused is address space only.
+    // regrowth copies the array into fresh memory. Room left unused is address space only,
+    // but the guess takes no more than a quarter of the memory to spare, and one that
+    // cannot be had is dropped: the arrays then grow as they fill.
     size_t expected = reader.fileSize / 24;
-    reserveRecords(vertices, expected);
-    reserveRecords(texCoords, expected);
-    reserveRecords(normals, expected);
+    size_t affordable = spareMemory() / (4 * 3 * sizeof(void*));
+    if (expected > affordable) expected = affordable;
+    reserveRecordsIfPossible(vertices, expected);
+    reserveRecordsIfPossible(texCoords, expected);
+    reserveRecordsIfPossible(normals, expected);
     std::vector<std::string_view> tokens;
     tokens.reserve(16);
     // Most lines repeat the keyword of the line before; remembering the last one
@@ -83,9 +100,7 @@ void Model::loadObj(const std::string& fileName) {
         }
         tokens.clear();
     }
-    std::fclose(file);
-    source = SourceLine();
-    sortGroupsByTexture();
+    reportEarlyStop(source, reader.error);
 }
 
 void Model::sortGroupsByTexture() {

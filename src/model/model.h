@@ -9,6 +9,7 @@
 #include "model/tex_coord.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -62,7 +63,10 @@ class Model {
     Model& operator=(const Model&) = delete;
 
     // Reads ressources/<fileName> into this model; reports problems on standard output.
+    // Never throws: when memory runs out the lines read so far are kept.
     void loadObj(const std::string& fileName);
+    // The lines of an open OBJ file, each handed to the parser of its keyword.
+    void readLines(std::FILE* file);
     // Orders groups by ascending texture id (no material counts as 0); not stable.
     void sortGroupsByTexture();
     // Appends a new group owned by this model and makes it the current one.

@@ -6,6 +6,7 @@
 #include "model/fast/token_split.h"
 #include "model/model.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -32,7 +33,7 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
     if (!acceptFileName(tokens[1])) return;
     std::string path = resourceDirectory;
     path.append(tokens[1]);
-    std::FILE* file = openResource(path, "rb");
+    std::FILE* file = openResource(path);
     if (!file) {
         std::printf("Could not locate MTL file:'%s'\n", path.c_str());
         return;
@@ -43,21 +44,33 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
     SourceLine objLine = std::move(model->source);
     model->source = SourceLine{path, 0};
     model->currentMaterial = nullptr;
-    LineReader reader(file);
-    std::string_view line;
-    while (reader.next(line)) {
-        model->source.line = reader.lineNumber;
-        tokenizePadded(line, ' ', lineTokens);
-        if (!lineTokens.empty()) {
-            auto found = mtlParsers.find(lineTokens[0]);
-            if (found != mtlParsers.end())
-                found->second->parse(lineTokens);
-            else
-                std::printf("No parser found for %.*s\n", int(lineTokens[0].size()),
-                            lineTokens[0].data());
+    // What is thrown while the library is read stops the library only.
+    try {
+        LineReader reader(file);
+        std::string_view line;
+        while (reader.next(line)) {
+            model->source.line = reader.lineNumber;
+            tokenizePadded(line, ' ', lineTokens);
+            if (!lineTokens.empty()) {
+                auto found = mtlParsers.find(lineTokens[0]);
+                if (found != mtlParsers.end()) {
+                    found->second->parse(lineTokens);
+                } else {
+                    // The keyword up to a NUL byte, as "%s" prints it.
+                    std::string_view keyword = lineTokens[0];
+                    std::fputs("No parser found for ", stdout);
+                    std::fwrite(keyword.data(), 1, std::min(keyword.find('\0'), keyword.size()),
+                                stdout);
+                    std::putchar('\n');
+                }
+            }
+            lineTokens.clear();
         }
-        lineTokens.clear();
+        reportEarlyStop(model->source, reader.error);
+    } catch (const std::exception& failure) {
+        reportEarlyStop(model->source, failure);
     }
+    lineTokens.clear();
     std::fclose(file);
     model->source = std::move(objLine);
 }
@@ -84,8 +97,7 @@ void readColour(const Parser& parser, std::vector<std::string_view>& tokens,
                 std::optional<Colour> Material::*colour) {
     std::string_view keyword = tokens[0];
     if (tokens.size() < 4) {
-        parser.report("\"%.*s\" needs three numbers; line skipped", int(keyword.size()),
-                      keyword.data());
+        parser.report("\"%s\" needs three numbers; line skipped", std::string(keyword).c_str());
         return;
     }
     Material* material = parser.targetMaterial(keyword);

@@ -5,7 +5,8 @@
 // The parsers of the OBJ keywords, as Model::Model puts them in its keyword table. The
 // "mtllib" keyword reads a material library: ParserMaterial, in mtl_parsers.h.
 
-// "v x y z": a position, scaled and offset by the model's transform.
+// "v x y z": a position, scaled and offset by the model's transform. In "v", "vt" and
+// "vn" a missing number, or one that is not finite, is reported and read as 0.
 class ParserVertice : public Parser {
   public:
     using Parser::Parser;
@@ -27,7 +28,8 @@ class ParserNormal : public Parser {
 };
 
 // "f a b c": one triangle from the first three corners, each v, v/vt/vn or
-// v//vn (two numbers always mean position and normal), copied by value.
+// v//vn (two numbers always mean position and normal, and give a zero normal when the
+// file defines none), copied by value.
 class ParserFace : public Parser {
   public:
     using Parser::Parser;
@@ -41,7 +43,8 @@ class ParserMaterialSelector : public Parser {
     void parse(std::vector<std::string_view>& tokens) override;
 };
 
-// "g name" and "o name": starts a new group; names may repeat.
+// "g name" and "o name": starts a new group; names may repeat, and a bare "g" or "o"
+// gives a group with an empty name.
 class ParserGroupSelector : public Parser {
   public:
     using Parser::Parser;

@@ -4,15 +4,13 @@
 #include "model/model.h"
 
 #include <cstdarg>
-#include <cstdio>
+#include <string>
 
 void Parser::report(const char* format, ...) const {
-    std::printf("%s:%d: ", model->source.path.c_str(), model->source.line);
     va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    reportLineV(model->source.path, model->source.line, format, args);
     va_end(args);
-    std::putchar('\n');
 }
 
 FaceGroup* Parser::targetGroup() const {
@@ -22,14 +20,13 @@ FaceGroup* Parser::targetGroup() const {
 
 Material* Parser::targetMaterial(std::string_view keyword) const {
     if (!model->currentMaterial)
-        report("\"%.*s\" has no material to fill (no valid \"newmtl\" above it); line skipped",
-               int(keyword.size()), keyword.data());
+        report("\"%s\" has no material to fill (no valid \"newmtl\" above it); line skipped",
+               std::string(keyword).c_str());
     return model->currentMaterial;
 }
 
 bool Parser::acceptFileName(std::string_view name) const {
     if (isContainedName(std::string(name))) return true;
-    report("file name '%.*s' leaves the resource directory; line skipped", int(name.size()),
-           name.data());
+    report("file name %s leaves the resource directory; line skipped", quotedToken(name).c_str());
     return false;
 }

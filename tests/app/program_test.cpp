@@ -1,11 +1,12 @@
 // The real program under the test's X display, driven as a user would.
-#include "support/child_process.h"
 #include "capture/private_display.h"
+#include "support/child_process.h"
 #include "support/x_session.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +89,45 @@ INSTANTIATE_TEST_SUITE_P(Endings, ProgramEnding,
                                            EndingCase{"Escape", Ending::KeyEscape},
                                            EndingCase{"close", Ending::CloseRequest}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Run from a folder without ressources/: one line says where the files were looked for,
+// then every file is missing as it would be one by one, and the program runs on.
+TEST_F(ProgramTest, WithoutAResourceDirectoryNamesWhereItLookedAndRunsOn) {
+    char pattern[] = "/tmp/quorvel-elsewhere-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string folder = pattern;
+    ChildProcess program({QUORVEL_BINARY}, folder, {"DISPLAY=" + server.name()});
+    unsigned long window = x.waitForWindow("Quorvel", 120);
+    ASSERT_NE(window, 0ul) << program.out() << program.err();
+    x.movePointer(window, 512, 384);
+    x.pressKey("q");
+    int status = program.wait(120);
+    x.releaseKey("q");
+    rmdir(folder.c_str());
+    EXPECT_EQ(status, 0);
+    std::string missing;
+    for (const char* name : {"TENSO.OBJ", "IKAL.OBJ", "SKY1.OBJ", "SKY2.OBJ"}) {
+        std::string path = std::string(".\\ressources\\") + name;
+        missing += "Loading OBJ file:'" + path + "'.\nCould not load OBJ file:'" + path + "'\n";
+        if (std::string(name) == "TENSO.OBJ") missing += "\t'' will use Binary Space Partition.\n";
+    }
+    EXPECT_EQ(program.out(),
+              "Starting bsp.\n"
+              "Initiating SDL......OK.\n"
+              "Initiating openGL...OK.\n"
+              "Video card supports GL_ARB_vertex_buffer_object.\n"
+              "Video card supports GL_ARB_shading_language.\n"
+              "Video card supports GL_EXT_framebuffer_object.\n"
+              "No resource directory '.\\ressources\\' in the working directory '" +
+                  folder +
+                  "': shaders, models and textures will be missing.\n"
+                  "Loading Shader file:'.\\ressources\\vert_simpleTexture.glsl'.\n"
+                  "Could not load Shader file:'.\\ressources\\vert_simpleTexture.glsl'\n"
+                  "Loading Shader file:'.\\ressources\\frag_simpleTexture.glsl'.\n"
+                  "Could not load Shader file:'.\\ressources\\frag_simpleTexture.glsl'\n" +
+                  missing + "Ending bsp.\n");
+    EXPECT_EQ(program.err(), "");
+}
 
 TEST(ProgramWithoutDisplay, ReportsTheVideoModeFailureAndEndsWithStatusOne) {
     ChildProcess program({QUORVEL_BINARY}, QUORVEL_SOURCE_DIR, {"DISPLAY=:9999", "XAUTHORITY="});

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -267,4 +268,105 @@ TEST(BspBuild, AModelWithoutFacesEndsWithABareRoot) {
         EXPECT_TRUE(model.bspRoot->groups.empty());
         EXPECT_EQ(model.bspRoot->bounds.maximum(), Vec3());
     }
+}
+
+// The readers store no corner that is not finite, but the partition does not rely on
+// it: such a corner is left out of the box, which would otherwise be infinite and drop
+// every face at its first cut. Each case adds one such face to a model and compares the
+// tree with the one the model builds without it. A corner infinite in x or y, or not a
+// number, is at no distance that is a number from a z cut, and its face takes the error
+// path.
+TEST(BspBuild, CornersThatAreNotFiniteCostOnlyTheirOwnFace) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Triangle corners;
+        bool errorLines; // the four lines of a face at a distance that is not a number
+    };
+    const std::vector<Case> cases = {
+        {"infinite in z both ways", {Vec3(0, 0, inf), Vec3(0, 0, -inf), Vec3(1, 1, 5)}, false},
+        {"infinite in z, whole above", {Vec3(0, 0, inf), Vec3(1, 0, 9), Vec3(0, 1, 9)}, false},
+        {"infinite in x", {Vec3(inf, 0, 9), Vec3(1, 0, 3), Vec3(0, 1, 3)}, true},
+        {"no number in z", {Vec3(0, 0, nan), Vec3(1, 0, 1), Vec3(0, 1, 8)}, true},
+    };
+    auto build = [](Model& model, const Triangle* extra) {
+        FaceGroup& group = addGroup(model);
+        addFace(model, group, top0, top1, top2);
+        addFace(model, group, Vec3(0, 0, 0), Vec3(3, 0, 16), Vec3(0, 2, 16));
+        addFace(model, group, Vec3(0, 0, 2.5f), Vec3(1, 0, 2.5f), Vec3(0, 1, 9.5f));
+        if (extra) addFace(model, group, (*extra)[0], (*extra)[1], (*extra)[2]);
+        testing::internal::CaptureStdout();
+        model.buildBsp();
+        return testing::internal::GetCapturedStdout();
+    };
+    // The faces of each leaf, by slab.
+    auto slabs = [](const Model& model) {
+        std::vector<std::pair<float, std::vector<Triangle>>> result;
+        for (const Leaf& leaf : leavesOf(model)) {
+            std::vector<Triangle> faces;
+            for (const Face* face : facesOf(*leaf.node))
+                faces.push_back(positionsOf(*face));
+            result.emplace_back(leaf.node->bounds.minimum().z, faces);
+        }
+        return result;
+    };
+    Model plain(1.0f, Vec3());
+    build(plain, nullptr);
+    const auto without = slabs(plain);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model(1.0f, Vec3());
+        std::string out = build(model, &c.corners);
+        EXPECT_EQ(model.bspRoot->bounds.minimum(), plain.bspRoot->bounds.minimum());
+        EXPECT_EQ(model.bspRoot->bounds.maximum(), plain.bspRoot->bounds.maximum());
+        // The same slabs, each with the same faces, and at most the added face itself
+        // besides: a cut of it adds no piece.
+        auto withFace = slabs(model);
+        ASSERT_EQ(withFace.size(), without.size());
+        size_t extra = 0;
+        for (size_t i = 0; i < without.size(); ++i) {
+            EXPECT_EQ(withFace[i].first, without[i].first);
+            for (const Triangle& face : without[i].second)
+                EXPECT_NE(std::find(withFace[i].second.begin(), withFace[i].second.end(), face),
+                          withFace[i].second.end());
+            for (const Triangle& face : withFace[i].second)
+                if (std::find(without[i].second.begin(), without[i].second.end(), face) ==
+                    without[i].second.end()) {
+                    EXPECT_EQ(face, c.corners);
+                    ++extra;
+                }
+        }
+        EXPECT_LE(extra, 1u);
+        size_t errorLines = 0;
+        for (size_t at = 0; (at = out.find("Error in face partitionning", at)) != std::string::npos;
+             ++at)
+            ++errorLines;
+        EXPECT_EQ(errorLines, c.errorLines ? 4u : 0u) << out;
+    }
+}
+
+// Finite corners so far apart that an edge between them overflows: the cut gives no
+// corner from that edge rather than one that is not a number.
+TEST(BspBuild, ACutNeverMakesACornerThatIsNotFinite) {
+    Model model(1.0f, Vec3());
+    FaceGroup& group = addGroup(model);
+    addFace(model, group, Vec3(0, 0, 3e38f), Vec3(0, 1, -3e38f), Vec3(1, 0, 2));
+    testing::internal::CaptureStdout();
+    model.buildBsp();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    size_t faces = 0;
+    for (const Leaf& leaf : leavesOf(model))
+        for (const Face* face : facesOf(*leaf.node)) {
+            ++faces;
+            for (int k = 0; k < 3; ++k) {
+                const Vec3& p = face->positions[k];
+                const Vec3& n = face->normals[k];
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+                EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
+            }
+        }
+    EXPECT_GT(faces, 0u);
 }

@@ -1,10 +1,13 @@
-// libFuzzer target over the OBJ and MTL readers. The input up to its first NUL is the
-// OBJ file, the rest the MTL file "m.mtl" beside it; both are read through loadObj as
-// the program reads its models. Texture names come from the model's texture hook, so no
-// GL is needed.
-// The number conversion is also checked against the C library on the first line.
+// libFuzzer target over the OBJ and MTL readers and the partition. The input up to its
+// first NUL is the OBJ file, the rest the MTL file "m.mtl" beside it; both are read
+// through loadObj as the program reads its models. Beside them lie a FIFO ("fifo.mtl")
+// and a directory ("dir.mtl"), which an "mtllib" line may name: reading must neither
+// block nor fail. Texture names come from the model's texture hook, so no GL is needed.
+// The number conversion is also checked against the C library on the first line; every
+// corner the readers store, and every corner of the partition built from them, is finite.
 
 #include "app/resources.h"
+#include "bsp/bsp_node.h"
 #include "model/fast/scan_number.h"
 #include "model/model.h"
 
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +62,28 @@ void checkNumbers(const uint8_t* data, size_t size) {
     }
 }
 
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+void checkFinite(const Face& face) {
+    for (int k = 0; k < 3; ++k)
+        if (!finite(face.positions[k]) || !finite(face.normals[k]) ||
+            !std::isfinite(face.texCoords[k].u) || !std::isfinite(face.texCoords[k].v)) {
+            std::fprintf(stderr, "a corner that is not finite\n");
+            std::abort();
+        }
+}
+
+void checkTree(const BspNode* node) {
+    if (!node) return;
+    for (const FaceGroup* group : node->groups)
+        for (const Face* face : group->faces)
+            checkFinite(*face);
+    checkTree(node->front);
+    checkTree(node->back);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -66,9 +92,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!mkdtemp(&pattern[0])) std::abort();
     directory = pattern + "/";
     resourceDirectory = directory;
+    if (mkfifo((directory + "fifo.mtl").c_str(), 0600) != 0) std::abort();
+    if (mkdir((directory + "dir.mtl").c_str(), 0700) != 0) std::abort();
     std::atexit([] {
         std::remove((directory + "a.obj").c_str());
         std::remove((directory + "m.mtl").c_str());
+        std::remove((directory + "fifo.mtl").c_str());
+        rmdir((directory + "dir.mtl").c_str());
         rmdir(directory.c_str());
     });
     // The readers' messages would drown libFuzzer's own output.
@@ -91,5 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model.loadObj("a.obj");
     for (size_t i = 1; i < model.groups.size(); ++i)
         if (textureLess(model.groups[i], model.groups[i - 1])) std::abort();
+    for (const FaceGroup* group : model.groups)
+        for (const Face* face : group->faces)
+            checkFinite(*face);
+    model.buildBsp();
+    checkTree(model.bspRoot);
     return 0;
 }

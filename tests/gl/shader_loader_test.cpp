@@ -5,12 +5,15 @@
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
 #include "support/gl_test_context.h"
+#include "support/in_child.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,6 +121,41 @@ TEST_F(ShaderLoader, ObjectThatCannotBeCreatedIsReportedByFileName) {
     EXPECT_EQ(shader, 0u);
     EXPECT_EQ(out, "Loading Shader file:'" + directory + "vert.glsl'.\n" +
                        "Failed creating vertex shader object from file: vert.glsl.");
+}
+
+} // namespace
+
+namespace {
+
+// Not a regular file, or one that cannot be read to its end: the two lines of a missing
+// file and no shader, so the program runs on as without the file. Each load runs in a
+// child, so that a loader that blocks on the FIFO fails instead of hanging the test.
+TEST_F(ShaderFiles, WhatCannotBeReadWholeCountsAsMissing) {
+    ASSERT_EQ(mkfifo((directory + "fifo.glsl").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((directory + "dir.glsl").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("/proc/self/mem", (directory + "mem.glsl").c_str()), 0);
+    struct Case {
+        const char* file;
+        const char* between; // printed between the two lines
+    };
+    const Case cases[] = {
+        {"fifo.glsl", ""},
+        {"dir.glsl", ""},
+        {"mem.glsl", "@mem.glsl:1: read error (Input/output error); the rest of the file is not "
+                     "read\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ChildRun run =
+            runInChild([&] { return int(loadShader(c.file, GL_VERTEX_SHADER_ARB)); }, 20);
+        ASSERT_FALSE(run.timedOut) << "loading blocked";
+        EXPECT_EQ(run.status, 0) << "no shader object";
+        std::string out = run.out;
+        for (size_t at; (at = out.find(directory)) != std::string::npos;)
+            out.replace(at, directory.size(), "@");
+        EXPECT_EQ(out, std::string("Loading Shader file:'@") + c.file + "'.\n" + c.between +
+                           "Could not load Shader file:'@" + c.file + "'\n");
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "gl/gl_api.h"
 #include "support/gl_test_context.h"
+#include "support/in_child.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,7 +13,11 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -215,4 +220,49 @@ TEST_F(TextureFiles, ResourcePathsWithBackslashesAreFound) {
     testing::internal::GetCapturedStdout();
     ASSERT_GT(texture, 0);
     EXPECT_EQ(readBack(texture, 2, 2), pixels);
+}
+
+// Every failure prints the fixed "image.bmp" line with SDL's reason, then a line that
+// names the file. A FIFO must not block the loader: each case runs in a child.
+TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
+    std::vector<unsigned char> wide = gradient(32768, 2, 3);
+    ASSERT_NE(stbi_write_png((dir + "wide.png").c_str(), 32768, 2, 3, wide.data(), 32768 * 3), 0);
+    std::vector<unsigned char> small = gradient(4, 4, 3);
+    ASSERT_NE(stbi_write_png((dir + "whole.png").c_str(), 4, 4, 3, small.data(), 12), 0);
+    std::string whole;
+    {
+        std::ifstream in(dir + "whole.png", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(dir + "truncated.png", std::ios::binary) << whole.substr(0, whole.size() / 2);
+    std::ofstream(dir + "empty.png", std::ios::binary);
+    ASSERT_EQ(mkfifo((dir + "fifo.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir + "dir.png").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("/proc/self/mem", (dir + "mem.png").c_str()), 0);
+    struct Case {
+        const char* file;
+        const char* reason; // what SDL_GetError gives, or the start of it
+    };
+    const Case cases[] = {
+        {"wide.png", "Out of memory"},
+        {"empty.png", "Unsupported image format"},
+        {"truncated.png", ""},
+        {"fifo.png", "not a regular file"},
+        {"dir.png", "not a regular file"},
+        {"mem.png", "read error (Input/output error)"},
+        {"missing.png", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = dir + c.file;
+        ChildRun run = runInChild([&] { return int(loadTexture(path.c_str())); }, 20);
+        ASSERT_FALSE(run.timedOut) << "loading blocked";
+        EXPECT_EQ(run.status, 0) << "no texture";
+        std::string first = "SDL could not load image.bmp: " + std::string(c.reason);
+        std::string second = path + ": the image is not loaded; its material is drawn untextured\n";
+        // The reason may go on past what the case names; the second line is exact.
+        EXPECT_EQ(run.out.substr(0, first.size()), first);
+        size_t firstEnd = run.out.find('\n');
+        EXPECT_EQ(firstEnd == std::string::npos ? "" : run.out.substr(firstEnd + 1), second);
+    }
 }

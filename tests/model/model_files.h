@@ -46,10 +46,15 @@ class ModelFiles : public ::testing::Test {
         testing::internal::CaptureStdout();
         model->loadObj(name);
         std::fflush(stdout);
-        output = testing::internal::GetCapturedStdout();
-        for (size_t at; (at = output.find(dir)) != std::string::npos;)
-            output.replace(at, dir.size(), "@");
+        output = shortened(testing::internal::GetCapturedStdout());
         return model;
+    }
+
+    // `text` with the directory written as "@".
+    std::string shortened(std::string text) const {
+        for (size_t at; (at = text.find(dir)) != std::string::npos;)
+            text.replace(at, dir.size(), "@");
+        return text;
     }
 
     // What loading printed after its "Loading OBJ file" line.

@@ -1,5 +1,7 @@
 #include "model_files.h"
 
+#include "bsp/bsp_node.h"
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -192,17 +194,7 @@ TEST_F(ModelFiles, FaultyLinesAreReportedAndSkipped) {
             EXPECT_TRUE(group->faces.empty());
     };
     const Case cases[] = {
-        {"v 1 2", "\"v\" needs three numbers; line skipped",
-         [](const Model& m) { EXPECT_EQ(m.vertices.size(), 4u); }},
-        {"vn 1 2", "\"vn\" needs three numbers; line skipped",
-         [](const Model& m) { EXPECT_EQ(m.normals.size(), 3u); }},
-        {"vt 1", "\"vt\" needs two numbers; line skipped",
-         [](const Model& m) { EXPECT_EQ(m.texCoords.size(), 3u); }},
         {"f 1 2", "\"f\" needs three corners; face skipped", noFace},
-        {"g", "\"g\" needs a name; line skipped",
-         [](const Model& m) { EXPECT_EQ(m.groups.size(), 1u); }},
-        {"o", "\"o\" needs a name; line skipped",
-         [](const Model& m) { EXPECT_EQ(m.groups.size(), 1u); }},
         {"usemtl", "\"usemtl\" needs a name; line skipped", nullptr},
         {"mtllib", "\"mtllib\" needs a file name; line skipped", nullptr},
         {"f 0 1 2", "face corner '0' uses position index 0 but 3 are defined above; face skipped",
@@ -225,10 +217,20 @@ TEST_F(ModelFiles, FaultyLinesAreReportedAndSkipped) {
          "face corner '1/0/1' uses texture index 0 but 3 are defined "
          "above; face skipped",
          noFace},
+        // The index as written, also beyond the int range.
         {"f 1 2 99999999999",
-         "face corner '99999999999' uses position index 2147483647 but 3 "
+         "face corner '99999999999' uses position index 99999999999 but 3 "
          "are defined above; face skipped",
          noFace},
+        {"f 1 2/-000000000042/1 3",
+         "face corner '2/-000000000042/1' uses texture index -000000000042 but 3 are defined "
+         "above; face skipped",
+         noFace},
+        // Control bytes in a quoted token are written out; a long one is cut.
+        {"f 1 2 \x01\x7f",
+         "face corner '\\x01\\x7F' uses position index 0 but 3 are defined above; face skipped",
+         noFace},
+        {"usemtl \tm", "material '\\x09m' is not defined; the group has no material", nullptr},
         {"f // 2 3", "face corner '//' holds no index; face skipped", noFace},
         {"usemtl nowhere", "material 'nowhere' is not defined; the group has no material",
          [](const Model& m) { EXPECT_EQ(m.groups[0]->material, nullptr); }},
@@ -243,10 +245,24 @@ TEST_F(ModelFiles, FaultyLinesAreReportedAndSkipped) {
         {"f a 2 3", "face corner 'a' uses position index 0 but 3 are defined above; face skipped",
          noFace},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+    std::string longName(300, 'n');
+    std::string longMessage = "material '" + std::string(128, 'n') +
+                              "'... (300 bytes) is not defined; the group has no material";
+    const Case longCase = {"", longMessage.c_str(), nullptr};
+    std::vector<std::pair<std::string, Case>> lines;
+    for (const Case& c : cases)
+        lines.emplace_back(c.line, c);
+    lines.emplace_back("usemtl " + longName, longCase);
+    // A NUL byte ends no token: the corner below holds three of them.
+    lines.emplace_back(std::string("f 1 2 \0\0\0", 9),
+                       Case{"",
+                            "face corner '\\x00\\x00\\x00' uses position index 0 but 3 are "
+                            "defined above; face skipped",
+                            noFace});
+    for (const auto& [line, c] : lines) {
+        SCOPED_TRACE(line);
         // Line 11 is the faulty one; the vertex after it must still be read.
-        write("a.obj", std::string(triangleData) + "g first\n" + c.line + "\nv 9 9 9\n");
+        write("a.obj", std::string(triangleData) + "g first\n" + line + "\nv 9 9 9\n");
         auto model = load("a.obj");
         std::string expected = *c.message ? "@a.obj:11: " + std::string(c.message) + "\n" : "";
         EXPECT_EQ(messages(), expected);
@@ -305,4 +321,155 @@ TEST_F(ModelFiles, GarbageLongLinesAndByteOrderMarkDoNotBreakReading) {
     auto bom = load("b.obj");
     ASSERT_EQ(bom->vertices.size(), 1u);
     EXPECT_EQ(*bom->vertices[0], Vec3(4, 5, 6));
+}
+
+// A "v", "vt" or "vn" line with too few numbers, or with one that is not finite, still
+// stores its element, so the indices of the later ones stay as the file counts them.
+TEST_F(ModelFiles, ShortAndNonFiniteElementLinesKeepTheirPlace) {
+    struct Case {
+        const char* line;
+        const char* messages; // for line 2
+        Vec3 position;        // of element 2 of the line's kind: u and v for "vt"
+        float scale = 1.0f;
+    };
+    const Case cases[] = {
+        {"v 4 5", "\"v\" needs three numbers; the missing ones are read as 0\n", {4, 5, 0}},
+        {"v", "\"v\" needs three numbers; the missing ones are read as 0\n", {0, 0, 0}},
+        {"vn 4", "\"vn\" needs three numbers; the missing ones are read as 0\n", {4, 0, 0}},
+        // "vt u" is valid OBJ; v is read as 0 and then flipped.
+        {"vt 0.5", "\"vt\" needs two numbers; the missing ones are read as 0\n", {0.5f, 1, 0}},
+        {"v 0 0 1e39", "\"v\" number '1e39' is not finite; read as 0\n", {0, 0, 0}},
+        {"v inf 5 -NaN",
+         "\"v\" number 'inf' is not finite; read as 0\n"
+         "@a.obj:2: \"v\" number '-NaN' is not finite; read as 0\n",
+         {0, 5, 0}},
+        {"vt 0.5 -1e39", "\"vt\" number '-1e39' is not finite; read as 0\n", {0.5f, 1, 0}},
+        {"vn 0x1p200 0 1", "\"vn\" number '0x1p200' is not finite; read as 0\n", {0, 0, 1}},
+        // Finite as read, but not once scaled: the number is read as 0, so the position
+        // is the offset.
+        {"v 1e38 1 1",
+         "\"v\" number '1e38' leaves the float range once scaled; read as 0\n",
+         {0, 3.8f, 3.8f + 10},
+         3.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string kind = std::string(c.line).substr(0, std::string(c.line).find(' '));
+        // Element 1 above the line, element 3 below it; the face uses all three.
+        std::string first = kind == "vt" ? "vt 0.1 0.1" : kind + " 1 1 1";
+        std::string third = kind == "vt" ? "vt 0.3 0.3" : kind + " 3 3 3";
+        std::string fill = kind == "v" ? "" : "v 1 1 1\nv 2 2 2\nv 3 3 3\n";
+        if (kind != "vt") fill += "vt 0 0\nvt 0 0\nvt 0 0\n";
+        if (kind != "vn") fill += "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\n";
+        write("a.obj",
+              first + "\n" + c.line + "\n" + third + "\n" + fill + "g a\nf 1/1/1 2/2/2 3/3/3\n");
+        auto model = load("a.obj", c.scale, Vec3(0, 0, c.scale == 1.0f ? 0.0f : 10.0f));
+        EXPECT_EQ(messages(), "@a.obj:2: " + std::string(c.messages));
+        const Face& face = onlyFace(*model);
+        if (kind == "v") {
+            EXPECT_EQ(face.positions[1], c.position);
+            EXPECT_EQ(face.positions[2],
+                      Vec3(3, 3, 3) * c.scale + Vec3(0, 0, c.scale == 1 ? 0 : 10));
+        } else if (kind == "vn") {
+            EXPECT_EQ(face.normals[1], c.position);
+            EXPECT_EQ(face.normals[2], Vec3(3, 3, 3));
+        } else {
+            EXPECT_EQ(face.texCoords[1].u, c.position.x);
+            EXPECT_EQ(face.texCoords[1].v, c.position.y);
+            EXPECT_EQ(face.texCoords[2].u, 0.3f);
+        }
+    }
+}
+
+// The fault as first seen: one face far out in z on a model of many, then the partition.
+TEST_F(ModelFiles, AFaceAtInfinityCostsItsOwnLinesOnlyAndThePartitionKeepsTheRest) {
+    std::string text = "g ground\nvn 0 0 1\n";
+    const int side = 20;
+    for (int y = 0; y <= side; ++y)
+        for (int x = 0; x <= side; ++x)
+            text += "v " + std::to_string(x) + " " + std::to_string(y) + " " +
+                    std::to_string((x * 7 + y * 3) % 11) + "\n";
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            int a = y * (side + 1) + x + 1;
+            text += "f " + std::to_string(a) + "//1 " + std::to_string(a + 1) + "//1 " +
+                    std::to_string(a + side + 1) + "//1\n";
+        }
+    text += "v 0 0 1e39\nv 0 0 -1e39\nf 1//1 442//1 443//1\n";
+    write("a.obj", text);
+    auto model = load("a.obj");
+    EXPECT_EQ(messages(), "@a.obj:844: \"v\" number '1e39' is not finite; read as 0\n"
+                          "@a.obj:845: \"v\" number '-1e39' is not finite; read as 0\n");
+    ASSERT_EQ(model->groups.size(), 1u);
+    EXPECT_EQ(model->groups[0]->faces.size(), size_t(side * side + 1));
+
+    testing::internal::CaptureStdout();
+    model->buildBsp();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\t'a.obj' will use Binary Space Partition.\n");
+    ASSERT_NE(model->bspRoot, nullptr);
+    EXPECT_EQ(model->bspRoot->bounds.maximum(), Vec3(20, 20, 10));
+    // The leaves cover the ground: the pieces of the cut faces add up to the whole.
+    auto area = [](const Face* face) {
+        return 0.5f * (face->positions[1] - face->positions[0])
+                          .cross(face->positions[2] - face->positions[0])
+                          .length();
+    };
+    float modelArea = 0.0f, leafArea = 0.0f;
+    for (const Face* face : model->groups[0]->faces)
+        modelArea += area(face);
+    std::vector<const BspNode*> nodes{model->bspRoot};
+    while (!nodes.empty()) {
+        const BspNode* node = nodes.back();
+        nodes.pop_back();
+        for (const FaceGroup* group : node->groups)
+            for (const Face* face : group->faces)
+                leafArea += area(face);
+        for (const BspNode* child : {node->front, node->back})
+            if (child) nodes.push_back(child);
+    }
+    EXPECT_NEAR(leafArea, modelArea, modelArea * 1e-4f);
+}
+
+TEST_F(ModelFiles, BareGroupLineStartsAnUnnamedGroup) {
+    write("a.mtl", "newmtl red\nnewmtl blue\n");
+    write("a.obj", std::string(triangleData) + "mtllib a.mtl\ng a\nusemtl red\nf 1 2 3\n"
+                                               "g\nusemtl blue\nf 1 2 3\no\nf 1 2 3\n");
+    auto model = load("a.obj");
+    EXPECT_EQ(messages(), "");
+    std::multiset<std::pair<std::string, std::string>> groups;
+    for (FaceGroup* group : model->groups) {
+        EXPECT_EQ(group->faces.size(), 1u);
+        groups.insert({group->name, group->material ? group->material->name : "-"});
+    }
+    EXPECT_EQ(groups, (std::multiset<std::pair<std::string, std::string>>{
+                          {"a", "red"}, {"", "blue"}, {"", "-"}}));
+}
+
+// v/vt corners (two numbers, taken as position and normal) in a file without normals:
+// the faces stay, with zero normals, and the file gets one message.
+TEST_F(ModelFiles, TwoNumberCornersWithoutNormalsKeepTheirFacesAndAreReportedOnce) {
+    write("a.obj", "v 1 2 3\nv 4 5 6\nv 7 8 9\nvt 0 0\nvt 1 1\ng a\n"
+                   "f 1/1 2/2 3/1\nf 3 2/2 1/1\nf 1//2 2//2 3//2\nf 1/1 2/2 4/1\n");
+    auto model = load("a.obj");
+    EXPECT_EQ(messages(),
+              "@a.obj:7: face corner '1/1' gives two numbers, taken as position and normal, but "
+              "no normal is defined above; such corners get a zero normal (said once for this "
+              "file)\n"
+              "@a.obj:10: face corner '4/1' uses position index 4 but 3 are defined above; face "
+              "skipped\n");
+    ASSERT_EQ(model->groups.size(), 1u);
+    ASSERT_EQ(model->groups[0]->faces.size(), 3u);
+    for (const Face* face : model->groups[0]->faces)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(face->normals[k], Vec3());
+    EXPECT_EQ(model->groups[0]->faces[0]->positions[2], Vec3(7, 8, 9));
+    EXPECT_EQ(model->groups[0]->faces[1]->positions[0], Vec3()) << "a lone index, as before";
+
+    // Once normals are defined, a normal index beyond them is a fault again.
+    write("b.obj", "v 1 2 3\nv 4 5 6\nv 7 8 9\nvn 0 0 1\ng a\nf 1/1 2/2 3/1\nf 1/1 2/1 3/1\n");
+    auto withNormals = load("b.obj");
+    EXPECT_EQ(messages(), "@b.obj:6: face corner '2/2' uses normal index 2 but 1 are defined "
+                          "above; face skipped\n");
+    EXPECT_EQ(withNormals->groups[0]->faces.size(), 1u);
 }

@@ -1,9 +1,12 @@
 #include "model/fast/huge_block.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <sys/resource.h>
 #endif
 
 namespace {
@@ -15,6 +18,27 @@ size_t roundUp(size_t bytes) {
 }
 
 } // namespace
+
+size_t spareMemory() {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    size_t spare = pages > 0 && pageSize > 0 ? size_t(pages) * size_t(pageSize) : SIZE_MAX;
+#if defined(__linux__)
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        // The first number of statm is the address space in use, in pages.
+        unsigned long long used = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%llu", &used) != 1) used = 0;
+            std::fclose(statm);
+        }
+        unsigned long long usedBytes = used * (unsigned long long)(pageSize > 0 ? pageSize : 4096);
+        size_t left = limit.rlim_cur > usedBytes ? size_t(limit.rlim_cur - usedBytes) : 0;
+        if (left < spare) spare = left;
+    }
+#endif
+    return spare;
+}
 
 #if defined(__linux__)
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 // Blocks of this size and larger are worth mapping in huge pages.
@@ -16,6 +17,10 @@ void releaseHugeBlock(void* block, size_t bytes);
 // the C library's allocator otherwise faults in 4 KiB at a time.
 void adviseHugePages(void* begin, size_t bytes);
 
+// Bytes of memory that allocations may still take: the physical memory, and no more than
+// the address space left under the process's limit when it has one.
+size_t spareMemory();
+
 // reserve for the record arrays that loading fills with millions of pointers: large
 // storage is advised into huge pages.
 template <typename T> void reserveRecords(std::vector<T*>& records, size_t count) {
@@ -23,6 +28,15 @@ template <typename T> void reserveRecords(std::vector<T*>& records, size_t count
     records.reserve(count);
     if (count * sizeof(T*) >= 2 * hugeBlockMinimum)
         adviseHugePages(records.data(), count * sizeof(T*));
+}
+
+// reserveRecords for a guess at the final size: a guess that does not fit leaves the
+// array as it is, to grow as it fills.
+template <typename T> void reserveRecordsIfPossible(std::vector<T*>& records, size_t count) {
+    try {
+        reserveRecords(records, count);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // push_back for those arrays: when one is full it doubles through reserveRecords.

@@ -2,7 +2,9 @@
 
 #include "model/fast/token_split.h"
 
+#include <cerrno>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 
 namespace {
@@ -27,13 +29,17 @@ size_t blockSizeFor(size_t fileSize) {
 
 LineReader::LineReader(std::FILE* file)
     : fileSize(regularFileSize(file)), file(file), capacity(blockSizeFor(fileSize)) {
-    buffer.reset(new char[capacity + tokenizePadding]());
+    buffer.reset(new (std::nothrow) char[capacity + tokenizePadding]());
+    if (!buffer) {
+        error = ENOMEM;
+        atEnd = true;
+    }
 }
 
 bool LineReader::nextBlock(std::string_view& line) {
     if (!atEnd && fill()) return next(line);
     atEnd = true;
-    if (begin == end) return false;
+    if (begin == end || error) return false;
     line = std::string_view(buffer.get() + begin, end - begin);
     begin = scanned = end;
     ++lineNumber;
@@ -52,12 +58,17 @@ bool LineReader::fill() {
     }
     if (end == capacity) {
         size_t grown = capacity * 2;
-        std::unique_ptr<char[]> larger(new char[grown + tokenizePadding]());
+        std::unique_ptr<char[]> larger(new (std::nothrow) char[grown + tokenizePadding]());
+        if (!larger) {
+            error = ENOMEM;
+            return false;
+        }
         std::memcpy(larger.get(), buffer.get(), end);
         buffer = std::move(larger);
         capacity = grown;
     }
     size_t got = std::fread(buffer.get() + end, 1, capacity - end, file);
     end += got;
+    if (got == 0 && std::ferror(file)) error = errno ? errno : EIO;
     return got > 0;
 }

@@ -18,8 +18,8 @@ class LineReader {
     explicit LineReader(std::FILE* file);
 
     // The next line, valid until the next call and followed in memory by at least
-    // tokenizePadding readable bytes. False at the end of the file or at the first read
-    // error.
+    // tokenizePadding readable bytes. False at the end of the file or when reading fails
+    // (see error); the unfinished line of a failed read is not returned.
     bool next(std::string_view& line) {
         // Inline: it runs once per line and mostly takes the next bit of `feeds`.
         for (;;) {
@@ -40,7 +40,10 @@ class LineReader {
     }
 
     // 1-based number of the line that next() returned last.
-    int lineNumber = 0;
+    int64_t lineNumber = 0;
+    // Why reading stopped before the end of the file, as an errno value (ENOMEM when a
+    // line did not fit into memory); 0 while reading goes on and at a clean end.
+    int error = 0;
     // The size of the file when it is a regular one, else 0.
     size_t fileSize = 0;
 

@@ -1,0 +1,133 @@
+// What the readers do with files that are not plain text files on a working disk: other
+// kinds of file named like one, failed reads, and too little memory.
+#include "model_files.h"
+#include "support/in_child.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const faceData = "v 1 2 3\nv 4 5 6\nv 7 8 9\nvn 0 0 1\ng a\nf 1//1 2//1 3//1\n";
+
+size_t faceCount(const Model& model) {
+    size_t faces = 0;
+    for (const FaceGroup* group : model.groups)
+        faces += group->faces.size();
+    return faces;
+}
+
+} // namespace
+
+// A FIFO would block the start-up in open, a directory read as an empty file: both are
+// reported as the missing file is and then treated as missing. The load runs in a child,
+// so that a reader that blocks fails the test instead of hanging it.
+TEST_F(ModelFiles, WhatIsNotARegularFileIsMissingAndNothingBlocks) {
+    struct Case {
+        const char* name;
+        const char* obj;      // the OBJ file's name
+        const char* mtl;      // the library the OBJ file names
+        bool objIsThere;      // the OBJ file is a regular one
+        const char* expected; // after the "Loading OBJ file" line
+    };
+    const Case cases[] = {
+        {"OBJ file is a FIFO", "fifo.obj", "a.mtl", false, "Could not load OBJ file:'@fifo.obj'\n"},
+        {"OBJ file is a directory", "dir.obj", "a.mtl", false,
+         "Could not load OBJ file:'@dir.obj'\n"},
+        {"MTL file is a FIFO", "a.obj", "fifo.mtl", true,
+         "Could not locate MTL file:'@fifo.mtl'\n"
+         "@a.obj:2: material 'm' is not defined; the group has no material\n"},
+        {"MTL file is a directory", "a.obj", "dir.mtl", true,
+         "Could not locate MTL file:'@dir.mtl'\n"
+         "@a.obj:2: material 'm' is not defined; the group has no material\n"},
+    };
+    ASSERT_EQ(mkfifo((dir + "fifo.obj").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir + "fifo.mtl").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir + "dir.obj").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((dir + "dir.mtl").c_str(), 0700), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("a.obj", std::string("mtllib ") + c.mtl + "\nusemtl m\n" + faceData);
+        ChildRun run = runInChild(
+            [&] {
+                Model model(1.0f, Vec3());
+                model.loadObj(c.obj);
+                std::printf("faces %zu\n", faceCount(model));
+                return 0;
+            },
+            20);
+        ASSERT_FALSE(run.timedOut) << "loading blocked";
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(shortened(run.out), "Loading OBJ file:'@" + std::string(c.obj) + "'.\n" +
+                                          c.expected + (c.objIsThere ? "faces 1\n" : "faces 0\n"));
+    }
+}
+
+// A read that fails is reported with the file and the line it stopped at, not taken
+// for the end of the file. Reading this process's memory file at offset 0 fails.
+TEST_F(ModelFiles, AReadErrorIsReportedWithTheFileName) {
+    ASSERT_EQ(symlink("/proc/self/mem", (dir + "mem.obj").c_str()), 0);
+    ASSERT_EQ(symlink("/proc/self/mem", (dir + "mem.mtl").c_str()), 0);
+    auto model = load("mem.obj");
+    EXPECT_EQ(messages(), "@mem.obj:1: read error (Input/output error); the rest of the file is "
+                          "not read\n");
+    EXPECT_EQ(model->fileName, "mem.obj");
+
+    write("a.obj", std::string("mtllib mem.mtl\n") + faceData);
+    auto withLibrary = load("a.obj");
+    EXPECT_EQ(messages(), "@mem.mtl:1: read error (Input/output error); the rest of the file is "
+                          "not read\n");
+    EXPECT_EQ(faceCount(*withLibrary), 1u) << "the OBJ file is read on";
+}
+
+// The reader guesses how many elements a file holds from its size; under a limit on the
+// address space that guess must not fail the load, and memory running out while reading
+// must not throw out of it.
+TEST_F(ModelFiles, ALimitOnTheAddressSpaceStopsNothingButWhatDoesNotFit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the process instead of failing";
+#endif
+    // 64 MB of comments and then a face: read line by line this needs little memory.
+    {
+        std::ofstream out(dir + "comments.obj", std::ios::binary);
+        std::string comment = "# " + std::string(97, 'c') + "\n";
+        for (int i = 0; i < (64 << 20) / 100; ++i)
+            out << comment;
+        out << faceData;
+    }
+    // A face, then a hole of 1 GiB, which reads as one line of NUL bytes.
+    write("hole.obj", faceData);
+    ASSERT_EQ(truncate((dir + "hole.obj").c_str(), off_t(1) << 30), 0);
+    struct Case {
+        const char* file;
+        const char* messages;
+    };
+    const Case cases[] = {
+        {"comments.obj", ""},
+        {"hole.obj", "@hole.obj:7: out of memory; the rest of the file is not read\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ChildRun run = runInChild(
+            [&] {
+                // 32 MB more than the child already has.
+                unsigned long long pages = 0;
+                std::FILE* statm = std::fopen("/proc/self/statm", "r");
+                if (!statm || std::fscanf(statm, "%llu", &pages) != 1) return 2;
+                std::fclose(statm);
+                rlim_t limit = rlim_t(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(32) << 20);
+                rlimit bound = {limit, limit};
+                if (setrlimit(RLIMIT_AS, &bound) != 0) return 3;
+                Model model(1.0f, Vec3());
+                model.loadObj(c.file);
+                std::printf("faces %zu\n", faceCount(model));
+                return 0;
+            },
+            60);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(shortened(run.out),
+                  "Loading OBJ file:'@" + std::string(c.file) + "'.\n" + c.messages + "faces 1\n");
+    }
+}
