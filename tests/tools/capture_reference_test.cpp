@@ -202,13 +202,14 @@ void expectPanelOver(const Image& with, const Image& without) {
 
 TEST(CaptureControls, HelpPanelShowsInItsCornerOnAnyFrameAndLeavesNoTrace) {
     WorkingDirectory work;
-    const std::string heldW = "at 9 press w\nat 60 release w\n";
-    Capture plain(work.file("plain.script", "at 4 shoot on.png\nat 8 shoot off.png\n" + heldW +
+    // Exposure and decay held at the top of their ranges flood the frame with light.
+    const std::string heldWE = "at 9 press w\nat 9 press e\nat 60 release w\nat 60 release e\n";
+    Capture plain(work.file("plain.script", "at 4 shoot on.png\nat 8 shoot off.png\n" + heldWE +
                                                 "at 62 shoot white.png\nat 62 quit\n"));
     // README spelling and any case for the key names.
     Capture panel(work.file("panel.script", "at 3 tap F1\nat 4 shoot on.png\nat 6 tap f1\n"
                                             "at 8 shoot off.png\n" +
-                                                heldW +
+                                                heldWE +
                                                 "at 61 tap F1\nat 62 shoot white.png\n"
                                                 "at 62 quit\n"));
     ASSERT_EQ(plain.status, 0) << plain.transcript;
@@ -224,7 +225,7 @@ TEST(CaptureControls, HelpPanelShowsInItsCornerOnAnyFrameAndLeavesNoTrace) {
     Image white;
     ASSERT_TRUE(loadPng(plain.path("white.png"), white));
     EXPECT_EQ(*std::min_element(white.rgb.begin(), white.rgb.begin() + 1024 * 3 * 400), 255)
-        << "the held w no longer whitens the frame: pick another";
+        << "the held w and e no longer whiten the frame: pick other keys";
 }
 
 TEST(CaptureControls, F12SavesTheFinishedFrameUnderScreenshots) {
