@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/fog_reach.h"
 #include "gl/gl_capabilities.h"
 
 #include <cstdint>
@@ -56,6 +57,13 @@ class Engine {
     // The light projects from behind the eye (window depth beyond 1): its mirrored
     // screen position would draw shafts towards a point where no light is.
     bool lightBehindEye = false;
+    // What each draw of the frame covers, in the coordinates it is drawn in (the light
+    // sphere's about its centre), so that a draw the fog cannot reach goes without it;
+    // unknown (fog on) until the scene is assembled.
+    BoundingSphere tensoBounds;
+    BoundingSphere ikalBounds;
+    BoundingSphere sky1Bounds;
+    BoundingSphere lightBounds;
 
     static Engine* engine;
 

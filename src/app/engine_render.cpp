@@ -1,5 +1,6 @@
 #include "app/engine.h"
 
+#include "app/fog_reach.h"
 #include "app/frame_state.h"
 #include "app/light_source.h"
 #include "app/overlay_text.h"
@@ -32,14 +33,17 @@ namespace {
 
 // The structure untransformed (its tree's boxes are in world coordinates), then the
 // craft at its position, turned about y and rolled about its own z axis.
-void drawStructureAndCraft(Model& tenso, Model& ikal) {
+void drawStructureAndCraft(const Engine& engine) {
     glPushMatrix();
-    tenso.draw();
+    enableFogIfReached(engine.tensoBounds);
+    engine.tensoModel->draw();
     glPopMatrix();
+    Model& ikal = *engine.ikalModel;
     glPushMatrix();
     glTranslatef(ikal.position.x, ikal.position.y, ikal.position.z);
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glRotatef(ikal.angle, 0.0f, 0.0f, 1.0f);
+    enableFogIfReached(engine.ikalBounds);
     ikal.draw();
     glPopMatrix();
 }
@@ -55,6 +59,7 @@ void Engine::renderOcclusionPass() {
 
     glPushMatrix();
     glTranslatef(light->position[0], light->position[1], light->position[2]);
+    enableFogIfReached(lightBounds);
     glCallList(light->displayList);
     glPopMatrix();
 
@@ -65,7 +70,8 @@ void Engine::renderOcclusionPass() {
     // their transparent texels out.
     glEnable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    drawStructureAndCraft(*tensoModel, *ikalModel);
+    drawStructureAndCraft(*this);
+    glEnable(GL_FOG);
 
     if (fboUsable) {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
@@ -81,11 +87,13 @@ void Engine::renderScenePass() {
     glEnable(GL_TEXTURE_2D);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    drawStructureAndCraft(*tensoModel, *ikalModel);
+    drawStructureAndCraft(*this);
     glPushMatrix();
     glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+    enableFogIfReached(sky1Bounds);
     sky1Model->draw();
     glPopMatrix();
+    glEnable(GL_FOG);
 }
 
 void Engine::renderPostProcess() {

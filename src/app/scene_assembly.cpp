@@ -36,6 +36,11 @@ void Engine::assembleScene() {
     sky2Model->textureLoader = loadTexture;
     sky2Model->loadObj("SKY2.OBJ");
 
+    tensoBounds = boundingSphereOf(*tensoModel);
+    ikalBounds = boundingSphereOf(*ikalModel);
+    sky1Bounds = boundingSphereOf(*sky1Model);
+    lightBounds = {Vec3(), LightSource::radius};
+
     camera =
         new Camera(Vec3(-10.0f, 0.0f, 60.0f), Vec3(-1000.0f, 600.0f, -2000.0f), 10.0f, 100000.0f);
 
