@@ -87,6 +87,8 @@ class Engine {
     void update();
     void render();
     void projectLight();
+    // Whether the light's sphere may show in the camera's view.
+    bool lightSphereInView() const;
     void createFramebuffer();
     void createCopyTexture();
     // Builds shaderProgram from the two GLSL files, looks up and uploads its uniforms

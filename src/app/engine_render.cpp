@@ -5,7 +5,9 @@
 #include "app/light_source.h"
 #include "app/overlay_text.h"
 #include "app/render_sizes.h"
+#include "bsp/box.h"
 #include "camera/camera.h"
+#include "camera/frustum.h"
 #include "gl/gl_extensions.h"
 #include "model/model.h"
 
@@ -57,11 +59,16 @@ void Engine::renderOcclusionPass() {
     glViewport(0, 0, kOcclusionWidth, kOcclusionHeight);
     glDisable(GL_TEXTURE_2D);
 
-    glPushMatrix();
-    glTranslatef(light->position[0], light->position[1], light->position[2]);
-    enableFogIfReached(lightBounds);
-    glCallList(light->displayList);
-    glPopMatrix();
+    // A sphere wholly outside the view would draw nothing. Leaving it out also spares
+    // the first frame, which draws it with the light-shaft program still current, the
+    // driver's compiling of that program for the occlusion target.
+    if (lightSphereInView()) {
+        glPushMatrix();
+        glTranslatef(light->position[0], light->position[1], light->position[2]);
+        enableFogIfReached(lightBounds);
+        glCallList(light->displayList);
+        glPopMatrix();
+    }
 
     projectLight();
     if (glUseProgramObjectARB) glUseProgramObjectARB(0);
@@ -159,6 +166,16 @@ void Engine::renderOverlay() {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+bool Engine::lightSphereInView() const {
+    // The box is half as large again as the sphere's, so that the frustum's planes need
+    // not match the projection to the last bit.
+    const float reach = 1.5f * LightSource::radius;
+    const Vec3 centre(light->position[0], light->position[1], light->position[2]);
+    const Vec3 corner(reach, reach, reach);
+    const Box box(centre - corner, centre + corner);
+    return camera->frustum->classifyBox(box.corners) != OUTSIDE;
 }
 
 void Engine::projectLight() {

@@ -2,6 +2,9 @@
 
 #include "app/engine.h"
 #include "gl/gl_api.h"
+#include "gl/glut_init.h"
+
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +16,13 @@ void initSDL() {
     // Without a display SDL would fall back to a text-mode driver that takes over the
     // terminal and cannot give a GL context; ask for X11 unless the user chose.
     setenv("SDL_VIDEODRIVER", "x11", 0);
+    // freeglut's set-up runs on a thread of its own while the window and its context
+    // are made, each on its own display connection.
+    XInitThreads();
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         std::fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
+    else
+        beginGlutInitialisation();
     SDL_WM_SetCaption("Quorvel", "Quorvel");
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (!info) std::fprintf(stderr, "Video query failed: %s\n", SDL_GetError());
@@ -56,6 +64,7 @@ Engine* startProgram() {
     initSDL();
     // Everything after this point draws through the GL context of the window.
     if (!videoSurface) {
+        awaitGlutInitialisation();
         std::fflush(stdout);
         SDL_Quit();
         return nullptr;
