@@ -1,6 +1,7 @@
 // Time from exec to the return of the first buffer swap, for the program and for an
 // empty SDL + GL window of the same size (the floor no program can go below), in
-// interleaved runs; prints the medians and each program's ratio to the floor.
+// interleaved runs; prints the medians and each program's ratio to the floor, with the
+// resident memory and the free heap malloc keeps at that moment.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup/startup_bench
 //       [-n RUNS] [-C DIR] [PROGRAM ...]
@@ -36,11 +37,16 @@ long long nowNs() {
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-// Milliseconds from the spawn to the first swap's return, or a negative value when
-// the program ended without swapping.
-double timeFirstSwap(const std::string& program, const std::string& dir) {
+struct FirstSwap {
+    double ms = -1; // from the spawn; negative when the program ended without swapping
+    double residentMb = 0;
+    double freeHeapMb = 0;
+};
+
+FirstSwap timeFirstSwap(const std::string& program, const std::string& dir) {
+    FirstSwap result;
     int report[2];
-    if (pipe(report) != 0) return -1;
+    if (pipe(report) != 0) return result;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.emplace_back(*e);
@@ -65,7 +71,7 @@ double timeFirstSwap(const std::string& program, const std::string& dir) {
     close(report[1]);
     if (failed) {
         close(report[0]);
-        return -1;
+        return result;
     }
     char text[64] = {};
     size_t got = 0;
@@ -79,9 +85,15 @@ double timeFirstSwap(const std::string& program, const std::string& dir) {
         std::fprintf(stderr, "startup_bench: %s: %s %d\n", program.c_str(),
                      WIFEXITED(status) ? "exit status" : "signal",
                      WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
-        return -1;
+        return result;
     }
-    return double(std::atoll(text) - start) / 1e6;
+    long long swapNs = 0;
+    long resident = 0, freeHeap = 0;
+    if (std::sscanf(text, "%lld %ld %ld", &swapNs, &resident, &freeHeap) != 3) return result;
+    result.ms = double(swapNs - start) / 1e6;
+    result.residentMb = double(resident) / 1024.0;
+    result.freeHeapMb = double(freeHeap) / 1024.0;
+    return result;
 }
 
 double quantile(std::vector<double> v, double q) {
@@ -118,34 +130,39 @@ int main(int argc, char** argv) {
     // One untimed run each first, so that every timed run finds the files in the page
     // cache.
     for (const std::string& program : programs) {
-        if (timeFirstSwap(program, dir) < 0) {
+        if (timeFirstSwap(program, dir).ms < 0) {
             std::fprintf(stderr, "startup_bench: %s ended without swapping (run it in %s)\n",
                          program.c_str(), dir.c_str());
             return 1;
         }
     }
 
-    std::vector<std::vector<double>> ms(programs.size());
+    std::vector<std::vector<double>> ms(programs.size()), resident(programs.size()),
+        freeHeap(programs.size());
     for (int round = 0; round < runs; ++round) {
         for (size_t k = 0; k < programs.size(); ++k) {
             const size_t p = (k + size_t(round)) % programs.size();
-            const double t = timeFirstSwap(programs[p], dir);
-            if (t < 0) {
+            const FirstSwap t = timeFirstSwap(programs[p], dir);
+            if (t.ms < 0) {
                 std::fprintf(stderr, "startup_bench: %s ended without swapping (run it in %s)\n",
                              programs[p].c_str(), dir.c_str());
                 return 1;
             }
-            ms[p].push_back(t);
+            ms[p].push_back(t.ms);
+            resident[p].push_back(t.residentMb);
+            freeHeap[p].push_back(t.freeHeapMb);
         }
     }
 
     std::printf("Start-up: exec to the return of the first swap, %d interleaved runs, in %s\n\n",
                 runs, dir.c_str());
-    std::printf("%9s %9s %9s %9s   %s\n", "median ms", "q1 ms", "q3 ms", "/ floor", "program");
+    std::printf("%9s %9s %9s %9s %12s %12s   %s\n", "median ms", "q1 ms", "q3 ms", "/ floor",
+                "resident MB", "free heap MB", "program");
     const double floor = quantile(ms[0], 0.5);
     for (size_t p = 0; p < programs.size(); ++p)
-        std::printf("%9.1f %9.1f %9.1f %9.2f   %s%s\n", quantile(ms[p], 0.5), quantile(ms[p], 0.25),
-                    quantile(ms[p], 0.75), quantile(ms[p], 0.5) / floor, programs[p].c_str(),
+        std::printf("%9.1f %9.1f %9.1f %9.2f %12.1f %12.1f   %s%s\n", quantile(ms[p], 0.5),
+                    quantile(ms[p], 0.25), quantile(ms[p], 0.75), quantile(ms[p], 0.5) / floor,
+                    quantile(resident[p], 0.5), quantile(freeHeap[p], 0.5), programs[p].c_str(),
                     p == 0 ? " (the floor: an empty window)" : "");
     XCloseDisplay(display);
     return 0;

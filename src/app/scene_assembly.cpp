@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
+
 void Engine::assembleScene() {
     light = new LightSource();
     if (fboSupported) createFramebuffer();
@@ -55,4 +57,8 @@ void Engine::assembleScene() {
     registerKeyHandler(keyHandlers, new CTRIncreaseDensity(SDLK_t));
     registerKeyHandler(keyHandlers, new CTRDecreaseDensity(SDLK_g));
     registerKeyHandler(keyHandlers, new Pause(SDLK_SPACE));
+
+    // Reading the files and cutting the structure leave megabytes of freed heap that
+    // the allocator would otherwise keep for the rest of the run.
+    malloc_trim(0);
 }
