@@ -57,6 +57,15 @@ std::vector<unsigned char> frame() {
     return pixels;
 }
 
+// Untextured drawing through the frame's projection, the fog as the fixed state sets it.
+void lookThroughTheFrameProjection() {
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(55.0, 4.0 / 3.0, 10.0, 100000.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
 struct FogCase {
     const char* name;
     float depth, half;
@@ -68,11 +77,7 @@ struct FogCase {
 
 TEST(FogReach, TheFogGoesOffOnlyForDrawsItWouldNotChange) {
     ASSERT_NO_FATAL_FAILURE(requireGlContext());
-    glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(55.0, 4.0 / 3.0, 10.0, 100000.0);
-    glMatrixMode(GL_MODELVIEW);
+    lookThroughTheFrameProjection();
     // The fixed state: linear fog from 7000 to 10000.
     const FogCase cases[] = {
         {"near", 1000, 300, 1, GL_LINEAR, true, false},
@@ -113,11 +118,7 @@ TEST(FogReach, TheFogGoesOffOnlyForDrawsItWouldNotChange) {
 TEST(FogReach, ASquarePastTheStartIsFogged) {
     // The cases above would pass with the fog never working at all.
     ASSERT_NO_FATAL_FAILURE(requireGlContext());
-    glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(55.0, 4.0 / 3.0, 10.0, 100000.0);
-    glMatrixMode(GL_MODELVIEW);
+    lookThroughTheFrameProjection();
     glLoadIdentity();
     glEnable(GL_FOG);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
