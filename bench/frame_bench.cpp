@@ -1,7 +1,8 @@
 // Milliseconds per pass of the frame (occlusion, scene, post-process, overlay) at
 // 1024 x 768 along a fixed 300-frame path, with the partition's culling on and off.
 // Run under an X display from anywhere: xvfb-run -a -s "-screen 0 1280x1024x24"
-// build/bench/frame_bench
+// build/bench/frame_bench [DIR], where DIR holds the ressources/ folder to draw
+// (default: this source tree's), so that two builds can draw the same scene.
 //
 // Each frame is updated once and then rendered twice, once per culling setting (in
 // alternating order, so neither always runs on warm caches), so both see the same
@@ -175,9 +176,10 @@ void printRow(const char* name, const Samples& on, const Samples& off, int pass,
 
 } // namespace
 
-int main() {
-    if (chdir(QUORVEL_SOURCE_DIR) != 0) {
-        std::fprintf(stderr, "frame_bench: cannot enter %s\n", QUORVEL_SOURCE_DIR);
+int main(int argc, char** argv) {
+    const char* sceneDir = argc > 1 ? argv[1] : QUORVEL_SOURCE_DIR;
+    if (chdir(sceneDir) != 0) {
+        std::fprintf(stderr, "frame_bench: cannot enter %s\n", sceneDir);
         return 1;
     }
     // The engine's start-up transcript would bury the table.

@@ -2,6 +2,7 @@
 
 #include "app/key_press.h"
 #include "app/start_state.h"
+#include "app/fog_reach.h"
 #include "gl/gl_capabilities.h"
 
 #include <cstdint>
@@ -65,6 +66,13 @@ class Engine {
     FrameKeys frameKeys;
     // Taken at the end of the start-up; Backspace restores it.
     StartState startState;
+    // What each draw of the frame covers, in the coordinates it is drawn in (the light
+    // sphere's about its centre), so that a draw the fog cannot reach goes without it;
+    // unknown (fog on) until the scene is assembled.
+    BoundingSphere tensoBounds;
+    BoundingSphere ikalBounds;
+    BoundingSphere sky1Bounds;
+    BoundingSphere lightBounds;
 
     static Engine* engine;
 
@@ -96,6 +104,8 @@ class Engine {
     void restoreStartState();
     void render();
     void projectLight();
+    // Whether the light's sphere may show in the camera's view.
+    bool lightSphereInView() const;
     void createFramebuffer();
     void createCopyTexture();
     // Builds shaderProgram from the two GLSL files, looks up and uploads its uniforms

@@ -1,11 +1,14 @@
 #include "app/engine.h"
 
+#include "app/fog_reach.h"
 #include "app/frame_state.h"
 #include "app/light_source.h"
 #include "app/overlay_text.h"
 #include "app/render_sizes.h"
 #include "app/screenshot.h"
+#include "bsp/box.h"
 #include "camera/camera.h"
+#include "camera/frustum.h"
 #include "gl/gl_extensions.h"
 #include "model/model.h"
 
@@ -37,14 +40,17 @@ namespace {
 
 // The structure untransformed (its tree's boxes are in world coordinates), then the
 // craft at its position, turned about y and rolled about its own z axis.
-void drawStructureAndCraft(Model& tenso, Model& ikal) {
+void drawStructureAndCraft(const Engine& engine) {
     glPushMatrix();
-    tenso.draw();
+    enableFogIfReached(engine.tensoBounds);
+    engine.tensoModel->draw();
     glPopMatrix();
+    Model& ikal = *engine.ikalModel;
     glPushMatrix();
     glTranslatef(ikal.position.x, ikal.position.y, ikal.position.z);
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glRotatef(ikal.angle, 0.0f, 0.0f, 1.0f);
+    enableFogIfReached(engine.ikalBounds);
     ikal.draw();
     glPopMatrix();
 }
@@ -58,10 +64,16 @@ void Engine::renderOcclusionPass() {
     glViewport(0, 0, kOcclusionWidth, kOcclusionHeight);
     glDisable(GL_TEXTURE_2D);
 
-    glPushMatrix();
-    glTranslatef(light->position[0], light->position[1], light->position[2]);
-    glCallList(light->displayList);
-    glPopMatrix();
+    // A sphere wholly outside the view would draw nothing. Leaving it out also spares
+    // the first frame, which draws it with the light-shaft program still current, the
+    // driver's compiling of that program for the occlusion target.
+    if (lightSphereInView()) {
+        glPushMatrix();
+        glTranslatef(light->position[0], light->position[1], light->position[2]);
+        enableFogIfReached(lightBounds);
+        glCallList(light->displayList);
+        glPopMatrix();
+    }
 
     projectLight();
     if (glUseProgramObjectARB) glUseProgramObjectARB(0);
@@ -70,7 +82,8 @@ void Engine::renderOcclusionPass() {
     // their transparent texels out.
     glEnable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    drawStructureAndCraft(*tensoModel, *ikalModel);
+    drawStructureAndCraft(*this);
+    glEnable(GL_FOG);
 
     if (fboUsable) {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
@@ -86,11 +99,13 @@ void Engine::renderScenePass() {
     glEnable(GL_TEXTURE_2D);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    drawStructureAndCraft(*tensoModel, *ikalModel);
+    drawStructureAndCraft(*this);
     glPushMatrix();
     glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+    enableFogIfReached(sky1Bounds);
     sky1Model->draw();
     glPopMatrix();
+    glEnable(GL_FOG);
 }
 
 void Engine::renderPostProcess() {
@@ -157,6 +172,16 @@ void Engine::renderOverlay() {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+bool Engine::lightSphereInView() const {
+    // The box is half as large again as the sphere's, so that the frustum's planes need
+    // not match the projection to the last bit.
+    const float reach = 1.5f * LightSource::radius;
+    const Vec3 centre(light->position[0], light->position[1], light->position[2]);
+    const Vec3 corner(reach, reach, reach);
+    const Box box(centre - corner, centre + corner);
+    return camera->frustum->classifyBox(box.corners) != OUTSIDE;
 }
 
 void Engine::projectLight() {

@@ -12,7 +12,7 @@ LightSource::LightSource() {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glNewList(displayList, GL_COMPILE);
     glColor4f(colour[0], colour[1], colour[2], 1.0f);
-    glutSolidSphere(45.0, 40, 40);
+    glutSolidSphere(radius, 40, 40);
     glEndList();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);

@@ -9,6 +9,8 @@ class LightSource {
     float position[3] = {-500.0f, 500.0f, 0.0f};
     float colour[3] = {1.0f, 1.0f, 1.0f};
     uint32_t displayList = 0;
+    // Of the sphere the display list draws.
+    static constexpr float radius = 45.0f;
 
     // Needs a current GL context.
     LightSource();

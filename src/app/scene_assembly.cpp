@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
+
 void Engine::assembleScene() {
     // Run from elsewhere every file is missing; one line says where they were looked for.
     checkResourceDirectory();
@@ -39,6 +41,11 @@ void Engine::assembleScene() {
     sky2Model->textureLoader = loadTexture;
     sky2Model->loadObj("SKY2.OBJ");
 
+    tensoBounds = boundingSphereOf(*tensoModel);
+    ikalBounds = boundingSphereOf(*ikalModel);
+    sky1Bounds = boundingSphereOf(*sky1Model);
+    lightBounds = {Vec3(), LightSource::radius};
+
     camera =
         new Camera(Vec3(-10.0f, 0.0f, 60.0f), Vec3(-1000.0f, 600.0f, -2000.0f), 10.0f, 100000.0f);
 
@@ -53,4 +60,8 @@ void Engine::assembleScene() {
     registerKeyHandler(keyHandlers, new CTRIncreaseDensity(SDLK_t));
     registerKeyHandler(keyHandlers, new CTRDecreaseDensity(SDLK_g));
     registerKeyHandler(keyHandlers, new Pause(SDLK_SPACE));
+
+    // Reading the files and cutting the structure leave megabytes of freed heap that
+    // the allocator would otherwise keep for the rest of the run.
+    malloc_trim(0);
 }

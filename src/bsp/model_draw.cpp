@@ -102,13 +102,74 @@ void Model::releaseGlObjects() {
     });
 }
 
+namespace {
+
+// A texture with no alpha channel, or none at all (texture 0 leaves texturing without
+// effect), leaves the colour's alpha as it is.
+bool boundTextureIsOpaque(GLuint texture) {
+    if (texture == 0) return true;
+    GLint alphaBits = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
+    return alphaBits == 0;
+}
+
+// The state a draw starts with, so that the groups that need less can do without it:
+// where a fragment's alpha is 1 the alpha test (greater than a reference below 1) passes
+// anyway, and the llvmpipe rasteriser then tests depth before shading; under a black
+// colour the texture's colour is multiplied away, so an opaque texture adds nothing.
+class GroupState {
+  public:
+    GroupState() {
+        GLfloat colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        GLint function = 0;
+        GLfloat reference = 1.0f;
+        glGetIntegerv(GL_ALPHA_TEST_FUNC, &function);
+        glGetFloatv(GL_ALPHA_TEST_REF, &reference);
+        GLint envMode = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+        const bool modulated = envMode == GL_MODULATE;
+        alphaTest = glIsEnabled(GL_ALPHA_TEST) && colour[3] == 1.0f && modulated &&
+                    (function == GL_GREATER || function == GL_GEQUAL) && reference < 1.0f;
+        texturing = glIsEnabled(GL_TEXTURE_2D) && colour[0] == 0.0f && colour[1] == 0.0f &&
+                    colour[2] == 0.0f && colour[3] == 1.0f && modulated;
+    }
+    // After binding a group's texture.
+    void applyFor(GLuint texture) {
+        if (!alphaTest && !texturing) return;
+        const bool opaque = boundTextureIsOpaque(texture);
+        if (alphaTest) set(GL_ALPHA_TEST, !opaque);
+        if (texturing) set(GL_TEXTURE_2D, !opaque);
+    }
+    ~GroupState() {
+        if (alphaTest) set(GL_ALPHA_TEST, true);
+        if (texturing) set(GL_TEXTURE_2D, true);
+    }
+
+  private:
+    static void set(GLenum capability, bool on) {
+        if (on)
+            glEnable(capability);
+        else
+            glDisable(capability);
+    }
+    // Whether the state may be switched per group (it was on, and the colour allows).
+    bool alphaTest = false;
+    bool texturing = false;
+};
+
+} // namespace
+
 void drawGroups(const std::vector<FaceGroup*>& groups) {
     Engine& engine = *Engine::engine;
     const Material* previous = nullptr;
     bool bound = false;
+    GroupState state;
     for (FaceGroup* group : groups) {
         if (!bound || group->material != previous) {
-            glBindTexture(GL_TEXTURE_2D, textureOf(group->material));
+            const GLuint texture = textureOf(group->material);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            state.applyFor(texture);
             ++engine.textureSwitches;
             previous = group->material;
             bound = true;

@@ -610,6 +610,35 @@ INSTANTIATE_TEST_SUITE_P(Lights, LightProjection,
                                                      false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LightSphere, IsDrawnWhereItCanShowAndLeftOutWhereItCannot) {
+    Scene scene;
+    // At z = -1000 the view's right edge is at x = 694.1; the sphere's radius is 45.
+    const struct {
+        const char* name;
+        float x, y, z;
+        bool drawn;
+    } cases[] = {
+        {"in view", 120.0f, -80.0f, -1000.0f, true},
+        {"its centre beyond the right edge, its side in view", 714.0f, 0.0f, -1000.0f, true},
+        {"beside the view", -900.0f, 500.0f, -200.0f, false},
+        {"behind the camera", 0.0f, 0.0f, 1000.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.engine.light->position[0] = c.x;
+        scene.engine.light->position[1] = c.y;
+        scene.engine.light->position[2] = c.z;
+        EXPECT_EQ(scene.engine.lightSphereInView(), c.drawn);
+    }
+    // The side that shows is drawn.
+    scene.engine.light->position[0] = 714.0f;
+    scene.engine.light->position[1] = 0.0f;
+    scene.engine.light->position[2] = -1000.0f;
+    scene.engine.beginFrame();
+    scene.engine.renderOcclusionPass();
+    expectNear(readOcclusionImage(scene.engine).at(511, 192), kWhite, 2, "right edge");
+}
+
 class CopyPath : public ::testing::TestWithParam<LightCase> {};
 
 // With the light beside the view the rays leave the image, where both targets must

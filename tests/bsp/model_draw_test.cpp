@@ -297,6 +297,110 @@ TEST_F(ModelDraw, CulledDrawsStopAllocatingAfterTheFirst) {
 
 GlProcLookup realLookup = nullptr;
 
+// Two overlapping quads at different depths, one of an RGB texture and one of an RGBA
+// texture whose alpha runs from 0 to 1, filtered linearly so that its edges blend.
+struct TwoTextureScene {
+    GLuint textures[2] = {};
+    Material opaque, translucent;
+    Model model{1.0f, Vec3()};
+
+    TwoTextureScene() {
+        static const unsigned char rgb[2 * 2 * 3] = {200, 30, 30,  30, 200, 30,
+                                                     30,  30, 200, 90, 90,  0};
+        static const unsigned char rgba[4 * 4 * 4] = {
+            255, 255, 255, 0,   255, 0,   0,   60,  0,   255, 0,   120, 0,   0,   255, 130,
+            255, 255, 0,   140, 0,   255, 255, 200, 255, 0,   255, 255, 90,  90,  90,  255,
+            10,  20,  30,  0,   40,  50,  60,  255, 70,  80,  90,  127, 100, 110, 120, 129,
+            130, 140, 150, 255, 160, 170, 180, 10,  190, 200, 210, 250, 220, 230, 240, 0};
+        glGenTextures(2, textures);
+        glBindTexture(GL_TEXTURE_2D, textures[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, 3, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, textures[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        opaque.textureId = static_cast<int32_t>(textures[0]);
+        translucent.textureId = static_cast<int32_t>(textures[1]);
+        // The translucent quad in front first, then the opaque one behind it, then
+        // the translucent one again behind both: every order of the depth test shows.
+        addQuad(&translucent, -0.6f, -0.5f, 0.4f, 0.6f, 0.5f);
+        addQuad(&opaque, -0.3f, -0.8f, 0.8f, 0.3f, 0.0f);
+        addQuad(&translucent, -0.9f, -0.2f, 0.1f, 0.9f, -0.5f);
+    }
+    ~TwoTextureScene() { glDeleteTextures(2, textures); }
+
+    void addQuad(Material* material, float x0, float y0, float x1, float y1, float z) {
+        FaceGroup& group = ::addGroup(model, material);
+        Face& a = ::addFace(model, group, Vec3(x0, y0, z), Vec3(x1, y0, z), Vec3(x1, y1, z));
+        Face& b = ::addFace(model, group, Vec3(x0, y0, z), Vec3(x1, y1, z), Vec3(x0, y1, z));
+        const TexCoord uv[2][3] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
+        for (int k = 0; k < 3; ++k) {
+            a.texCoords[k] = uv[0][k];
+            b.texCoords[k] = uv[1][k];
+        }
+    }
+
+    // The same triangles in the same order, one glBegin per group, with the state the
+    // caller set left as it is.
+    void drawImmediately() const {
+        for (const FaceGroup* group : model.groups) {
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(group->material->textureId));
+            glBegin(GL_TRIANGLES);
+            for (const Face* face : group->faces)
+                for (int k = 0; k < 3; ++k) {
+                    glTexCoord2f(face->texCoords[k].u, face->texCoords[k].v);
+                    glVertex3f(face->positions[k].x, face->positions[k].y, face->positions[k].z);
+                }
+            glEnd();
+        }
+    }
+};
+
+std::vector<unsigned char> readFrame() {
+    std::vector<unsigned char> pixels(1024 * 768 * 4);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+TEST_F(ModelDraw, OpaqueAndTranslucentGroupsDrawWhatTheFixedStateDraws) {
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    TwoTextureScene scene;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    struct ColourCase {
+        const char* name;
+        GLfloat colour[4];
+    } cases[] = {
+        {"the scene's white", {1, 1, 1, 1}},
+        {"the occluders' black", {0, 0, 0, 1}},
+        {"a colour the alpha test cuts away", {1, 1, 1, 0.4f}},
+        {"a grey that keeps the texture's colour", {0.5f, 0.5f, 0.5f, 1}},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        glColor4fv(c.colour);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        scene.drawImmediately();
+        const std::vector<unsigned char> expected = readFrame();
+
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.model.draw();
+        EXPECT_TRUE(readFrame() == expected) << "the pixels differ";
+        EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    }
+    glColor4f(1, 1, 1, 1);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+}
+
 void* lookupWithoutBufferObjects(const char* name) {
     for (const char* missing : {"glGenBuffersARB", "glBindBufferARB", "glBufferDataARB"})
         if (std::strcmp(name, missing) == 0) return nullptr;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "camera/vec3.h"
+
+class Model;
+
+// A sphere holding every corner a model draws, in the model's own coordinates. A
+// negative radius stands for unknown bounds, which the fog always reaches.
+struct BoundingSphere {
+    Vec3 centre;
+    float radius = -1.0f;
+};
+
+// The sphere about the centre of the box of the model's faces; unknown for a model
+// without faces.
+BoundingSphere boundingSphereOf(const Model& model);
+
+// Linear fog changes nothing nearer than its start: turns GL_FOG off for a draw whose
+// sphere lies within the start under the current modelview matrix, and on otherwise.
+// The frame turns it on again after its passes.
+void enableFogIfReached(const BoundingSphere& bounds);
