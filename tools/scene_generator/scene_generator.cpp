@@ -81,20 +81,22 @@ std::vector<std::string> generateScene(const std::string& directory) {
                                            {"truss", "truss.png"},
                                            {"membrane", "membrane.png"},
                                            {"foliage", "foliage.png"},
-                                           {"ground", "ground.png"}}));
+                                           {"ground", "ground.png"},
+                                           {"cloud", "cloud.png"}}));
 
     MeshBuilder ikal(4);
     buildIkal(ikal);
     out.text("IKAL.OBJ", ikal.objText("Quorvel craft, nose towards -z", "IKAL.MTL"));
     out.text("IKAL.MTL", materialLibrary({{"hull", "ikal.png"}}));
 
+    SkyShape skyShape;
     MeshBuilder sky1(2);
-    buildSky(sky1, kSkyRadius, "dusk");
+    buildSky(sky1, skyShape, "dusk");
     out.text("SKY1.OBJ", sky1.objText("Quorvel sky at dusk", "SKY1.MTL"));
     out.text("SKY1.MTL", materialLibrary({{"dusk", "sky1.png"}}));
 
     MeshBuilder sky2(2);
-    buildSky(sky2, kSkyRadius, "night");
+    buildSky(sky2, skyShape, "night");
     out.text("SKY2.OBJ", sky2.objText("Quorvel sky at night", "SKY2.MTL"));
     out.text("SKY2.MTL", materialLibrary({{"night", "sky2.png"}}));
 
@@ -102,9 +104,10 @@ std::vector<std::string> generateScene(const std::string& directory) {
     out.image("truss.png", paintTruss());
     out.image("membrane.png", paintMembrane());
     out.image("foliage.png", paintFoliage());
+    out.image("cloud.png", paintClouds());
     out.image("ground.png", paintGround());
     out.image("ikal.png", paintHull());
-    out.image("sky1.png", paintDuskSky());
-    out.image("sky2.png", paintNightSky());
+    out.image("sky1.png", paintDuskSky(skyShape));
+    out.image("sky2.png", paintNightSky(skyShape));
     return out.result();
 }

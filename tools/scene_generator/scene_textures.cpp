@@ -44,6 +44,9 @@ TileAtlas membraneAtlas() {
 TileAtlas foliageAtlas() {
     return TileAtlas(4, 4, 512);
 }
+TileAtlas cloudAtlas() {
+    return TileAtlas(4, 4, 512);
+}
 
 Image paintTruss() {
     TileAtlas atlas = trussAtlas();
@@ -173,6 +176,59 @@ Image paintFoliage() {
     return image;
 }
 
+Image paintClouds() {
+    TileAtlas atlas = cloudAtlas();
+    Image image(512, 512, 4);
+    int size = atlas.tilePixels();
+    Colour belly{0.13, 0.11, 0.19}, body{0.30, 0.24, 0.33}, top{0.70, 0.52, 0.50};
+    Colour rim{0.92, 0.66, 0.52};
+    for (int shape = 0; shape < kCloudShapes; ++shape) {
+        // A heap of soft puffs, wider than high, flat underneath.
+        struct Puff {
+            double x, y, rx, ry;
+        };
+        std::vector<Puff> puffs;
+        RandomStream random(3000u + static_cast<uint64_t>(shape));
+        for (int i = 0; i < 9; ++i) {
+            double rx = random.range(0.12, 0.24), ry = rx * random.range(0.55, 0.8);
+            double x = random.range(0.18 + rx * 0.5, 0.82 - rx * 0.5);
+            double y = random.range(0.42, 0.62) - ry * 0.3;
+            puffs.push_back({x, y, rx, ry});
+        }
+        for (int level = 0; level < kCloudShades; ++level) {
+            int tile = level * kCloudShapes + shape;
+            double light = 0.35 + 0.65 * level / (kCloudShades - 1.0);
+            int left = atlas.tileLeft(tile), topRow = atlas.tileTop(tile);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    // fx across, fy upwards, both 0 to 1 over the tile.
+                    double fx = (x + 0.5) / size, fy = 1.0 - (y + 0.5) / size;
+                    double density = 0.0, height = 0.0;
+                    for (const Puff& p : puffs) {
+                        double dx = (fx - p.x) / p.rx, dy = (fy - p.y) / p.ry;
+                        double d = std::max(0.0, 1.0 - (dx * dx + dy * dy));
+                        if (d > density) {
+                            density = d;
+                            height = std::clamp((fy - (p.y - p.ry)) / (2.0 * p.ry), 0.0, 1.0);
+                        }
+                    }
+                    double detail = fractalNoise((left + x) / 11.0, (topRow + y) / 11.0, 4, 51u);
+                    density = density * (0.75 + 0.5 * detail) - 0.08;
+                    // Flat bellies: the lower edge is cut more sharply than the top.
+                    density *= smoothstep(0.2, 0.32, fy);
+                    double edge = 1.0 - smoothstep(0.0, 0.25, density);
+                    Colour c = mix(belly, body, smoothstep(0.1, 0.6, height));
+                    c = mix(c, top, smoothstep(0.45, 1.0, height) * light);
+                    c = mix(c, rim, edge * 0.55 * light * smoothstep(0.3, 0.8, height));
+                    c = scaled(c, 0.75 + 0.25 * light + 0.12 * (detail - 0.5));
+                    c.a = density > 0.0 ? 1.0 : 0.0;
+                    image.set(left + x, topRow + y, c);
+                }
+        }
+    }
+    return image;
+}
+
 Image paintSteel() {
     Image image(256, 64, 3);
     int bandRows = 64 / SteelBands;
@@ -229,71 +285,88 @@ Vec3d duskGlowDirection() {
 
 namespace {
 
-// Direction of the sky pixel at column x, row y of a w x h equirectangular image.
-Vec3d skyDirection(int x, int y, int w, int h, double& elevation) {
-    double azimuth = (x + 0.5) / w * 2.0 * kPi;
-    elevation = (0.5 - (y + 0.5) / h) * kPi;
-    return Vec3d(std::cos(elevation) * std::sin(azimuth), std::sin(elevation),
-                 std::cos(elevation) * std::cos(azimuth));
+// The sky point under the texel at column x, row y (row 0 at the top, v = 1), with its
+// elevation in [-1, 1]: the height against the vault's crown (or floor) there, as the
+// sine of an angle, so that round the origin it is the elevation seen from there.
+struct SkyTexel {
+    Vec3d point;
+    double elevation;
+};
+
+SkyTexel skyTexel(const SkyShape& shape, int x, int y, int w, int h) {
+    double s = (x + 0.5) / w * shape.length();
+    double phi = (1.0 - (y + 0.5) / h) * 2.0 * kPi;
+    Vec3d p = shape.point(s, phi);
+    double height = std::clamp(p.y / shape.reach(s, p.y >= 0.0), -1.0, 1.0);
+    return {p, std::asin(height) / (kPi / 2.0)};
 }
 
 } // namespace
 
-Image paintDuskSky() {
-    const int w = 512, h = 256;
+Image paintDuskSky(const SkyShape& shape) {
+    const int w = 1024, h = 512;
     Image image(w, h, 3);
     Vec3d glow = duskGlowDirection();
     Colour zenith{0.025, 0.04, 0.12}, high{0.08, 0.11, 0.26}, horizon{0.36, 0.23, 0.22};
     Colour below{0.03, 0.035, 0.04}, warm{1.0, 0.60, 0.26}, cloudDark{0.06, 0.05, 0.09};
     Colour hill{0.045, 0.05, 0.06};
+    // Along the drift the sky is an overcast deck just above the low clouds: lighter,
+    // greyer, with a warm band along the walls where the last light comes in.
+    Colour deckCrown{0.15, 0.14, 0.27}, deckHigh{0.25, 0.19, 0.31}, deckLow{0.45, 0.29, 0.29};
+    Colour deckShadow{0.10, 0.09, 0.17}, deckRim{0.66, 0.44, 0.38};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            double elevation;
-            Vec3d d = skyDirection(x, y, w, h, elevation);
-            double e = elevation / (kPi / 2.0);
+            SkyTexel texel = skyTexel(shape, x, y, w, h);
+            const Vec3d& p = texel.point;
+            double e = texel.elevation;
+            double deck = smoothstep(3000.0, 14000.0, p.z);
             Colour c;
             if (e >= 0.0) {
-                c = e < 0.25 ? mix(horizon, high, smoothstep(0.0, 0.25, e))
-                             : mix(high, zenith, smoothstep(0.25, 1.0, e));
+                Colour low = mix(horizon, deckLow, deck), mid = mix(high, deckHigh, deck);
+                Colour top = mix(zenith, deckCrown, deck);
+                c = e < 0.25 ? mix(low, mid, smoothstep(0.0, 0.25, e))
+                             : mix(mid, top, smoothstep(0.25, 1.0, e));
+                Vec3d d = p.normalized();
                 double toward = std::acos(std::clamp(d.dot(glow), -1.0, 1.0));
                 double halo = std::exp(-(toward * toward) / (0.55 * 0.55));
                 double core = std::exp(-(toward * toward) / (0.16 * 0.16));
                 c = mix(c, warm, 0.6 * halo * (1.0 - 0.5 * e));
                 c = mix(c, Colour{1.0, 0.85, 0.6}, 0.5 * core);
-                // Streaks of high cloud, bright where they face the glow.
-                double u = x / static_cast<double>(w);
-                double band = fractalNoise(u * 24.0, e * 9.0, 5, 21u);
+                // Streaks of high cloud, bright where they face the glow; along the
+                // vault they lie along the valley.
+                double band = fractalNoise(p.x / 1400.0, p.z / 3800.0 + e * 2.0, 5, 21u);
                 double cloud = smoothstep(0.55, 0.78, band) * smoothstep(0.02, 0.12, e) *
-                               (1.0 - smoothstep(0.55, 0.85, e));
-                Colour cloudColour = mix(cloudDark, Colour{0.95, 0.6, 0.35}, halo * 0.9 + 0.1);
+                               (1.0 - smoothstep(0.55, 0.85, e) * (1.0 - deck));
+                Colour lit = mix(cloudDark, Colour{0.95, 0.6, 0.35}, halo * 0.9 + 0.1);
+                Colour cloudColour =
+                    mix(lit, mix(deckShadow, deckRim, smoothstep(0.7, 0.9, band) * (1.0 - 0.6 * e)),
+                        deck);
                 c = mix(c, cloudColour, cloud * 0.8);
             } else {
                 c = mix(mix(horizon, below, 0.7), below, smoothstep(0.0, 0.06, -e));
             }
             // Distant hills along the horizon, beyond the modelled ground.
-            double u = x / static_cast<double>(w);
-            double ridge = 0.01 + 0.04 * fractalNoise(u * 10.0, 0.5, 3, 41u) *
-                                      (0.7 + 0.3 * std::sin(u * 2.0 * kPi * 3.0));
+            double ridge = 0.01 + 0.04 * fractalNoise(p.x / 2600.0, p.z / 2600.0, 3, 41u);
             if (e < ridge) c = mix(hill, below, smoothstep(0.0, -0.05, e));
             image.set(x, y, c);
         }
     return image;
 }
 
-Image paintNightSky() {
-    const int w = 512, h = 256;
+Image paintNightSky(const SkyShape& shape) {
+    const int w = 1024, h = 512;
     Image image(w, h, 3);
     Vec3d moon = Vec3d(0.55, 0.5, 0.65).normalized();
     Colour zenith{0.006, 0.01, 0.04}, horizon{0.07, 0.09, 0.17}, below{0.03, 0.03, 0.06};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            double elevation;
-            Vec3d d = skyDirection(x, y, w, h, elevation);
-            double e = elevation / (kPi / 2.0);
+            SkyTexel texel = skyTexel(shape, x, y, w, h);
+            double e = texel.elevation;
             Colour c;
             if (e >= 0.0) {
                 c = mix(horizon, zenith, smoothstep(0.0, 0.7, e));
-                double toward = std::acos(std::clamp(d.dot(moon), -1.0, 1.0));
+                double toward =
+                    std::acos(std::clamp(texel.point.normalized().dot(moon), -1.0, 1.0));
                 c = mix(c, Colour{0.35, 0.42, 0.6}, 0.5 * std::exp(-(toward * toward) / 0.12));
                 if (toward < 0.035) c = Colour{0.92, 0.94, 1.0};
                 double star = latticeHash(x, y, 77u);

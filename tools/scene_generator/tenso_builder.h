@@ -6,6 +6,3 @@
 // decks, box girders and perforated membranes overhead, trees and hanging vines, on a
 // rolling ground. The camera's corridor between the rows is kept clear.
 void buildTenso(MeshBuilder& mesh);
-
-// Ground height at (x, z); the pylons and trees stand on it.
-double groundHeight(double x, double z);

@@ -1,0 +1,206 @@
+#include "flight_builder.h"
+
+#include "baked_light.h"
+#include "ground_builder.h"
+#include "random_stream.h"
+#include "scene_textures.h"
+#include "sky_shape.h"
+#include "structure_parts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// The colonnade's two lines, as round the light; its last pylons stand at z 4600.
+const double kLeftLineX = -900.0, kRightLineX = 420.0;
+const double kFirstGantryZ = 6000.0, kGantrySpacing = 2800.0;
+const double kLastGantryZ = 104900.0;
+// The eye drifts along x = -10, y = 0: trees keep this far off it sideways.
+const double kPathX = -10.0, kTreeClearance = 900.0;
+// The deck stays below this, and right of kStartViewRight nothing is built (see
+// ground_builder.h).
+const double kCloudsFrom = 2600.0, kCloudsTo = 105000.0, kCloudsTop = 2000.0;
+
+double smoothstep(double a, double b, double x) {
+    double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+// A tapering square tower of truss panels from the ground up to `top`.
+void addTrussTower(ShapeKit& kit, double x, double z, double top, int levels) {
+    TileAtlas atlas = trussAtlas();
+    double base = groundHeight(x, z) - 30.0;
+    auto corner = [&](int level, int k) {
+        double t = static_cast<double>(level) / levels;
+        double w = 85.0 + (42.0 - 85.0) * t;
+        double sx = (k == 0 || k == 3) ? -w : w, sz = (k < 2) ? -w : w;
+        return Vec3d(x + sx, base + (top - base) * t, z + sz);
+    };
+    for (int level = 0; level < levels; ++level)
+        for (int k = 0; k < 4; ++k) {
+            int n = (k + 1) % 4;
+            kit.panel(corner(level, k), corner(level, n), corner(level + 1, n),
+                      corner(level + 1, k), atlas, 0, kTrussShades);
+        }
+}
+
+} // namespace
+
+Flight::Flight() {
+    RandomStream random(20270113u);
+    int k = 0;
+    for (double z = kFirstGantryZ; z <= kLastGantryZ; z += kGantrySpacing, ++k)
+        gantries.push_back({z, 1220.0 + 130.0 * std::sin(k * 1.3)});
+
+    // Groves on the valley floor and the slopes on its left, clear of the path and the
+    // towers; the ridge on the right is bare.
+    for (double z = 5600.0; z < 104500.0; z += random.range(1300.0, 2900.0)) {
+        double centreX = random.range(-4200.0, -1300.0);
+        int count = 1 + random.index(4);
+        for (int i = 0; i < count; ++i) {
+            Tree tree;
+            tree.x = centreX + random.range(-450.0, 450.0);
+            tree.z = z + random.range(-450.0, 450.0);
+            tree.height = random.range(850.0, 1300.0);
+            tree.crown = random.range(340.0, 480.0);
+            tree.variant = random.index(kFoliageVariants);
+            bool nearTower = false;
+            for (const Gantry& g : gantries)
+                for (double x : {kLeftLineX, kRightLineX})
+                    if (std::abs(tree.x - x) < 350.0 && std::abs(tree.z - g.z) < 350.0)
+                        nearTower = true;
+            if (tree.x > kPathX - kTreeClearance || nearTower) continue;
+            trees.push_back(tree);
+        }
+    }
+}
+
+void Flight::addGantries(ShapeKit& kit) const {
+    for (size_t i = 0; i < gantries.size(); ++i) {
+        const Gantry& g = gantries[i];
+        addTrussTower(kit, kLeftLineX, g.z, g.top, 5);
+        addTrussTower(kit, kRightLineX, g.z, g.top, 5);
+        kit.boxGirder(Vec3d(kLeftLineX + 45.0, g.top - 70.0, g.z),
+                      Vec3d(kRightLineX - 45.0, g.top - 70.0, g.z), 80.0, 80.0, false, 165.0);
+        // Every fourth gantry carries a lower deck across as well.
+        if (i % 4 == 2)
+            kit.boxGirder(Vec3d(kLeftLineX + 60.0, 640.0, g.z),
+                          Vec3d(kRightLineX - 60.0, 640.0, g.z), 110.0, 60.0, true, 150.0);
+    }
+}
+
+void Flight::addMasts(ShapeKit& kit) const {
+    for (size_t i = 0; i < gantries.size(); ++i) {
+        const Gantry& g = gantries[i];
+        for (double x : {kLeftLineX, kRightLineX}) {
+            Vec3d head(x, g.top, g.z);
+            kit.beam(head, head + Vec3d(0.0, 170.0, 0.0), 5.0, 4, SteelGrey);
+            kit.beam(head + Vec3d(-130.0, 0.0, 0.0), head + Vec3d(130.0, 0.0, 0.0), 7.0, 3,
+                     SteelRust);
+        }
+    }
+    // The main cables run on from the colonnade's last pylons (z 4600, top 1505) from
+    // head to head, sagging between them.
+    for (double x : {kLeftLineX, kRightLineX}) {
+        Vec3d previous(x, 1505.0, 4600.0);
+        for (const Gantry& g : gantries) {
+            Vec3d head(x, g.top + 165.0, g.z);
+            kit.tube(catenary(previous, head, 320.0, 6), 4.0, 4.0, 3, SteelCable);
+            previous = head;
+        }
+    }
+}
+
+void Flight::addSails(ShapeKit& kit) const {
+    for (size_t i = 0; i + 1 < gantries.size(); ++i) {
+        if (i % 3 != 1) continue;
+        const Gantry &a = gantries[i], &b = gantries[i + 1];
+        double xl = kLeftLineX + 70.0, xr = kRightLineX - 70.0;
+        double za = a.z + 110.0, zb = b.z - 110.0;
+        double high = std::min(a.top, b.top) - 120.0, low = high - 380.0;
+        // Saddles, turned one way and the other from one to the next.
+        if (i % 2 == 0)
+            addMembrane(kit, Vec3d(xl, high, za), Vec3d(xr, low, za), Vec3d(xr, high, zb),
+                        Vec3d(xl, low, zb), 6, 10);
+        else
+            addMembrane(kit, Vec3d(xl, low, za), Vec3d(xr, high, za), Vec3d(xr, low, zb),
+                        Vec3d(xl, high, zb), 6, 10);
+    }
+}
+
+void Flight::addWood(ShapeKit& kit) {
+    RandomStream random(20270114u);
+    for (Tree& tree : trees) {
+        double base = groundHeight(tree.x, tree.z) - 20.0;
+        double lean = random.range(-0.12, 0.12), leanZ = random.range(-0.12, 0.12);
+        std::vector<Vec3d> trunk;
+        for (int i = 0; i <= 3; ++i) {
+            double t = i / 3.0;
+            trunk.push_back(Vec3d(tree.x + lean * tree.height * t * t, base + tree.height * 0.7 * t,
+                                  tree.z + leanZ * tree.height * t * t));
+        }
+        kit.tube(trunk, 24.0, 11.0, 4, SteelBark);
+        Vec3d top = trunk.back();
+        tree.crownCentres.push_back(top + Vec3d(0.0, tree.crown * 0.3, 0.0));
+        for (int b = 0; b < 3; ++b) {
+            double a = b * 2.0 * kPi / 3.0 + random.range(-0.5, 0.5);
+            double reach = tree.crown * random.range(0.5, 0.75);
+            Vec3d start = lerp(trunk[1], top, random.range(0.4, 1.0));
+            Vec3d end = start + Vec3d(std::cos(a) * reach, reach * 0.6, std::sin(a) * reach);
+            kit.tube({start, end}, 8.0, 3.0, 3, SteelBark);
+            tree.crownCentres.push_back(end);
+        }
+    }
+}
+
+void Flight::addFoliage(MeshBuilder& mesh) const {
+    RandomStream random(20270115u);
+    for (const Tree& tree : trees)
+        for (const Vec3d& centre : tree.crownCentres)
+            for (int c = 0; c < 4; ++c) {
+                Vec3d offset =
+                    randomDirection(random) * (tree.crown * 0.38 * std::cbrt(random.unit()));
+                offset.y *= 0.7;
+                Vec3d facing = (offset.normalized() + randomDirection(random) * 0.8).normalized();
+                int variant = random.unit() < 0.8 ? tree.variant : random.index(kFoliageVariants);
+                foliageCard(mesh, centre + offset, facing, random.range(230.0, 320.0),
+                            random.range(0.0, kPi), variant);
+            }
+}
+
+void Flight::addClouds(MeshBuilder& mesh) const {
+    RandomStream random(20270116u);
+    TileAtlas atlas = cloudAtlas();
+    SkyShape sky;
+    for (double z = kCloudsFrom; z < kCloudsTo; z += random.range(60.0, 160.0)) {
+        // Round the structure the deck lies higher, over its masts.
+        double base = 1200.0 + 300.0 * (1.0 - smoothstep(4000.0, 8000.0, z));
+        double y = base + random.range(0.0, 700.0) * random.unit();
+        double x = random.range(-5600.0, 800.0);
+        double width = random.range(1300.0, 2600.0), height = width * random.range(0.3, 0.42);
+        // Face the eye, which drifts along +z looking back, and a little down at it.
+        Vec3d facing =
+            Vec3d(random.range(-0.35, 0.35), -0.3 + random.range(-0.15, 0.15), 1.0).normalized();
+        Vec3d right = Vec3d(0.0, 1.0, 0.0).cross(facing).normalized();
+        Vec3d up = facing.cross(right).normalized();
+        Vec3d centre(x, y, z);
+        Vec3d r = right * (width * 0.5), u = up * (height * 0.5);
+        const Vec3d corners[4] = {centre - r - u, centre + r - u, centre + r + u, centre - r + u};
+        // Clouds keep off the valley walls and inside the sky.
+        bool clear = true;
+        for (const Vec3d& c : corners)
+            clear = clear && c.y > groundHeight(c.x, c.z) + 150.0 && c.y < kCloudsTop &&
+                    c.x < kStartViewRight - 100.0 &&
+                    std::abs(c.x) < sky.halfWidthAt(c.z, c.y) - 200.0;
+        if (!clear) continue;
+        double shade = bakedShade(centre, Vec3d(0.0, 1.0, 0.0), false);
+        int level =
+            std::clamp(static_cast<int>((shade - 0.35) * 2.0 * kCloudShades), 0, kCloudShades - 1);
+        int tile = level * kCloudShapes + random.index(kCloudShapes);
+        mesh.addQuad(corners[0], corners[1], corners[2], corners[3], atlas.at(tile, 0.0, 0.0),
+                     atlas.at(tile, 1.0, 0.0), atlas.at(tile, 1.0, 1.0), atlas.at(tile, 0.0, 1.0));
+    }
+}
