@@ -33,7 +33,7 @@ double bakedShade(const Vec3d& point, const Vec3d& normal, bool twoSided) {
     if (far > 0.0) {
         double low = n.dot(kDuskLight);
         if (twoSided) low = std::abs(low) * 0.8;
-        double dusk = 0.28 + 0.22 * sky + 0.34 * std::max(0.0, low);
+        double dusk = 0.22 + 0.2 * sky + 0.36 * std::max(0.0, low);
         shade += (dusk - shade) * far;
     }
     return std::clamp(shade, 0.0, 1.0);

@@ -2,6 +2,7 @@
 
 #include "baked_light.h"
 #include "ground_builder.h"
+#include "noise.h"
 #include "random_stream.h"
 #include "scene_textures.h"
 #include "sky_shape.h"
@@ -22,7 +23,12 @@ const double kLastGantryZ = 104900.0;
 const double kPathX = -10.0, kTreeClearance = 900.0;
 // The deck stays below this, and right of kStartViewRight nothing is built (see
 // ground_builder.h).
-const double kCloudsFrom = 2600.0, kCloudsTo = 105000.0, kCloudsTop = 2000.0;
+const double kCloudsFrom = 2600.0, kCloudsTo = 105000.0, kCloudsTop = 2600.0;
+
+// Where things stand on the ground: on its coarse mesh where it has one.
+double surfaceHeight(double x, double z) {
+    return z >= kValleyMeshStart ? groundMeshHeight(x, z) : groundHeight(x, z);
+}
 
 double smoothstep(double a, double b, double x) {
     double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
@@ -32,7 +38,7 @@ double smoothstep(double a, double b, double x) {
 // A tapering square tower of truss panels from the ground up to `top`.
 void addTrussTower(ShapeKit& kit, double x, double z, double top, int levels) {
     TileAtlas atlas = trussAtlas();
-    double base = groundHeight(x, z) - 30.0;
+    double base = surfaceHeight(x, z) - 30.0;
     auto corner = [&](int level, int k) {
         double t = static_cast<double>(level) / levels;
         double w = 85.0 + (42.0 - 85.0) * t;
@@ -75,6 +81,19 @@ Flight::Flight() {
             if (tree.x > kPathX - kTreeClearance || nearTower) continue;
             trees.push_back(tree);
         }
+    }
+
+    // Bushes on the floor and up the ridge on the right, low enough to pass under the
+    // eye but kept off its path all the same.
+    for (double z = 5800.0; z < 105500.0; z += random.range(150.0, 650.0)) {
+        Bush bush;
+        double x = random.unit() < 0.3 ? random.range(420.0, 950.0) : random.range(-4200.0, 150.0);
+        if (std::abs(x - kPathX) < 330.0) continue;
+        bush.size = random.range(170.0, 300.0);
+        bush.base = Vec3d(x, surfaceHeight(x, z) - bush.size * 0.15, z);
+        bush.spin = random.range(0.0, kPi);
+        bush.variant = random.unit() < 0.6 ? 1 : random.index(3);
+        bushes.push_back(bush);
     }
 }
 
@@ -134,11 +153,11 @@ void Flight::addSails(ShapeKit& kit) const {
 void Flight::addWood(ShapeKit& kit) {
     RandomStream random(20270114u);
     for (Tree& tree : trees) {
-        double base = groundHeight(tree.x, tree.z) - 20.0;
+        double base = surfaceHeight(tree.x, tree.z) - 20.0;
         double lean = random.range(-0.12, 0.12), leanZ = random.range(-0.12, 0.12);
         std::vector<Vec3d> trunk;
-        for (int i = 0; i <= 3; ++i) {
-            double t = i / 3.0;
+        for (int i = 0; i <= 2; ++i) {
+            double t = i / 2.0;
             trunk.push_back(Vec3d(tree.x + lean * tree.height * t * t, base + tree.height * 0.7 * t,
                                   tree.z + leanZ * tree.height * t * t));
         }
@@ -148,7 +167,7 @@ void Flight::addWood(ShapeKit& kit) {
         for (int b = 0; b < 3; ++b) {
             double a = b * 2.0 * kPi / 3.0 + random.range(-0.5, 0.5);
             double reach = tree.crown * random.range(0.5, 0.75);
-            Vec3d start = lerp(trunk[1], top, random.range(0.4, 1.0));
+            Vec3d start = lerp(trunk[1], top, random.range(0.1, 1.0));
             Vec3d end = start + Vec3d(std::cos(a) * reach, reach * 0.6, std::sin(a) * reach);
             kit.tube({start, end}, 8.0, 3.0, 3, SteelBark);
             tree.crownCentres.push_back(end);
@@ -169,6 +188,47 @@ void Flight::addFoliage(MeshBuilder& mesh) const {
                 foliageCard(mesh, centre + offset, facing, random.range(230.0, 320.0),
                             random.range(0.0, kPi), variant);
             }
+    // Two upright cards crossed, a little sunk into the ground.
+    for (const Bush& bush : bushes)
+        for (int card = 0; card < 2; ++card) {
+            double a = bush.spin + card * kPi / 2.0;
+            Vec3d facing(std::cos(a), 0.15, std::sin(a));
+            foliageCard(mesh, bush.base + Vec3d(0.0, bush.size * 0.5, 0.0), facing, bush.size, 0.0,
+                        bush.variant);
+        }
+}
+
+void Flight::addRiver(MeshBuilder& mesh) const {
+    // A river winds down the valley floor, under the eye now and then; its water gives
+    // back the glow of the sky. Its surface lies flat across, just above the ground's
+    // mesh wherever it runs.
+    const double from = kValleyMeshStart + 400.0, to = kGroundFar - 700.0, step = 250.0;
+    auto bank = [&](double z, double& left, double& right, double& level) {
+        double centre = valleyCentre(z) + 300.0 + 320.0 * std::sin(z / 3100.0 + 1.3) +
+                        90.0 * std::sin(z / 900.0);
+        double half = 80.0 + 50.0 * std::sin(z / 5300.0) + 30.0 * std::sin(z / 1300.0 + 2.0);
+        left = centre - half;
+        right = centre + half;
+        level = -1e9;
+        for (double dz : {-step * 0.5, 0.0, step * 0.5})
+            for (int k = 0; k <= 4; ++k)
+                level = std::max(level, groundMeshHeight(left + (right - left) * k / 4.0, z + dz));
+        level += 7.0;
+    };
+    double left0, right0, level0;
+    bank(from, left0, right0, level0);
+    for (double z = from + step; z <= to; z += step) {
+        double left1, right1, level1;
+        bank(z, left1, right1, level1);
+        // The water's image repeats every 1000 along the river.
+        double v0 = (z - step) / 1000.0, v1 = z / 1000.0;
+        mesh.addQuad(Vec3d(left0, level0, z - step), Vec3d(right0, level0, z - step),
+                     Vec3d(right1, level1, z), Vec3d(left1, level1, z), TexPoint{0.0, v0},
+                     TexPoint{1.0, v0}, TexPoint{1.0, v1}, TexPoint{0.0, v1});
+        left0 = left1;
+        right0 = right1;
+        level0 = level1;
+    }
 }
 
 void Flight::addClouds(MeshBuilder& mesh) const {
@@ -177,16 +237,22 @@ void Flight::addClouds(MeshBuilder& mesh) const {
     SkyShape sky;
     for (double z = kCloudsFrom; z < kCloudsTo; z += random.range(60.0, 160.0)) {
         // Round the structure the deck lies higher, over its masts.
-        double base = 1200.0 + 300.0 * (1.0 - smoothstep(4000.0, 8000.0, z));
-        double y = base + random.range(0.0, 700.0) * random.unit();
+        double base = 1150.0 + 300.0 * (1.0 - smoothstep(4000.0, 8000.0, z));
+        double y = base + random.range(0.0, 550.0) * random.unit();
         double x = random.range(-5600.0, 800.0);
-        double width = random.range(1300.0, 2600.0), height = width * random.range(0.3, 0.42);
-        // Face the eye, which drifts along +z looking back, and a little down at it.
+        double width = random.range(1100.0, 2200.0), height = width * random.range(0.5, 0.65);
+        // Face the eye, which drifts along +z looking back, and a little down at it;
+        // leaning a little either way, and every other one mirrored.
         Vec3d facing =
             Vec3d(random.range(-0.35, 0.35), -0.3 + random.range(-0.15, 0.15), 1.0).normalized();
-        Vec3d right = Vec3d(0.0, 1.0, 0.0).cross(facing).normalized();
-        Vec3d up = facing.cross(right).normalized();
-        Vec3d centre(x, y, z);
+        Vec3d across = Vec3d(0.0, 1.0, 0.0).cross(facing).normalized();
+        Vec3d upright = facing.cross(across).normalized();
+        double roll = random.range(-0.08, 0.08);
+        Vec3d right = across * std::cos(roll) + upright * std::sin(roll);
+        Vec3d up = upright * std::cos(roll) - across * std::sin(roll);
+        if (random.unit() < 0.5) right = -right;
+        // The cloud's flat base lies a fifth of the way up its card.
+        Vec3d centre = Vec3d(x, y, z) + up * (height * 0.3);
         Vec3d r = right * (width * 0.5), u = up * (height * 0.5);
         const Vec3d corners[4] = {centre - r - u, centre + r - u, centre + r + u, centre - r + u};
         // Clouds keep off the valley walls and inside the sky.

@@ -13,12 +13,13 @@ class Flight {
   public:
     Flight();
 
-    void addGantries(ShapeKit& kit) const; // truss
-    void addMasts(ShapeKit& kit) const;    // steel: masts on the towers and the cables
-    void addSails(ShapeKit& kit) const;    // membrane
-    void addWood(ShapeKit& kit);           // steel: trunks and branches
-    void addFoliage(MeshBuilder& mesh) const;
+    void addGantries(ShapeKit& kit) const;    // truss
+    void addMasts(ShapeKit& kit) const;       // steel: masts on the towers and the cables
+    void addSails(ShapeKit& kit) const;       // membrane
+    void addWood(ShapeKit& kit);              // steel: trunks and branches
+    void addFoliage(MeshBuilder& mesh) const; // crowns and bushes
     void addClouds(MeshBuilder& mesh) const;
+    void addRiver(MeshBuilder& mesh) const;
 
   private:
     struct Gantry {
@@ -29,7 +30,13 @@ class Flight {
         int variant;
         std::vector<Vec3d> crownCentres;
     };
+    struct Bush {
+        Vec3d base;
+        double size, spin;
+        int variant;
+    };
 
     std::vector<Gantry> gantries;
     std::vector<Tree> trees;
+    std::vector<Bush> bushes;
 };

@@ -2,6 +2,7 @@
 
 #include "baked_light.h"
 #include "noise.h"
+#include "scene_textures.h"
 #include "sky_shape.h"
 #include "tile_atlas.h"
 
@@ -19,9 +20,10 @@ const double kStripLeft = -2200.0, kStripRight = kStartViewRight;
 const int kStripCells = 18;
 // The strip's fine rows run from kStripStart to kStripEnd; before them a row narrows
 // into the sky's cap, beyond them the long valley's coarse ones begin.
-const double kStripStart = -5400.0, kStripEnd = 5200.0;
+constexpr double kStripStart = -5400.0, kStripEnd = 5200.0;
 const int kStripRows = 60;
-const double kValleyRow = 1400.0;
+constexpr double kValleyRow = 1400.0;
+static_assert(kValleyMeshStart == kStripEnd + kValleyRow, "the coarse rows follow the strip");
 // Columns beyond the strip on the left, where the land climbs on, the same all along.
 const double kOuterLeft[] = {-5400.0, -4400.0, -3500.0, -2800.0};
 const size_t kOuter = std::size(kOuterLeft);
@@ -86,7 +88,10 @@ GroundVertex groundVertex(double x, double z) {
     // Lower the reach of the light on the ground a little: it lies far below it.
     double shade = std::min(1.0, bakedShade(v.p, v.n, false) * 0.85 + 0.03);
     v.t = ramp.at(0, shade);
-    v.t.v = 0.04 + 0.92 * fractalNoise(x / 1500.0, z / 1500.0, 3, 31u);
+    double strip = 0.04 + 0.92 * fractalNoise(x / 1500.0, z / 1500.0, 3, 31u);
+    double heath = smoothstep(0.5, 0.7, fractalNoise(x / 5000.0, z / 5000.0, 3, 37u));
+    double valley = kValleyGrassV + (kValleyHeathV - kValleyGrassV) * heath;
+    v.t.v = strip + (valley - strip) * smoothstep(3000.0, kStripEnd, z);
     return v;
 }
 
@@ -159,15 +164,40 @@ double groundHeight(double x, double z) {
     return h;
 }
 
-void addGround(MeshBuilder& mesh) {
-    // Fine columns over the strip; the valley beyond keeps every other one of them.
-    std::vector<double> fine(std::begin(kOuterLeft), std::end(kOuterLeft));
-    std::vector<double> coarse = fine;
+namespace {
+
+// Fine columns over the strip; the valley beyond keeps every other one of them.
+void groundColumns(std::vector<double>& fine, std::vector<double>& coarse) {
+    fine.assign(std::begin(kOuterLeft), std::end(kOuterLeft));
+    coarse = fine;
     for (int i = 0; i <= kStripCells; ++i) {
         double x = kStripLeft + (kStripRight - kStripLeft) * i / kStripCells;
         fine.push_back(x);
         if (i % 2 == 0) coarse.push_back(x);
     }
+}
+
+} // namespace
+
+double groundMeshHeight(double x, double z) {
+    static std::vector<double> fine, coarse;
+    if (coarse.empty()) groundColumns(fine, coarse);
+    size_t i = 0;
+    while (i + 2 < coarse.size() && x > coarse[i + 1])
+        ++i;
+    double z0 = kValleyMeshStart + std::floor((z - kValleyMeshStart) / kValleyRow) * kValleyRow;
+    double x0 = coarse[i], x1 = coarse[i + 1], z1 = z0 + kValleyRow;
+    double s = std::clamp((x - x0) / (x1 - x0), 0.0, 1.0), t = (z - z0) / kValleyRow;
+    double h00 = groundHeight(x0, z0), h10 = groundHeight(x1, z0);
+    double h01 = groundHeight(x0, z1), h11 = groundHeight(x1, z1);
+    // Each cell is cut along its diagonal from (x0, z0) to (x1, z1), as band() cuts it.
+    if (s >= t) return h00 + s * (h10 - h00) + t * (h11 - h10);
+    return h00 + t * (h01 - h00) + s * (h11 - h01);
+}
+
+void addGround(MeshBuilder& mesh) {
+    std::vector<double> fine, coarse;
+    groundColumns(fine, coarse);
 
     std::vector<GroundVertex> previous = row(fine, kGroundNear);
     for (int j = 0; j <= kStripRows; ++j) {
@@ -179,7 +209,7 @@ void addGround(MeshBuilder& mesh) {
 
     // The first coarse row is stitched onto the last fine one: two fine cells under
     // each coarse one take three triangles, so no edge ends in the middle of another.
-    std::vector<GroundVertex> next = row(coarse, kStripEnd + kValleyRow);
+    std::vector<GroundVertex> next = row(coarse, kValleyMeshStart);
     for (size_t i = 0; i < kOuter; ++i) {
         triangle(mesh, previous[i], next[i + 1], previous[i + 1]);
         triangle(mesh, previous[i], next[i], next[i + 1]);
@@ -193,7 +223,7 @@ void addGround(MeshBuilder& mesh) {
         triangle(mesh, a1, b1, a2);
     }
     previous = next;
-    for (double z = kStripEnd + 2.0 * kValleyRow; z < kGroundFar + 1.0; z += kValleyRow) {
+    for (double z = kValleyMeshStart + kValleyRow; z < kGroundFar + 1.0; z += kValleyRow) {
         next = row(coarse, z);
         band(mesh, previous, next);
         previous = next;

@@ -11,12 +11,16 @@ void addGround(MeshBuilder& mesh);
 double groundHeight(double x, double z);
 // Middle of the long valley's floor at z (the drift path runs along x = -10).
 double valleyCentre(double z);
+// Height of the ground as its mesh has it (flat between its corners) at (x, z), for z
+// over the long valley's coarse rows (from kValleyMeshStart on).
+double groundMeshHeight(double x, double z);
+constexpr double kValleyMeshStart = 6600.0;
 
 // The ground's extent along z: beyond the eye's last position, and round the far end
 // of the structure a little into the sky's cap. The two ends are the extent of the
 // whole structure, and place the partition's first cut (its z extent in 16 slabs) at
 // z 1450: the start view draws the slab it stands in, up to there, and not the one
 // beyond, which lies wholly outside its frustum for the first seconds of the drift
-// while nothing of the structure stands right of kStartViewRight (nor above 2000).
+// while nothing of the structure stands right of kStartViewRight (nor above 2600).
 const double kGroundNear = -5800.0, kGroundFar = 110200.0;
 const double kStartViewRight = 1100.0;

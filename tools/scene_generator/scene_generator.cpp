@@ -82,7 +82,8 @@ std::vector<std::string> generateScene(const std::string& directory) {
                                            {"membrane", "membrane.png"},
                                            {"foliage", "foliage.png"},
                                            {"ground", "ground.png"},
-                                           {"cloud", "cloud.png"}}));
+                                           {"cloud", "cloud.png"},
+                                           {"water", "water.png"}}));
 
     MeshBuilder ikal(4);
     buildIkal(ikal);
@@ -105,6 +106,7 @@ std::vector<std::string> generateScene(const std::string& directory) {
     out.image("membrane.png", paintMembrane());
     out.image("foliage.png", paintFoliage());
     out.image("cloud.png", paintClouds());
+    out.image("water.png", paintWater());
     out.image("ground.png", paintGround());
     out.image("ikal.png", paintHull());
     out.image("sky1.png", paintDuskSky(skyShape));

@@ -180,52 +180,82 @@ Image paintClouds() {
     TileAtlas atlas = cloudAtlas();
     Image image(512, 512, 4);
     int size = atlas.tilePixels();
-    Colour belly{0.13, 0.11, 0.19}, body{0.30, 0.24, 0.33}, top{0.70, 0.52, 0.50};
-    Colour rim{0.92, 0.66, 0.52};
+    Colour belly{0.18, 0.16, 0.25}, body{0.38, 0.31, 0.41}, lit{0.86, 0.66, 0.60};
+    Colour rim{1.0, 0.80, 0.62};
+    // Per shape: how high the heap rises over its flat base.
+    const double heapHeight[kCloudShapes] = {0.36, 0.56, 0.46, 0.26};
     for (int shape = 0; shape < kCloudShapes; ++shape) {
-        // A heap of soft puffs, wider than high, flat underneath.
+        // Puffs of many sizes scattered through a low dome, larger in its middle.
         struct Puff {
-            double x, y, rx, ry;
+            double x, y, r;
         };
         std::vector<Puff> puffs;
         RandomStream random(3000u + static_cast<uint64_t>(shape));
-        for (int i = 0; i < 9; ++i) {
-            double rx = random.range(0.12, 0.24), ry = rx * random.range(0.55, 0.8);
-            double x = random.range(0.18 + rx * 0.5, 0.82 - rx * 0.5);
-            double y = random.range(0.42, 0.62) - ry * 0.3;
-            puffs.push_back({x, y, rx, ry});
+        while (puffs.size() < 44) {
+            double x = random.range(0.08, 0.92), y = random.range(0.24, 0.24 + heapHeight[shape]);
+            double across = (x - 0.5) / 0.42, up = (y - 0.24) / heapHeight[shape];
+            if (across * across + up * up > 1.0) continue;
+            double middle = 1.0 - across * across;
+            puffs.push_back({x, y, (0.05 + 0.1 * middle) * random.range(0.7, 1.3)});
         }
+        auto density = [&](double fx, double fy) {
+            double d = 0.0;
+            for (const Puff& p : puffs) {
+                double dx = (fx - p.x) / p.r, dy = (fy - p.y) / (p.r * 0.85);
+                d = std::max(d, 1.0 - std::sqrt(dx * dx + dy * dy));
+            }
+            return d * smoothstep(0.18, 0.27, fy); // a flat base
+        };
         for (int level = 0; level < kCloudShades; ++level) {
             int tile = level * kCloudShapes + shape;
-            double light = 0.35 + 0.65 * level / (kCloudShades - 1.0);
+            double light = 0.45 + 0.55 * level / (kCloudShades - 1.0);
             int left = atlas.tileLeft(tile), topRow = atlas.tileTop(tile);
             for (int y = 0; y < size; ++y)
                 for (int x = 0; x < size; ++x) {
                     // fx across, fy upwards, both 0 to 1 over the tile.
                     double fx = (x + 0.5) / size, fy = 1.0 - (y + 0.5) / size;
-                    double density = 0.0, height = 0.0;
-                    for (const Puff& p : puffs) {
-                        double dx = (fx - p.x) / p.rx, dy = (fy - p.y) / p.ry;
-                        double d = std::max(0.0, 1.0 - (dx * dx + dy * dy));
-                        if (d > density) {
-                            density = d;
-                            height = std::clamp((fy - (p.y - p.ry)) / (2.0 * p.ry), 0.0, 1.0);
-                        }
+                    double noise = fractalNoise((left + x) / 9.0, (topRow + y) / 9.0, 4, 51u);
+                    double d = density(fx, fy);
+                    // Noise frays the edges and leaves the inside whole.
+                    d -= 0.5 * noise * (1.0 - std::min(1.0, d * 2.0)) + 0.02;
+                    if (d <= 0.0) {
+                        image.set(left + x, topRow + y, Colour{0.3, 0.25, 0.32, 0.0});
+                        continue;
                     }
-                    double detail = fractalNoise((left + x) / 11.0, (topRow + y) / 11.0, 4, 51u);
-                    density = density * (0.75 + 0.5 * detail) - 0.08;
-                    // Flat bellies: the lower edge is cut more sharply than the top.
-                    density *= smoothstep(0.2, 0.32, fy);
-                    double edge = 1.0 - smoothstep(0.0, 0.25, density);
-                    Colour c = mix(belly, body, smoothstep(0.1, 0.6, height));
-                    c = mix(c, top, smoothstep(0.45, 1.0, height) * light);
-                    c = mix(c, rim, edge * 0.55 * light * smoothstep(0.3, 0.8, height));
-                    c = scaled(c, 0.75 + 0.25 * light + 0.12 * (detail - 0.5));
-                    c.a = density > 0.0 ? 1.0 : 0.0;
+                    // Lit from the upper left: how much cloud lies between the point and
+                    // the light decides how bright it is.
+                    double depth = 0.0;
+                    for (int step = 1; step <= 6; ++step)
+                        depth += density(fx - 0.018 * step, fy + 0.022 * step);
+                    double sunlit = std::exp(-depth * 0.7);
+                    double height = smoothstep(0.2, 0.75, fy);
+                    Colour c = mix(belly, body, height * 0.6 + sunlit * 0.4);
+                    c = mix(c, lit, sunlit * (0.4 + 0.6 * height) * light);
+                    double edge = 1.0 - smoothstep(0.0, 0.1, d);
+                    c = mix(c, rim, edge * sunlit * 0.5 * light);
+                    c = scaled(c, 0.82 + 0.18 * light + 0.12 * (noise - 0.5));
+                    c.a = 1.0;
                     image.set(left + x, topRow + y, c);
                 }
         }
     }
+    return image;
+}
+
+Image paintWater() {
+    Image image(64, 128, 3);
+    Colour bank{0.10, 0.11, 0.11}, deep{0.36, 0.31, 0.45}, sheen{0.74, 0.60, 0.66};
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 64; ++x) {
+            double across = std::abs((x + 0.5) / 64.0 - 0.5) * 2.0;
+            // Long ripples along the flow catch the light in streaks; the lower half
+            // mirrors the upper one, so that the image repeats along the river unseen.
+            int along = y < 64 ? y : 127 - y;
+            double ripple = fractalNoise(x / 5.0, along / 32.0, 3, 61u);
+            Colour c = mix(deep, sheen, smoothstep(0.5, 0.8, ripple) * (1.0 - across * 0.8));
+            c = mix(c, bank, smoothstep(0.7, 1.0, across));
+            image.set(x, y, c);
+        }
     return image;
 }
 
@@ -273,6 +303,12 @@ Image paintGround() {
                 s < 0.5 ? mix(grassDark, grassMid, s * 2) : mix(grassMid, grassLit, s * 2 - 1);
             Colour soil =
                 s < 0.5 ? mix(soilDark, soilMid, s * 2) : mix(soilMid, soilLit, s * 2 - 1);
+            if (y >= kValleyGroundRows) {
+                // The long valley's rows: its cells are large, and grain stretched over
+                // them would draw stripes. Grass above, heath below.
+                image.set(x, y, y < kValleyGroundRows + 4 ? grass : mix(grass, soil, 0.55));
+                continue;
+            }
             double grain = 0.9 + 0.2 * valueNoise(x / 3.0, y / 3.0, 5u);
             image.set(x, y, scaled(mix(grass, soil, smoothstep(0.3, 0.8, v)), grain));
         }

@@ -38,8 +38,14 @@ Image paintMembrane();
 Image paintFoliage();
 // Low dusk clouds, alpha-tested: their tops catch the last light, their bellies do not.
 Image paintClouds();
+// Still water giving back the dusk: u across the river, v along it (repeating).
+Image paintWater();
 Image paintSteel();
+// The ground: u the brightness, v from grass (v near 1) to soil; the last rows, from
+// kValleyGroundRows on (v below 1 / 32), are plain grass and heath without grain.
 Image paintGround();
+const int kValleyGroundRows = 248;
+const double kValleyGrassV = 0.021, kValleyHeathV = 0.0059;
 Image paintHull();
 // The sky vault's images, laid over its two parameters as buildSky maps them: dusk
 // for the sky that is drawn, night for the other one.

@@ -32,7 +32,7 @@ std::vector<double> ringParameters(const SkyShape& shape) {
 } // namespace
 
 void buildSky(MeshBuilder& mesh, const SkyShape& shape, const std::string& material) {
-    const int columns = 40;
+    const int columns = 36;
     mesh.beginGroup("sky", material);
     const std::vector<double> rings = ringParameters(shape);
     auto texAt = [&](size_t ring, int column) {

@@ -291,6 +291,9 @@ void buildTenso(MeshBuilder& mesh) {
     mesh.beginGroup("clouds", "cloud");
     flight.addClouds(mesh);
 
+    mesh.beginGroup("river", "water");
+    flight.addRiver(mesh);
+
     mesh.beginGroup("ground", "ground");
     addGround(mesh);
 }
