@@ -206,7 +206,9 @@ void Flight::addRiver(MeshBuilder& mesh) const {
     auto bank = [&](double z, double& left, double& right, double& level) {
         double centre = valleyCentre(z) + 300.0 + 320.0 * std::sin(z / 3100.0 + 1.3) +
                         90.0 * std::sin(z / 900.0);
-        double half = 80.0 + 50.0 * std::sin(z / 5300.0) + 30.0 * std::sin(z / 1300.0 + 2.0);
+        // It rises as a stream from nothing.
+        double half = (80.0 + 50.0 * std::sin(z / 5300.0) + 30.0 * std::sin(z / 1300.0 + 2.0)) *
+                      smoothstep(from - 200.0, from + 3000.0, z);
         left = centre - half;
         right = centre + half;
         level = -1e9;
