@@ -23,7 +23,7 @@ const double kLastGantryZ = 104900.0;
 const double kPathX = -10.0, kTreeClearance = 900.0;
 // The deck stays below this, and right of kStartViewRight nothing is built (see
 // ground_builder.h).
-const double kCloudsFrom = 2600.0, kCloudsTo = 105000.0, kCloudsTop = 2600.0;
+const double kCloudsFrom = 2600.0, kCloudsTo = 105000.0, kCloudsTop = 2000.0;
 
 // Where things stand on the ground: on its coarse mesh where it has one.
 double surfaceHeight(double x, double z) {
@@ -63,7 +63,7 @@ Flight::Flight() {
 
     // Groves on the valley floor and the slopes on its left, clear of the path and the
     // towers; the ridge on the right is bare.
-    for (double z = 5600.0; z < 104500.0; z += random.range(1300.0, 2900.0)) {
+    for (double z = 5600.0; z < 104500.0; z += random.range(1600.0, 3400.0)) {
         double centreX = random.range(-4200.0, -1300.0);
         int count = 1 + random.index(4);
         for (int i = 0; i < count; ++i) {
@@ -143,10 +143,10 @@ void Flight::addSails(ShapeKit& kit) const {
         // Saddles, turned one way and the other from one to the next.
         if (i % 2 == 0)
             addMembrane(kit, Vec3d(xl, high, za), Vec3d(xr, low, za), Vec3d(xr, high, zb),
-                        Vec3d(xl, low, zb), 6, 10);
+                        Vec3d(xl, low, zb), 6, 8);
         else
             addMembrane(kit, Vec3d(xl, low, za), Vec3d(xr, high, za), Vec3d(xr, low, zb),
-                        Vec3d(xl, high, zb), 6, 10);
+                        Vec3d(xl, high, zb), 6, 8);
     }
 }
 
@@ -239,10 +239,13 @@ void Flight::addClouds(MeshBuilder& mesh) const {
     SkyShape sky;
     for (double z = kCloudsFrom; z < kCloudsTo; z += random.range(60.0, 160.0)) {
         // Round the structure the deck lies higher, over its masts.
-        double base = 1150.0 + 300.0 * (1.0 - smoothstep(4000.0, 8000.0, z));
-        double y = base + random.range(0.0, 550.0) * random.unit();
+        double base = 1060.0 + 250.0 * (1.0 - smoothstep(4000.0, 8000.0, z));
+        double y = base + random.range(0.0, 400.0) * random.unit();
         double x = random.range(-5600.0, 800.0);
-        double width = random.range(1100.0, 2200.0), height = width * random.range(0.5, 0.65);
+        double width = random.range(1100.0, 2200.0), aspect = random.range(0.5, 0.65);
+        // Clouds that would rise above the deck's top come smaller.
+        double height = std::min(width * aspect, (kCloudsTop - 30.0 - y) / 0.85);
+        width = height / aspect;
         // Face the eye, which drifts along +z looking back, and a little down at it;
         // leaning a little either way, and every other one mirrored.
         Vec3d facing =

@@ -19,8 +19,8 @@ constexpr double kValleyMeshStart = 6600.0;
 // The ground's extent along z: beyond the eye's last position, and round the far end
 // of the structure a little into the sky's cap. The two ends are the extent of the
 // whole structure, and place the partition's first cut (its z extent in 16 slabs) at
-// z 1450: the start view draws the slab it stands in, up to there, and not the one
-// beyond, which lies wholly outside its frustum for the first seconds of the drift
-// while nothing of the structure stands right of kStartViewRight (nor above 2600).
-const double kGroundNear = -5800.0, kGroundFar = 110200.0;
+// z 1887: the start view draws the slab it stands in, up to there, and not the one
+// beyond, which lies wholly outside its frustum for the first 17 s of the drift as
+// long as nothing of the structure stands right of kStartViewRight nor above 2000.
+const double kGroundNear = -5800.0, kGroundFar = 117200.0;
 const double kStartViewRight = 1100.0;

@@ -39,4 +39,4 @@ class SkyShape {
 // The cap round the origin: inside the fog's start, round the structure.
 const double kSkyRadius = 6000.0, kSkyCapDepth = 7000.0;
 // Where the long vault ends along +z: beyond the eye's 35 minutes of drift.
-const double kVaultEndZ = 112000.0;
+const double kVaultEndZ = 118000.0;
