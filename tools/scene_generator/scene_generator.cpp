@@ -14,6 +14,17 @@ struct MaterialEntry {
     std::string name, image;
 };
 
+// Runs of the structure along z: short over the structure round the light, which the
+// start view looks into from close by, longer along the drift.
+std::vector<double> structureRuns() {
+    std::vector<double> cuts;
+    for (double z = -5600.0; z < 5200.0; z += 700.0)
+        cuts.push_back(z);
+    for (double z = 5200.0; z < 117000.0; z += 5000.0)
+        cuts.push_back(z);
+    return cuts;
+}
+
 std::string materialLibrary(const std::vector<MaterialEntry>& materials) {
     // No comment lines: the program's reader reports every line it has no parser for.
     std::string text;
@@ -74,6 +85,7 @@ std::vector<std::string> generateScene(const std::string& directory) {
 
     MeshBuilder tenso(1);
     buildTenso(tenso);
+    tenso.drawInRuns(structureRuns(), +1);
     out.text("TENSO.OBJ", tenso.objText("Quorvel structure: pylons, cables, girders, membranes, "
                                         "trees and ground",
                                         "TENSO.MTL"));
