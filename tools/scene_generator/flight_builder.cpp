@@ -2,7 +2,6 @@
 
 #include "baked_light.h"
 #include "ground_builder.h"
-#include "noise.h"
 #include "random_stream.h"
 #include "scene_textures.h"
 #include "sky_shape.h"
@@ -155,12 +154,8 @@ void Flight::addWood(ShapeKit& kit) {
     for (Tree& tree : trees) {
         double base = surfaceHeight(tree.x, tree.z) - 20.0;
         double lean = random.range(-0.12, 0.12), leanZ = random.range(-0.12, 0.12);
-        std::vector<Vec3d> trunk;
-        for (int i = 0; i <= 2; ++i) {
-            double t = i / 2.0;
-            trunk.push_back(Vec3d(tree.x + lean * tree.height * t * t, base + tree.height * 0.7 * t,
-                                  tree.z + leanZ * tree.height * t * t));
-        }
+        std::vector<Vec3d> trunk =
+            leaningTrunk(Vec3d(tree.x, base, tree.z), tree.height, lean, leanZ, 2);
         kit.tube(trunk, 24.0, 11.0, 4, SteelBark);
         Vec3d top = trunk.back();
         tree.crownCentres.push_back(top + Vec3d(0.0, tree.crown * 0.3, 0.0));

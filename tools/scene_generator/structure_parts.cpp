@@ -42,6 +42,17 @@ void foliageCard(MeshBuilder& mesh, const Vec3d& centre, const Vec3d& facing, do
                  atlas.at(tile, 0.0, 1.0));
 }
 
+std::vector<Vec3d> leaningTrunk(const Vec3d& base, double height, double leanX, double leanZ,
+                                int segments) {
+    std::vector<Vec3d> trunk;
+    for (int i = 0; i <= segments; ++i) {
+        double t = static_cast<double>(i) / segments;
+        trunk.push_back(base +
+                        Vec3d(leanX * height * t * t, height * 0.7 * t, leanZ * height * t * t));
+    }
+    return trunk;
+}
+
 Vec3d randomDirection(RandomStream& random) {
     double z = random.range(-1.0, 1.0), a = random.range(0.0, 2.0 * kPi);
     double r = std::sqrt(1.0 - z * z);

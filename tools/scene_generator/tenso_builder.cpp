@@ -3,7 +3,6 @@
 #include "baked_light.h"
 #include "flight_builder.h"
 #include "ground_builder.h"
-#include "noise.h"
 #include "random_stream.h"
 #include "scene_textures.h"
 #include "shape_kit.h"
@@ -101,13 +100,9 @@ struct Tree {
 void addTreeWood(ShapeKit& kit, const Tree& tree, RandomStream& random,
                  std::vector<Vec3d>& crownCentres) {
     double base = groundHeight(tree.x, tree.z) - 20.0;
-    std::vector<Vec3d> trunk;
     double lean = random.range(-0.15, 0.15), leanZ = random.range(-0.15, 0.15);
-    for (int i = 0; i <= 6; ++i) {
-        double t = i / 6.0;
-        trunk.push_back(Vec3d(tree.x + lean * tree.height * t * t, base + tree.height * 0.7 * t,
-                              tree.z + leanZ * tree.height * t * t));
-    }
+    std::vector<Vec3d> trunk =
+        leaningTrunk(Vec3d(tree.x, base, tree.z), tree.height, lean, leanZ, 6);
     kit.tube(trunk, 26.0, 12.0, 6, SteelBark);
     Vec3d top = trunk.back();
     crownCentres.push_back(top + Vec3d(0.0, tree.crown * 0.35, 0.0));
