@@ -152,11 +152,8 @@ void Flight::addSails(ShapeKit& kit) const {
 void Flight::addWood(ShapeKit& kit) {
     RandomStream random(20270114u);
     for (Tree& tree : trees) {
-        double base = surfaceHeight(tree.x, tree.z) - 20.0;
-        double lean = random.range(-0.12, 0.12), leanZ = random.range(-0.12, 0.12);
-        std::vector<Vec3d> trunk =
-            leaningTrunk(Vec3d(tree.x, base, tree.z), tree.height, lean, leanZ, 2);
-        kit.tube(trunk, 24.0, 11.0, 4, SteelBark);
+        Vec3d base(tree.x, surfaceHeight(tree.x, tree.z) - 20.0, tree.z);
+        std::vector<Vec3d> trunk = addTrunk(kit, random, base, tree.height, 0.12, 2, 24.0, 11.0, 4);
         Vec3d top = trunk.back();
         tree.crownCentres.push_back(top + Vec3d(0.0, tree.crown * 0.3, 0.0));
         for (int b = 0; b < 3; ++b) {

@@ -42,14 +42,17 @@ void foliageCard(MeshBuilder& mesh, const Vec3d& centre, const Vec3d& facing, do
                  atlas.at(tile, 0.0, 1.0));
 }
 
-std::vector<Vec3d> leaningTrunk(const Vec3d& base, double height, double leanX, double leanZ,
-                                int segments) {
+std::vector<Vec3d> addTrunk(ShapeKit& kit, RandomStream& random, const Vec3d& base, double height,
+                            double maxLean, int segments, double radiusBase, double radiusTop,
+                            int sides) {
+    double leanX = random.range(-maxLean, maxLean), leanZ = random.range(-maxLean, maxLean);
     std::vector<Vec3d> trunk;
     for (int i = 0; i <= segments; ++i) {
         double t = static_cast<double>(i) / segments;
         trunk.push_back(base +
                         Vec3d(leanX * height * t * t, height * 0.7 * t, leanZ * height * t * t));
     }
+    kit.tube(trunk, radiusBase, radiusTop, sides, SteelBark);
     return trunk;
 }
 

@@ -16,10 +16,11 @@ std::vector<Vec3d> catenary(const Vec3d& a, const Vec3d& b, double sag, int segm
 void foliageCard(MeshBuilder& mesh, const Vec3d& centre, const Vec3d& facing, double size,
                  double spin, int variant);
 
-// The points of a trunk rising from base to 0.7 of height, bending by lean (a share
-// of its height, in x and z) towards its top.
-std::vector<Vec3d> leaningTrunk(const Vec3d& base, double height, double leanX, double leanZ,
-                                int segments);
+// A bark trunk rising from base to 0.7 of height, leaning by up to maxLean of its
+// height in x and in z towards its top; returns the points of its axis.
+std::vector<Vec3d> addTrunk(ShapeKit& kit, RandomStream& random, const Vec3d& base, double height,
+                            double maxLean, int segments, double radiusBase, double radiusTop,
+                            int sides);
 
 // A direction uniformly distributed over the sphere.
 Vec3d randomDirection(RandomStream& random);

@@ -99,11 +99,8 @@ struct Tree {
 
 void addTreeWood(ShapeKit& kit, const Tree& tree, RandomStream& random,
                  std::vector<Vec3d>& crownCentres) {
-    double base = groundHeight(tree.x, tree.z) - 20.0;
-    double lean = random.range(-0.15, 0.15), leanZ = random.range(-0.15, 0.15);
-    std::vector<Vec3d> trunk =
-        leaningTrunk(Vec3d(tree.x, base, tree.z), tree.height, lean, leanZ, 6);
-    kit.tube(trunk, 26.0, 12.0, 6, SteelBark);
+    Vec3d base(tree.x, groundHeight(tree.x, tree.z) - 20.0, tree.z);
+    std::vector<Vec3d> trunk = addTrunk(kit, random, base, tree.height, 0.15, 6, 26.0, 12.0, 6);
     Vec3d top = trunk.back();
     crownCentres.push_back(top + Vec3d(0.0, tree.crown * 0.35, 0.0));
     for (int b = 0; b < 6; ++b) {
