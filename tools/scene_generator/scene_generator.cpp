@@ -87,7 +87,8 @@ std::vector<std::string> generateScene(const std::string& directory) {
     buildTenso(tenso);
     tenso.drawInRuns(structureRuns(), +1);
     out.text("TENSO.OBJ", tenso.objText("Quorvel structure: pylons, cables, girders, membranes, "
-                                        "trees and ground",
+                                        "trees and ground; along the drift a valley with "
+                                        "gantries, groves, a river and low clouds",
                                         "TENSO.MTL"));
     out.text("TENSO.MTL", materialLibrary({{"steel", "steel.png"},
                                            {"truss", "truss.png"},
