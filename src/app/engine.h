@@ -56,8 +56,8 @@ class Engine {
     // The light-shaft program linked and texture unit 0 can be selected: without
     // either the frame is drawn without its post-process quad.
     bool postProcessUsable = false;
-    // The light projects from behind the eye (window depth beyond 1): its mirrored
-    // screen position would draw shafts towards a point where no light is.
+    // The light lies behind the eye (or in its plane): its mirrored screen position
+    // would draw shafts towards a point where no light is.
     bool lightBehindEye = false;
     // F1 shows the panel of keys and current values over the frame; off at start.
     bool helpPanelShown = false;

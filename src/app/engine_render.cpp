@@ -198,7 +198,11 @@ void Engine::projectLight() {
         y = 0.0;
         z = 0.0;
     }
-    lightBehindEye = z > 1.0;
+    // The eye looks down its -z axis. A window depth beyond 1 would also be true of a
+    // light beyond the far plane, still in front of the eye and still lighting the fog.
+    const double eyeZ = modelview[2] * light->position[0] + modelview[6] * light->position[1] +
+                        modelview[10] * light->position[2] + modelview[14];
+    lightBehindEye = eyeZ >= 0.0;
     lightPositionOnScreen[0] = static_cast<float>(x * 0.001953125);
     lightPositionOnScreen[1] = static_cast<float>(y / 384.0);
 }

@@ -567,6 +567,36 @@ TEST(PostProcess, AddsNothingForALightBehindTheEye) {
     EXPECT_FALSE(scene.engine.lightBehindEye);
 }
 
+// A drifting eye carries the light past the far plane (100000): both sides of it lie
+// deep in the fog, so the frame must not change there.
+TEST(PostProcess, ShaftsGoOnUnchangedWhenTheLightPassesTheFarPlane) {
+    Scene scene;
+    ASSERT_TRUE(scene.engine.postProcessUsable);
+    auto frameWithLightAt = [&](float z, Image* withoutShafts) {
+        scene.engine.light->position[2] = z;
+        scene.engine.beginFrame();
+        scene.engine.renderOcclusionPass();
+        scene.engine.renderScenePass();
+        if (withoutShafts) *withoutShafts = readBackBuffer();
+        scene.engine.renderPostProcess();
+        EXPECT_FALSE(scene.engine.lightBehindEye) << "light at z " << z;
+        Image frame = readBackBuffer();
+        // The overlay puts back the state the next frame starts from.
+        scene.engine.renderOverlay();
+        return frame;
+    };
+    Image withoutShafts;
+    const Image inside = frameWithLightAt(-99000.0f, &withoutShafts);
+    const Image beyond = frameWithLightAt(-101000.0f, nullptr);
+    int largest = 0;
+    for (size_t i = 0; i < inside.pixels.size(); ++i)
+        largest = std::max(largest, std::abs(int(inside.pixels[i]) - int(beyond.pixels[i])));
+    EXPECT_LE(largest, 2);
+    // The fogged background still feeds the shafts on both sides.
+    const Rgba a = beyond.at(1000, 600), b = withoutShafts.at(1000, 600);
+    EXPECT_GT((a.r - b.r) + (a.g - b.g) + (a.b - b.b), 30);
+}
+
 struct LightCase {
     const char* name;
     float x, y, z;

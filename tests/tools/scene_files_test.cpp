@@ -1,8 +1,12 @@
 // The committed scene in ressources/: that it is exactly what the generator writes, that
 // it keeps to the OBJ and MTL subset the readers understand, and that it is laid out for
 // the program's fixed camera, light, craft placement and sky turn.
+#include "app/engine.h"
 #include "app/resources.h"
 #include "gl/texture_loader.h"
+#include "bsp/bsp_node.h"
+#include "camera/camera.h"
+#include "camera/frustum.h"
 #include "model/model.h"
 #include "scene_generator.h"
 #include "support/gl_test_context.h"
@@ -303,30 +307,171 @@ struct Bounds {
     }
 };
 
-double length(const Point& p) {
-    return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+Point operator-(const Point& a, const Point& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Point cross(const Point& a, const Point& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double dot(const Point& a, const Point& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-TEST(SceneLayout, StructureIsLargeOpenAndInsideTheSky) {
+// Whether the triangle touches the box, by separating axes: the box's three, the
+// triangle's normal, and the nine crossings of their edges.
+bool triangleMeetsBox(const Point (&corner)[3], const Bounds& box) {
+    const Point centre{(box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2,
+                       (box.low.z + box.high.z) / 2};
+    const Point half{(box.high.x - box.low.x) / 2, (box.high.y - box.low.y) / 2,
+                     (box.high.z - box.low.z) / 2};
+    const Point v[3] = {corner[0] - centre, corner[1] - centre, corner[2] - centre};
+    const Point edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+    auto separates = [&](const Point& axis) {
+        double low = 1e300, high = -1e300;
+        for (const Point& p : v) {
+            low = std::min(low, dot(p, axis));
+            high = std::max(high, dot(p, axis));
+        }
+        double reach =
+            half.x * std::abs(axis.x) + half.y * std::abs(axis.y) + half.z * std::abs(axis.z);
+        return low > reach || high < -reach;
+    };
+    const Point axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const Point& axis : axes)
+        if (separates(axis)) return false;
+    if (separates(cross(edges[0], edges[1]))) return false;
+    for (const Point& edge : edges)
+        for (const Point& axis : axes)
+            if (separates(cross(edge, axis))) return false;
+    return true;
+}
+
+// The drift of the eye: from (-10, 0, 60) along +z at 50 units a second of unpaused
+// time, always aimed at (-1000, 600, -2000), for the 35 minutes a demo is left running.
+const Point kEyeStart{-10.0, 0.0, 60.0};
+const double kDriftPerSecond = 50.0;
+const int kDriftSeconds = 35 * 60;
+Point eyeAt(int second) {
+    return {kEyeStart.x, kEyeStart.y, kEyeStart.z + kDriftPerSecond * second};
+}
+
+// A sky model as the program shows it, turned 180 degrees about x, with its triangles
+// filed by z so that rays across z meet only a few of them.
+class ShownSky {
+  public:
+    explicit ShownSky(const char* name) : obj(name) {
+        for (size_t i = 0; i < obj.trianglePositions.size(); ++i) {
+            Bounds b;
+            for (int k = 0; k < 3; ++k)
+                b.add(shown(i, k));
+            for (int slot = slotOf(b.low.z); slot <= slotOf(b.high.z); ++slot)
+                slots[slot].push_back(i);
+        }
+    }
+
+    Point shown(size_t triangle, int k) const {
+        Point p = obj.corner(triangle, k);
+        return {p.x, -p.y, -p.z};
+    }
+
+    // Distances at which a ray from `from` along a direction across z (z = 0) meets
+    // the sky's surface.
+    std::vector<double> hits(const Point& from, const Point& direction) const {
+        std::vector<double> distances;
+        auto found = slots.find(slotOf(from.z));
+        if (found == slots.end()) return distances;
+        for (size_t i : found->second) {
+            const Point a = shown(i, 0), b = shown(i, 1), c = shown(i, 2);
+            const Point e1 = b - a, e2 = c - a, p = cross(direction, e2);
+            const double det = dot(e1, p);
+            if (std::abs(det) < 1e-12) continue;
+            const Point t = from - a;
+            const double u = dot(t, p) / det;
+            const Point q = cross(t, e1);
+            const double v = dot(direction, q) / det;
+            const double d = dot(e2, q) / det;
+            // Half-open edges, so that a ray through a shared edge counts once.
+            if (u >= 0.0 && v >= 0.0 && u + v < 1.0 && d > 0.0) distances.push_back(d);
+        }
+        return distances;
+    }
+
+    // Inside: every ray up, down and to both sides leaves through the sky once. The
+    // rays start a little off the point and lean a little, so that none runs along
+    // the rings and columns of the mesh.
+    bool encloses(const Point& p) const {
+        const Point from{p.x, p.y, p.z + 0.37};
+        const Point directions[4] = {
+            {0.0123, 1, 0}, {-0.0087, -1, 0}, {1, 0.0111, 0}, {-1, -0.0093, 0}};
+        for (const Point& d : directions)
+            if (hits(from, d).size() != 1) return false;
+        return true;
+    }
+
+    ObjFile obj;
+
+  private:
+    static int slotOf(double z) { return int(std::floor(z / 1000.0)); }
+    std::map<int, std::vector<size_t>> slots;
+};
+
+TEST(SceneLayout, StructureGoesOnAlongTheWholeDriftInsideTheSky) {
     ObjFile tenso("TENSO.OBJ");
     ASSERT_GE(tenso.trianglePositions.size(), 20000u);
     EXPECT_GE(tenso.usedMaterials.size(), 3u);
     Bounds bounds;
-    double farthest = 0.0;
-    for (size_t i = 0; i < tenso.trianglePositions.size(); ++i)
-        for (int k = 0; k < 3; ++k) {
-            Point p = tenso.corner(i, k);
-            bounds.add(p);
-            farthest = std::max(farthest, length(p));
-            // The camera drifts from (-10, 0, 60) along +z and the craft flies near
-            // (-30..-300, 70); nothing may stand in their way.
-            bool onPath = p.x > -350.0 && p.x < 120.0 && p.y > -150.0 && p.y < 250.0 &&
-                          p.z > -3100.0 && p.z < 3200.0;
-            ASSERT_FALSE(onPath) << "vertex at " << p.x << " " << p.y << " " << p.z;
+    for (const Point& p : tenso.positions)
+        bounds.add(p);
+    // Ground and structure stand round the eye all the way, not only at its start.
+    EXPECT_LT(bounds.low.z, -5000.0);
+    EXPECT_GT(bounds.high.z, eyeAt(kDriftSeconds).z);
+
+    ShownSky sky("SKY1.OBJ");
+    int outside = 0;
+    for (const Point& p : tenso.positions)
+        if (!sky.encloses(p) && ++outside <= 5)
+            ADD_FAILURE() << "structure outside the sky at " << p.x << " " << p.y << " " << p.z;
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(SceneLayout, NothingStandsOnTheEyesOrTheCraftsPath) {
+    ObjFile tenso("TENSO.OBJ");
+    // The craft flies from (-30, 70, -3000) along +z, drifting to -x, until it passes
+    // the eye after about 20 s; the eye drifts on for 35 minutes. Both keep a margin.
+    Bounds craft{{-350.0, -150.0, -3100.0}, {120.0, 250.0, 3200.0}};
+    Bounds eye{{-250.0, -200.0, 0.0}, {230.0, 250.0, eyeAt(kDriftSeconds).z + 200.0}};
+    int blocking = 0;
+    for (size_t i = 0; i < tenso.trianglePositions.size(); ++i) {
+        const Point corner[3] = {tenso.corner(i, 0), tenso.corner(i, 1), tenso.corner(i, 2)};
+        for (const Bounds* path : {&craft, &eye})
+            if (triangleMeetsBox(corner, *path) && ++blocking <= 5)
+                ADD_FAILURE() << "triangle " << i << " at " << corner[0].x << " " << corner[0].y
+                              << " " << corner[0].z << " stands on the "
+                              << (path == &eye ? "eye's" : "craft's") << " path";
+    }
+    EXPECT_EQ(blocking, 0);
+}
+
+TEST(SceneLayout, EyeStaysInsideTheSkyAndUnderItsCrownAllAlongTheDrift) {
+    for (const char* model : {"SKY1.OBJ", "SKY2.OBJ"}) {
+        ShownSky sky(model);
+        int failures = 0;
+        for (int second = 0; second <= kDriftSeconds && failures < 5; ++second) {
+            const Point eye = eyeAt(second);
+            if (!sky.encloses(eye)) {
+                ++failures;
+                ADD_FAILURE() << model << ": the eye leaves the sky after " << second << " s";
+                continue;
+            }
+            // Within the fog's start (7000), or the sky above is only fog.
+            const double crown = sky.hits(eye, {0, 1, 0}).at(0);
+            if (crown > 6500.0) {
+                ++failures;
+                ADD_FAILURE() << model << ": the crown is " << crown << " above the eye after "
+                              << second << " s";
+            }
         }
-    EXPECT_GT(bounds.high.z - bounds.low.z, 6000.0);
-    // The dome's flat faces lie a little inside its radius.
-    EXPECT_LT(farthest, 0.99 * kSkyRadius) << "the structure pierces the sky";
+    }
 }
 
 TEST(SceneLayout, CraftPointsItsNoseTowardsMinusZAlongItsRollAxis) {
@@ -353,29 +498,84 @@ TEST(SceneLayout, CraftPointsItsNoseTowardsMinusZAlongItsRollAxis) {
     EXPECT_GT(rear, 2.0 * front);
 }
 
-TEST(SceneLayout, SkiesAreStoredUpsideDownAroundTheScene) {
+// Polygons per frame as the program counts them, over both passes: the structure
+// culled by the partition against the drifting eye's frustum in both, the craft whole
+// in both, the sky whole once. Everything in front of the eye out to the far plane is
+// drawn, fogged or not, so what the eye has passed costs again as it looks back.
+TEST(SceneLayout, PolygonsPerFrameStayWithinTheBudgetAllAlongTheDrift) {
+    requireGlContext();
+    std::string savedDirectory = resourceDirectory;
+    resourceDirectory = kRessources + "/";
+    ::testing::internal::CaptureStdout();
+    Model tenso(1.0f, Vec3());
+    tenso.loadObj("TENSO.OBJ");
+    tenso.buildBsp();
+    Model ikal(3.8f, Vec3(0.0f, 0.0f, 10.0f));
+    ikal.loadObj("IKAL.OBJ");
+    Model sky(1.0f, Vec3());
+    sky.loadObj("SKY1.OBJ");
+    ::testing::internal::GetCapturedStdout();
+    resourceDirectory = savedDirectory;
+
+    auto faces = [](const std::vector<FaceGroup*>& groups) {
+        long count = 0;
+        for (const FaceGroup* group : groups)
+            count += long(group->faces.size());
+        return count;
+    };
+    Engine engine{Engine::Detached{}};
+    engine.camera = new Camera(Vec3(float(kEyeStart.x), float(kEyeStart.y), float(kEyeStart.z)),
+                               Vec3(-1000.0f, 600.0f, -2000.0f), 10.0f, 100000.0f);
+    const long fixed = 2 * faces(ikal.groups) + faces(sky.groups);
+    long most = 0, atStart = 0;
+    int mostAt = 0;
+    std::vector<FaceGroup*> visible;
+    for (int second = 0; second <= kDriftSeconds; ++second) {
+        engine.camera->eye.z = float(eyeAt(second).z);
+        engine.camera->frustum->update();
+        visible.clear();
+        tenso.cullNode(tenso.bspRoot, visible);
+        const long polygons = 2 * faces(visible) + fixed;
+        if (second == 1) atStart = polygons;
+        if (polygons > most) {
+            most = polygons;
+            mostAt = second;
+        }
+    }
+    delete engine.camera;
+    engine.camera = nullptr;
+    std::printf("polygons per frame: %ld at the start, at most %ld (after %d s)\n", atStart, most,
+                mostAt);
+    EXPECT_LE(most, 160000) << "after " << mostAt << " s";
+}
+
+TEST(SceneLayout, SkiesAreStoredUpsideDownWithTheirImageAlongThem) {
     for (const char* model : {"SKY1.OBJ", "SKY2.OBJ"}) {
-        ObjFile sky(model);
-        ASSERT_FALSE(sky.trianglePositions.empty()) << model;
-        double nearest = 1e30;
-        for (const Point& p : sky.positions)
-            nearest = std::min(nearest, length(p));
-        // Round the camera's drift of a minute, and inside the fog's start.
-        EXPECT_GT(nearest, 5000.0) << model;
-        EXPECT_LT(nearest, 6500.0) << model;
-        // The top of the image (the zenith) must be stored at -y: the program turns the
-        // sky 180 degrees about x before drawing it.
-        for (size_t i = 0; i < sky.trianglePositions.size(); ++i)
+        ShownSky sky(model);
+        const ObjFile& obj = sky.obj;
+        ASSERT_FALSE(obj.trianglePositions.empty()) << model;
+        // The image runs along the sky with u and round it with v: its middle row is
+        // the crown, its top and bottom rows the floor. The program turns the sky 180
+        // degrees about x before drawing it, so the crown is stored at -y.
+        std::vector<std::pair<double, double>> alongUAndZ;
+        for (size_t i = 0; i < obj.trianglePositions.size(); ++i)
             for (int k = 0; k < 3; ++k) {
-                double v = sky.texCoords[static_cast<size_t>(sky.triangleTexCoords[i][k])].second;
-                Point p = sky.corner(i, k);
-                if (v > 0.9) {
-                    ASSERT_LT(p.y, 0.0) << model << " zenith stored at +y";
+                auto [u, v] = obj.texCoords[size_t(obj.triangleTexCoords[i][k])];
+                Point p = sky.shown(i, k);
+                alongUAndZ.push_back({u, p.z});
+                // The poles belong to every row.
+                if (std::hypot(p.x, p.y) < 1.0) continue;
+                if (std::abs(v - 0.5) < 0.1) {
+                    ASSERT_GT(p.y, 0.0) << model << ": crown of the image stored at +y";
                 }
-                if (v < 0.1) {
-                    ASSERT_GT(p.y, 0.0) << model << " nadir stored at -y";
+                if (std::abs(v - 0.5) > 0.4) {
+                    ASSERT_LT(p.y, 0.0) << model << ": floor of the image stored at -y";
                 }
             }
+        std::sort(alongUAndZ.begin(), alongUAndZ.end());
+        for (size_t i = 1; i < alongUAndZ.size(); ++i)
+            ASSERT_GE(alongUAndZ[i].second, alongUAndZ[i - 1].second - 1.0)
+                << model << ": u does not grow along z at u " << alongUAndZ[i].first;
     }
 }
 

@@ -2,10 +2,17 @@
 
 #include "number_format.h"
 
+#include <algorithm>
+
 MeshBuilder::MeshBuilder(int positionDecimals_) : positionDecimals(positionDecimals_) {}
 
 void MeshBuilder::beginGroup(const std::string& name, const std::string& material) {
-    groups.push_back(Group{name, material, {}});
+    groups.push_back(Group{name, material, {}, {}});
+}
+
+void MeshBuilder::drawInRuns(std::vector<double> cuts, int towards) {
+    runCuts = std::move(cuts);
+    runTowards = towards;
 }
 
 int MeshBuilder::intern(const std::string& text, std::vector<std::string>& lines,
@@ -41,6 +48,7 @@ void MeshBuilder::addSmoothTriangle(const Vec3d p[3], const Vec3d n[3], const Te
     int a = positionIndex(p[0]), b = positionIndex(p[1]), c = positionIndex(p[2]);
     if (a == b || b == c || a == c) return;
     std::vector<Corner>& corners = groups.back().corners;
+    groups.back().reach.push_back(std::max({p[0].z, p[1].z, p[2].z}));
     int positions[3] = {a, b, c};
     for (int k = 0; k < 3; ++k)
         corners.push_back(Corner{positions[k], texCoordIndex(t[k]), normalIndex(n[k])});
@@ -84,16 +92,36 @@ std::string MeshBuilder::objText(const std::string& title,
         text += "vn " + line + "\n";
     for (const Group& group : groups) {
         if (group.corners.empty()) continue;
-        text += "g " + group.name + "\n";
-        text += "usemtl " + group.material + "\n";
-        for (size_t i = 0; i < group.corners.size(); i += 3) {
-            text += "f";
-            for (size_t k = i; k < i + 3; ++k) {
-                const Corner& c = group.corners[k];
-                text += " " + std::to_string(c.position) + "/" + std::to_string(c.texCoord) + "/" +
-                        std::to_string(c.normal);
+        // The run of each triangle: 0 when the group is written whole.
+        const size_t triangles = group.corners.size() / 3;
+        std::vector<size_t> runOf(triangles, 0);
+        size_t runs = 1;
+        if (runTowards != 0) {
+            runs = runCuts.size() + 1;
+            for (size_t t = 0; t < triangles; ++t) {
+                size_t run = std::upper_bound(runCuts.begin(), runCuts.end(), group.reach[t]) -
+                             runCuts.begin();
+                runOf[t] = runTowards > 0 ? runs - 1 - run : run;
             }
-            text += "\n";
+        }
+        for (size_t run = 0; run < runs; ++run) {
+            bool started = false;
+            for (size_t t = 0; t < triangles; ++t) {
+                if (runOf[t] != run) continue;
+                if (!started) {
+                    text += "g " + group.name;
+                    if (runs > 1) text += "_" + std::to_string(run);
+                    text += "\nusemtl " + group.material + "\n";
+                    started = true;
+                }
+                text += "f";
+                for (size_t k = 3 * t; k < 3 * t + 3; ++k) {
+                    const Corner& c = group.corners[k];
+                    text += " " + std::to_string(c.position) + "/" + std::to_string(c.texCoord) +
+                            "/" + std::to_string(c.normal);
+                }
+                text += "\n";
+            }
         }
     }
     return text;

@@ -17,6 +17,15 @@ class MeshBuilder {
   public:
     explicit MeshBuilder(int positionDecimals);
 
+    // Writes every group as runs along z instead: the triangles between two cuts (by
+    // their largest z) form a group of their own, named after the group and the run,
+    // and the runs come nearest first for an eye looking towards -z from +z (towards
+    // +1) or from -z towards +z (towards -1); within a run the triangles keep the order
+    // they were added in. Small groups that lie wholly in front of the eye are drawn
+    // without clipping, and near ones first spare the depth test the hidden ones.
+    // cuts must ascend.
+    void drawInRuns(std::vector<double> cuts, int towards);
+
     // Starts a new group; the triangles added after it belong to it.
     void beginGroup(const std::string& name, const std::string& material);
 
@@ -40,6 +49,8 @@ class MeshBuilder {
     struct Group {
         std::string name, material;
         std::vector<Corner> corners;
+        // Per triangle: the largest z of its corners.
+        std::vector<double> reach;
     };
 
     int positionIndex(const Vec3d& p);
@@ -49,6 +60,8 @@ class MeshBuilder {
                       std::unordered_map<std::string, int>& index);
 
     int positionDecimals;
+    std::vector<double> runCuts;
+    int runTowards = 0;
     std::vector<std::string> positionLines, texCoordLines, normalLines;
     std::unordered_map<std::string, int> positionIndexByText, texCoordIndexByText,
         normalIndexByText;

@@ -14,6 +14,17 @@ struct MaterialEntry {
     std::string name, image;
 };
 
+// Runs of the structure along z: short over the structure round the light, which the
+// start view looks into from close by, longer along the drift.
+std::vector<double> structureRuns() {
+    std::vector<double> cuts;
+    for (double z = -5600.0; z < 5200.0; z += 700.0)
+        cuts.push_back(z);
+    for (double z = 5200.0; z < 117000.0; z += 5000.0)
+        cuts.push_back(z);
+    return cuts;
+}
+
 std::string materialLibrary(const std::vector<MaterialEntry>& materials) {
     // No comment lines: the program's reader reports every line it has no parser for.
     std::string text;
@@ -74,27 +85,32 @@ std::vector<std::string> generateScene(const std::string& directory) {
 
     MeshBuilder tenso(1);
     buildTenso(tenso);
+    tenso.drawInRuns(structureRuns(), +1);
     out.text("TENSO.OBJ", tenso.objText("Quorvel structure: pylons, cables, girders, membranes, "
-                                        "trees and ground",
+                                        "trees and ground; along the drift a valley with "
+                                        "gantries, groves, a river and low clouds",
                                         "TENSO.MTL"));
     out.text("TENSO.MTL", materialLibrary({{"steel", "steel.png"},
                                            {"truss", "truss.png"},
                                            {"membrane", "membrane.png"},
                                            {"foliage", "foliage.png"},
-                                           {"ground", "ground.png"}}));
+                                           {"ground", "ground.png"},
+                                           {"cloud", "cloud.png"},
+                                           {"water", "water.png"}}));
 
     MeshBuilder ikal(4);
     buildIkal(ikal);
     out.text("IKAL.OBJ", ikal.objText("Quorvel craft, nose towards -z", "IKAL.MTL"));
     out.text("IKAL.MTL", materialLibrary({{"hull", "ikal.png"}}));
 
+    SkyShape skyShape;
     MeshBuilder sky1(2);
-    buildSky(sky1, kSkyRadius, "dusk");
+    buildSky(sky1, skyShape, "dusk");
     out.text("SKY1.OBJ", sky1.objText("Quorvel sky at dusk", "SKY1.MTL"));
     out.text("SKY1.MTL", materialLibrary({{"dusk", "sky1.png"}}));
 
     MeshBuilder sky2(2);
-    buildSky(sky2, kSkyRadius, "night");
+    buildSky(sky2, skyShape, "night");
     out.text("SKY2.OBJ", sky2.objText("Quorvel sky at night", "SKY2.MTL"));
     out.text("SKY2.MTL", materialLibrary({{"night", "sky2.png"}}));
 
@@ -102,9 +118,11 @@ std::vector<std::string> generateScene(const std::string& directory) {
     out.image("truss.png", paintTruss());
     out.image("membrane.png", paintMembrane());
     out.image("foliage.png", paintFoliage());
+    out.image("cloud.png", paintClouds());
+    out.image("water.png", paintWater());
     out.image("ground.png", paintGround());
     out.image("ikal.png", paintHull());
-    out.image("sky1.png", paintDuskSky());
-    out.image("sky2.png", paintNightSky());
+    out.image("sky1.png", paintDuskSky(skyShape));
+    out.image("sky2.png", paintNightSky(skyShape));
     return out.result();
 }

@@ -7,6 +7,3 @@
 // every image those name. Returns the names of the files written, or an empty list when
 // a file could not be written (the message goes to standard error).
 std::vector<std::string> generateScene(const std::string& directory);
-
-// Sky dome radius: inside the fog's start, yet round the structure and the camera's drift.
-const double kSkyRadius = 6000.0;

@@ -44,6 +44,9 @@ TileAtlas membraneAtlas() {
 TileAtlas foliageAtlas() {
     return TileAtlas(4, 4, 512);
 }
+TileAtlas cloudAtlas() {
+    return TileAtlas(4, 4, 512);
+}
 
 Image paintTruss() {
     TileAtlas atlas = trussAtlas();
@@ -173,6 +176,89 @@ Image paintFoliage() {
     return image;
 }
 
+Image paintClouds() {
+    TileAtlas atlas = cloudAtlas();
+    Image image(512, 512, 4);
+    int size = atlas.tilePixels();
+    Colour belly{0.18, 0.16, 0.25}, body{0.38, 0.31, 0.41}, lit{0.86, 0.66, 0.60};
+    Colour rim{1.0, 0.80, 0.62};
+    // Per shape: how high the heap rises over its flat base.
+    const double heapHeight[kCloudShapes] = {0.36, 0.56, 0.46, 0.26};
+    for (int shape = 0; shape < kCloudShapes; ++shape) {
+        // Puffs of many sizes scattered through a low dome, larger in its middle.
+        struct Puff {
+            double x, y, r;
+        };
+        std::vector<Puff> puffs;
+        RandomStream random(3000u + static_cast<uint64_t>(shape));
+        while (puffs.size() < 44) {
+            double x = random.range(0.08, 0.92), y = random.range(0.24, 0.24 + heapHeight[shape]);
+            double across = (x - 0.5) / 0.42, up = (y - 0.24) / heapHeight[shape];
+            if (across * across + up * up > 1.0) continue;
+            double middle = 1.0 - across * across;
+            puffs.push_back({x, y, (0.05 + 0.1 * middle) * random.range(0.7, 1.3)});
+        }
+        auto density = [&](double fx, double fy) {
+            double d = 0.0;
+            for (const Puff& p : puffs) {
+                double dx = (fx - p.x) / p.r, dy = (fy - p.y) / (p.r * 0.85);
+                d = std::max(d, 1.0 - std::sqrt(dx * dx + dy * dy));
+            }
+            return d * smoothstep(0.18, 0.27, fy); // a flat base
+        };
+        for (int level = 0; level < kCloudShades; ++level) {
+            int tile = level * kCloudShapes + shape;
+            double light = 0.45 + 0.55 * level / (kCloudShades - 1.0);
+            int left = atlas.tileLeft(tile), topRow = atlas.tileTop(tile);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    // fx across, fy upwards, both 0 to 1 over the tile.
+                    double fx = (x + 0.5) / size, fy = 1.0 - (y + 0.5) / size;
+                    double noise = fractalNoise((left + x) / 9.0, (topRow + y) / 9.0, 4, 51u);
+                    double d = density(fx, fy);
+                    // Noise frays the edges and leaves the inside whole.
+                    d -= 0.5 * noise * (1.0 - std::min(1.0, d * 2.0)) + 0.02;
+                    if (d <= 0.0) {
+                        image.set(left + x, topRow + y, Colour{0.3, 0.25, 0.32, 0.0});
+                        continue;
+                    }
+                    // Lit from the upper left: how much cloud lies between the point and
+                    // the light decides how bright it is.
+                    double depth = 0.0;
+                    for (int step = 1; step <= 6; ++step)
+                        depth += density(fx - 0.018 * step, fy + 0.022 * step);
+                    double sunlit = std::exp(-depth * 0.7);
+                    double height = smoothstep(0.2, 0.75, fy);
+                    Colour c = mix(belly, body, height * 0.6 + sunlit * 0.4);
+                    c = mix(c, lit, sunlit * (0.4 + 0.6 * height) * light);
+                    double edge = 1.0 - smoothstep(0.0, 0.1, d);
+                    c = mix(c, rim, edge * sunlit * 0.5 * light);
+                    c = scaled(c, 0.82 + 0.18 * light + 0.12 * (noise - 0.5));
+                    c.a = 1.0;
+                    image.set(left + x, topRow + y, c);
+                }
+        }
+    }
+    return image;
+}
+
+Image paintWater() {
+    Image image(64, 128, 3);
+    Colour bank{0.10, 0.11, 0.11}, deep{0.36, 0.31, 0.45}, sheen{0.74, 0.60, 0.66};
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 64; ++x) {
+            double across = std::abs((x + 0.5) / 64.0 - 0.5) * 2.0;
+            // Long ripples along the flow catch the light in streaks; the lower half
+            // mirrors the upper one, so that the image repeats along the river unseen.
+            int along = y < 64 ? y : 127 - y;
+            double ripple = fractalNoise(x / 5.0, along / 32.0, 3, 61u);
+            Colour c = mix(deep, sheen, smoothstep(0.5, 0.8, ripple) * (1.0 - across * 0.8));
+            c = mix(c, bank, smoothstep(0.7, 1.0, across));
+            image.set(x, y, c);
+        }
+    return image;
+}
+
 Image paintSteel() {
     Image image(256, 64, 3);
     int bandRows = 64 / SteelBands;
@@ -217,6 +303,12 @@ Image paintGround() {
                 s < 0.5 ? mix(grassDark, grassMid, s * 2) : mix(grassMid, grassLit, s * 2 - 1);
             Colour soil =
                 s < 0.5 ? mix(soilDark, soilMid, s * 2) : mix(soilMid, soilLit, s * 2 - 1);
+            if (y >= kValleyGroundRows) {
+                // The long valley's rows: its cells are large, and grain stretched over
+                // them would draw stripes. Grass above, heath below.
+                image.set(x, y, y < kValleyGroundRows + 4 ? grass : mix(grass, soil, 0.55));
+                continue;
+            }
             double grain = 0.9 + 0.2 * valueNoise(x / 3.0, y / 3.0, 5u);
             image.set(x, y, scaled(mix(grass, soil, smoothstep(0.3, 0.8, v)), grain));
         }
@@ -229,71 +321,88 @@ Vec3d duskGlowDirection() {
 
 namespace {
 
-// Direction of the sky pixel at column x, row y of a w x h equirectangular image.
-Vec3d skyDirection(int x, int y, int w, int h, double& elevation) {
-    double azimuth = (x + 0.5) / w * 2.0 * kPi;
-    elevation = (0.5 - (y + 0.5) / h) * kPi;
-    return Vec3d(std::cos(elevation) * std::sin(azimuth), std::sin(elevation),
-                 std::cos(elevation) * std::cos(azimuth));
+// The sky point under the texel at column x, row y (row 0 at the top, v = 1), with its
+// elevation in [-1, 1]: the height against the vault's crown (or floor) there, as the
+// sine of an angle, so that round the origin it is the elevation seen from there.
+struct SkyTexel {
+    Vec3d point;
+    double elevation;
+};
+
+SkyTexel skyTexel(const SkyShape& shape, int x, int y, int w, int h) {
+    double s = (x + 0.5) / w * shape.length();
+    double phi = (1.0 - (y + 0.5) / h) * 2.0 * kPi;
+    Vec3d p = shape.point(s, phi);
+    double height = std::clamp(p.y / shape.reach(s, p.y >= 0.0), -1.0, 1.0);
+    return {p, std::asin(height) / (kPi / 2.0)};
 }
 
 } // namespace
 
-Image paintDuskSky() {
-    const int w = 512, h = 256;
+Image paintDuskSky(const SkyShape& shape) {
+    const int w = 1024, h = 512;
     Image image(w, h, 3);
     Vec3d glow = duskGlowDirection();
     Colour zenith{0.025, 0.04, 0.12}, high{0.08, 0.11, 0.26}, horizon{0.36, 0.23, 0.22};
     Colour below{0.03, 0.035, 0.04}, warm{1.0, 0.60, 0.26}, cloudDark{0.06, 0.05, 0.09};
     Colour hill{0.045, 0.05, 0.06};
+    // Along the drift the sky is an overcast deck just above the low clouds: lighter,
+    // greyer, with a warm band along the walls where the last light comes in.
+    Colour deckCrown{0.15, 0.14, 0.27}, deckHigh{0.25, 0.19, 0.31}, deckLow{0.45, 0.29, 0.29};
+    Colour deckShadow{0.10, 0.09, 0.17}, deckRim{0.66, 0.44, 0.38};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            double elevation;
-            Vec3d d = skyDirection(x, y, w, h, elevation);
-            double e = elevation / (kPi / 2.0);
+            SkyTexel texel = skyTexel(shape, x, y, w, h);
+            const Vec3d& p = texel.point;
+            double e = texel.elevation;
+            double deck = smoothstep(3000.0, 14000.0, p.z);
             Colour c;
             if (e >= 0.0) {
-                c = e < 0.25 ? mix(horizon, high, smoothstep(0.0, 0.25, e))
-                             : mix(high, zenith, smoothstep(0.25, 1.0, e));
+                Colour low = mix(horizon, deckLow, deck), mid = mix(high, deckHigh, deck);
+                Colour top = mix(zenith, deckCrown, deck);
+                c = e < 0.25 ? mix(low, mid, smoothstep(0.0, 0.25, e))
+                             : mix(mid, top, smoothstep(0.25, 1.0, e));
+                Vec3d d = p.normalized();
                 double toward = std::acos(std::clamp(d.dot(glow), -1.0, 1.0));
                 double halo = std::exp(-(toward * toward) / (0.55 * 0.55));
                 double core = std::exp(-(toward * toward) / (0.16 * 0.16));
                 c = mix(c, warm, 0.6 * halo * (1.0 - 0.5 * e));
                 c = mix(c, Colour{1.0, 0.85, 0.6}, 0.5 * core);
-                // Streaks of high cloud, bright where they face the glow.
-                double u = x / static_cast<double>(w);
-                double band = fractalNoise(u * 24.0, e * 9.0, 5, 21u);
+                // Streaks of high cloud, bright where they face the glow; along the
+                // vault they lie along the valley.
+                double band = fractalNoise(p.x / 1400.0, p.z / 3800.0 + e * 2.0, 5, 21u);
                 double cloud = smoothstep(0.55, 0.78, band) * smoothstep(0.02, 0.12, e) *
-                               (1.0 - smoothstep(0.55, 0.85, e));
-                Colour cloudColour = mix(cloudDark, Colour{0.95, 0.6, 0.35}, halo * 0.9 + 0.1);
+                               (1.0 - smoothstep(0.55, 0.85, e) * (1.0 - deck));
+                Colour lit = mix(cloudDark, Colour{0.95, 0.6, 0.35}, halo * 0.9 + 0.1);
+                Colour cloudColour =
+                    mix(lit, mix(deckShadow, deckRim, smoothstep(0.7, 0.9, band) * (1.0 - 0.6 * e)),
+                        deck);
                 c = mix(c, cloudColour, cloud * 0.8);
             } else {
                 c = mix(mix(horizon, below, 0.7), below, smoothstep(0.0, 0.06, -e));
             }
             // Distant hills along the horizon, beyond the modelled ground.
-            double u = x / static_cast<double>(w);
-            double ridge = 0.01 + 0.04 * fractalNoise(u * 10.0, 0.5, 3, 41u) *
-                                      (0.7 + 0.3 * std::sin(u * 2.0 * kPi * 3.0));
+            double ridge = 0.01 + 0.04 * fractalNoise(p.x / 2600.0, p.z / 2600.0, 3, 41u);
             if (e < ridge) c = mix(hill, below, smoothstep(0.0, -0.05, e));
             image.set(x, y, c);
         }
     return image;
 }
 
-Image paintNightSky() {
-    const int w = 512, h = 256;
+Image paintNightSky(const SkyShape& shape) {
+    const int w = 1024, h = 512;
     Image image(w, h, 3);
     Vec3d moon = Vec3d(0.55, 0.5, 0.65).normalized();
     Colour zenith{0.006, 0.01, 0.04}, horizon{0.07, 0.09, 0.17}, below{0.03, 0.03, 0.06};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            double elevation;
-            Vec3d d = skyDirection(x, y, w, h, elevation);
-            double e = elevation / (kPi / 2.0);
+            SkyTexel texel = skyTexel(shape, x, y, w, h);
+            double e = texel.elevation;
             Colour c;
             if (e >= 0.0) {
                 c = mix(horizon, zenith, smoothstep(0.0, 0.7, e));
-                double toward = std::acos(std::clamp(d.dot(moon), -1.0, 1.0));
+                double toward =
+                    std::acos(std::clamp(texel.point.normalized().dot(moon), -1.0, 1.0));
                 c = mix(c, Colour{0.35, 0.42, 0.6}, 0.5 * std::exp(-(toward * toward) / 0.12));
                 if (toward < 0.035) c = Colour{0.92, 0.94, 1.0};
                 double star = latticeHash(x, y, 77u);

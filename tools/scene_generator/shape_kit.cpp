@@ -69,13 +69,14 @@ void ShapeKit::panel(const Vec3d& a, const Vec3d& b, const Vec3d& c, const Vec3d
 }
 
 void ShapeKit::boxGirder(const Vec3d& a, const Vec3d& b, double width, double height,
-                         bool floorGrating) {
+                         bool floorGrating, double segmentLength) {
     TileAtlas atlas = trussAtlas();
     Vec3d along = b - a;
     double length = along.length();
     Vec3d side, up;
     perpendicularFrame(along, side, up);
-    int segments = std::max(1, static_cast<int>(std::lround(length / height)));
+    double segment = segmentLength > 0.0 ? segmentLength : height;
+    int segments = std::max(1, static_cast<int>(std::lround(length / segment)));
     Vec3d hw = side * (width * 0.5), hh = up * (height * 0.5);
     for (int i = 0; i < segments; ++i) {
         Vec3d p = lerp(a, b, static_cast<double>(i) / segments);

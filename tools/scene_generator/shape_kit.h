@@ -21,9 +21,11 @@ class ShapeKit {
     // firstTile and levels select the run of tiles (darkest first).
     void panel(const Vec3d& a, const Vec3d& b, const Vec3d& c, const Vec3d& d,
                const TileAtlas& atlas, int firstTile, int levels, int tileStride = 1);
-    // A box girder from a to b made of panels, cut into near-square segments.
-    // Its floor uses the grating tiles when floorGrating is set.
-    void boxGirder(const Vec3d& a, const Vec3d& b, double width, double height, bool floorGrating);
+    // A box girder from a to b made of panels, cut into segments about segmentLength
+    // long (its height when 0: near-square panels). Its floor uses the grating tiles
+    // when floorGrating is set.
+    void boxGirder(const Vec3d& a, const Vec3d& b, double width, double height, bool floorGrating,
+                   double segmentLength = 0.0);
 
   private:
     MeshBuilder& mesh;

@@ -1,6 +1,8 @@
 #include "sky_builder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 const double kPi = 3.14159265358979323846;
@@ -9,35 +11,49 @@ const double kPi = 3.14159265358979323846;
 Vec3d stored(const Vec3d& shown) {
     return Vec3d(shown.x, -shown.y, -shown.z);
 }
+
+// The rings of the mesh, as meridian parameters: dense over the caps, where the
+// surface curves, and where the vault changes its section; sparse along the rest,
+// where the texture coordinates run on linearly.
+std::vector<double> ringParameters(const SkyShape& shape) {
+    std::vector<double> rings;
+    const int capRings = 12;
+    for (int i = 0; i < capRings; ++i)
+        rings.push_back(shape.capEnd() * i / capRings);
+    const double vaultLength = shape.vaultEnd() - shape.capEnd();
+    for (double z = 0.0; z < vaultLength - 1.0; z += z < 16000.0 ? 1000.0 : 4000.0)
+        rings.push_back(shape.capEnd() + z);
+    const int endRings = 6;
+    for (int i = 0; i <= endRings; ++i)
+        rings.push_back(shape.vaultEnd() + (shape.length() - shape.vaultEnd()) * i / endRings);
+    return rings;
+}
+
 } // namespace
 
-void buildSky(MeshBuilder& mesh, double radius, const std::string& material) {
-    const int columns = 48, rows = 24;
+void buildSky(MeshBuilder& mesh, const SkyShape& shape, const std::string& material) {
+    const int columns = 36;
     mesh.beginGroup("sky", material);
-    auto direction = [&](int column, int row) {
-        double azimuth = column * 2.0 * kPi / columns;
-        double elevation = -kPi / 2.0 + row * kPi / rows;
-        return Vec3d(std::cos(elevation) * std::sin(azimuth), std::sin(elevation),
-                     std::cos(elevation) * std::cos(azimuth));
+    const std::vector<double> rings = ringParameters(shape);
+    auto texAt = [&](size_t ring, int column) {
+        return TexPoint{rings[ring] / shape.length(), static_cast<double>(column) / columns};
     };
-    auto texAt = [&](int column, int row) {
-        // At a pole every column meets; the middle of the cell keeps the seam even.
-        double u = static_cast<double>(column) / columns;
-        return TexPoint{u, static_cast<double>(row) / rows};
-    };
-    for (int row = 0; row < rows; ++row)
+    auto phiAt = [&](int column) { return column * 2.0 * kPi / columns; };
+    for (size_t ring = 0; ring + 1 < rings.size(); ++ring)
         for (int column = 0; column < columns; ++column) {
             int c1 = column + 1;
-            Vec3d d[4] = {direction(column, row), direction(c1, row), direction(c1, row + 1),
-                          direction(column, row + 1)};
-            TexPoint t[4] = {texAt(column, row), texAt(c1, row), texAt(c1, row + 1),
-                             texAt(column, row + 1)};
-            if (row == 0) t[0].u = t[1].u = (column + 0.5) / columns;
-            if (row == rows - 1) t[2].u = t[3].u = (column + 0.5) / columns;
+            Vec3d shown[4] = {shape.point(rings[ring], phiAt(column)),
+                              shape.point(rings[ring], phiAt(c1)),
+                              shape.point(rings[ring + 1], phiAt(c1)),
+                              shape.point(rings[ring + 1], phiAt(column))};
+            TexPoint t[4] = {texAt(ring, column), texAt(ring, c1), texAt(ring + 1, c1),
+                             texAt(ring + 1, column)};
             Vec3d p[4], n[4];
             for (int k = 0; k < 4; ++k) {
-                p[k] = stored(d[k] * radius);
-                n[k] = stored(-d[k]); // seen from inside
+                p[k] = stored(shown[k]);
+                // Seen from inside: towards the axis, or the middle of a cap.
+                Vec3d axis(0.0, 0.0, std::clamp(shown[k].z, 0.0, kVaultEndZ));
+                n[k] = stored(axis - shown[k]);
             }
             int tri[2][3] = {{0, 2, 1}, {0, 3, 2}};
             for (auto& corners : tri) {

@@ -1,10 +1,12 @@
 #include "tenso_builder.h"
 
 #include "baked_light.h"
-#include "noise.h"
+#include "flight_builder.h"
+#include "ground_builder.h"
 #include "random_stream.h"
 #include "scene_textures.h"
 #include "shape_kit.h"
+#include "structure_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +27,6 @@ const double kDeckY = 700.0;
 const double kCrossGirderY = 1330.0;
 // Nothing is built closer than this to the line the camera and the craft follow.
 const double kCorridorLeft = -420.0, kCorridorRight = 200.0, kCorridorTop = 420.0;
-// The ground is a strip along z: kept narrow in x, the partition's z slabs behind the
-// camera fall wholly behind it and are culled. Beyond the strip the sky shows land.
-const double kGroundLeft = -2200.0, kGroundRight = 1100.0;
-const double kGroundNear = -5400.0, kGroundFar = 5200.0;
 
 double pylonZ(int i) {
     return kFirstPylonZ + kPylonSpacing * i;
@@ -68,20 +66,6 @@ void addPylon(ShapeKit& kit, double x, double z, double top, int levels) {
     kit.beam(head + Vec3d(0.0, 220.0, 0.0), head + Vec3d(180.0, 0.0, 0.0), 2.0, 4, SteelCable);
 }
 
-std::vector<Vec3d> catenary(const Vec3d& a, const Vec3d& b, double sag, int segments) {
-    std::vector<Vec3d> points;
-    for (int i = 0; i <= segments; ++i) {
-        double t = static_cast<double>(i) / segments;
-        Vec3d p = lerp(a, b, t);
-        // cosh shape normalised to drop by sag at the middle
-        double s = 2.0 * t - 1.0;
-        double k = 1.6;
-        p.y -= sag * (std::cosh(k) - std::cosh(k * s)) / (std::cosh(k) - 1.0);
-        points.push_back(p);
-    }
-    return points;
-}
-
 void addRowCables(ShapeKit& kit, double x) {
     for (int i = 0; i + 1 < kPylonCount; ++i) {
         Vec3d a(x, kPylonTop + 5.0, pylonZ(i)), b(x, kPylonTop + 5.0, pylonZ(i + 1));
@@ -108,83 +92,6 @@ void addStays(ShapeKit& kit, double x, double outward, double reach, RandomStrea
     }
 }
 
-// Shade of a point on the ground from the height field's own slope.
-Vec3d groundNormal(double x, double z) {
-    double e = 20.0;
-    double dx = groundHeight(x + e, z) - groundHeight(x - e, z);
-    double dz = groundHeight(x, z + e) - groundHeight(x, z - e);
-    return Vec3d(-dx, 2.0 * e, -dz).normalized();
-}
-
-void addGround(MeshBuilder& mesh) {
-    const int cellsX = 18, cellsZ = 60;
-    const double cellX = (kGroundRight - kGroundLeft) / cellsX;
-    const double cellZ = (kGroundFar - kGroundNear) / cellsZ;
-    RampAtlas ramp(1);
-    auto vertex = [&](int i, int j, Vec3d& p, Vec3d& n, TexPoint& t) {
-        double x = kGroundLeft + i * cellX, z = kGroundNear + j * cellZ;
-        p = Vec3d(x, groundHeight(x, z), z);
-        n = groundNormal(x, z);
-        // Lower the reach of the light on the ground a little: it lies far below it.
-        double shade = std::min(1.0, bakedShade(p, n, false) * 0.85 + 0.03);
-        t = ramp.at(0, shade);
-        t.v = 0.04 + 0.92 * fractalNoise(x / 1500.0, z / 1500.0, 3, 31u);
-    };
-    for (int j = 0; j < cellsZ; ++j)
-        for (int i = 0; i < cellsX; ++i) {
-            Vec3d p[4], n[4];
-            TexPoint t[4];
-            vertex(i, j, p[0], n[0], t[0]);
-            vertex(i + 1, j, p[1], n[1], t[1]);
-            vertex(i + 1, j + 1, p[2], n[2], t[2]);
-            vertex(i, j + 1, p[3], n[3], t[3]);
-            Vec3d pa[3] = {p[0], p[2], p[1]}, na[3] = {n[0], n[2], n[1]};
-            TexPoint ta[3] = {t[0], t[2], t[1]};
-            mesh.addSmoothTriangle(pa, na, ta);
-            Vec3d pb[3] = {p[0], p[3], p[2]}, nb[3] = {n[0], n[3], n[2]};
-            TexPoint tb[3] = {t[0], t[3], t[2]};
-            mesh.addSmoothTriangle(pb, nb, tb);
-        }
-}
-
-void addMembrane(ShapeKit& kit, const Vec3d& c00, const Vec3d& c10, const Vec3d& c11,
-                 const Vec3d& c01, int cellsU, int cellsV) {
-    TileAtlas atlas = membraneAtlas();
-    auto at = [&](int i, int j) {
-        double u = static_cast<double>(i) / cellsU, v = static_cast<double>(j) / cellsV;
-        return lerp(lerp(c00, c10, u), lerp(c01, c11, u), v);
-    };
-    for (int j = 0; j < cellsV; ++j)
-        for (int i = 0; i < cellsU; ++i)
-            kit.panel(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), atlas, 0,
-                      kMembraneShades);
-}
-
-// A card of foliage: a quad facing the given direction, its tile chosen by variant and
-// by the light it catches.
-void foliageCard(MeshBuilder& mesh, const Vec3d& centre, const Vec3d& facing, double size,
-                 double spin, int variant) {
-    TileAtlas atlas = foliageAtlas();
-    Vec3d side, up;
-    perpendicularFrame(facing, side, up);
-    Vec3d s = side * std::cos(spin) + up * std::sin(spin);
-    Vec3d t = facing.normalized().cross(s);
-    s = s * (size * 0.5);
-    t = t * (size * 0.5);
-    double shade = bakedShade(centre, facing, true);
-    int level = std::clamp(static_cast<int>(shade * 1.25 * kFoliageShades), 0, kFoliageShades - 1);
-    int tile = level * kFoliageVariants + variant;
-    mesh.addQuad(centre - s - t, centre + s - t, centre + s + t, centre - s + t,
-                 atlas.at(tile, 0.0, 0.0), atlas.at(tile, 1.0, 0.0), atlas.at(tile, 1.0, 1.0),
-                 atlas.at(tile, 0.0, 1.0));
-}
-
-Vec3d randomDirection(RandomStream& random) {
-    double z = random.range(-1.0, 1.0), a = random.range(0.0, 2.0 * kPi);
-    double r = std::sqrt(1.0 - z * z);
-    return Vec3d(r * std::cos(a), z, r * std::sin(a));
-}
-
 struct Tree {
     double x, z, height, crown;
     int variant;
@@ -192,15 +99,8 @@ struct Tree {
 
 void addTreeWood(ShapeKit& kit, const Tree& tree, RandomStream& random,
                  std::vector<Vec3d>& crownCentres) {
-    double base = groundHeight(tree.x, tree.z) - 20.0;
-    std::vector<Vec3d> trunk;
-    double lean = random.range(-0.15, 0.15), leanZ = random.range(-0.15, 0.15);
-    for (int i = 0; i <= 6; ++i) {
-        double t = i / 6.0;
-        trunk.push_back(Vec3d(tree.x + lean * tree.height * t * t, base + tree.height * 0.7 * t,
-                              tree.z + leanZ * tree.height * t * t));
-    }
-    kit.tube(trunk, 26.0, 12.0, 6, SteelBark);
+    Vec3d base(tree.x, groundHeight(tree.x, tree.z) - 20.0, tree.z);
+    std::vector<Vec3d> trunk = addTrunk(kit, random, base, tree.height, 0.15, 6, 26.0, 12.0, 6);
     Vec3d top = trunk.back();
     crownCentres.push_back(top + Vec3d(0.0, tree.crown * 0.35, 0.0));
     for (int b = 0; b < 6; ++b) {
@@ -225,7 +125,10 @@ void addCrown(MeshBuilder& mesh, const Tree& tree, const std::vector<Vec3d>& cen
             Vec3d facing = (offset.normalized() + randomDirection(random) * 0.8).normalized();
             double size = random.range(110.0, 170.0);
             int variant = random.unit() < 0.8 ? tree.variant : random.index(kFoliageVariants);
-            foliageCard(mesh, p, facing, size, random.range(0.0, kPi), variant);
+            double spin = random.range(0.0, kPi);
+            // A crown by the right ridge grows lopsided: nothing stands beyond it.
+            if (p.x + size * 0.75 > kStartViewRight) continue;
+            foliageCard(mesh, p, facing, size, spin, variant);
         }
 }
 
@@ -275,24 +178,12 @@ void addVine(MeshBuilder& mesh, const Vec3d& top, double length, RandomStream& r
 
 } // namespace
 
-double groundHeight(double x, double z) {
-    double hills = fractalNoise(x / 2200.0 + 10.0, z / 2200.0 + 10.0, 4, 3u);
-    // A valley: the land climbs to ridges at both sides of the strip, so that where the
-    // ground ends lies behind a crest, and to hills at both of its ends.
-    auto climb = [](double from, double to, double x) {
-        double t = std::clamp((x - from) / (to - from), 0.0, 1.0);
-        return t * t * (3.0 - 2.0 * t);
-    };
-    double ridges = 0.7 + 0.6 * fractalNoise(x / 700.0 - 7.0, z / 700.0 + 3.0, 3, 9u);
-    double left = climb(-1300.0, kGroundLeft, x) * 720.0 * ridges;
-    double right = climb(500.0, kGroundRight, x) * 760.0 * ridges;
-    double ends = climb(4000.0, 5200.0, std::abs(z)) * 650.0 * ridges;
-    return -460.0 + 260.0 * (hills - 0.5) + std::max(std::max(left, right), ends);
-}
-
 void buildTenso(MeshBuilder& mesh) {
     ShapeKit kit(mesh);
     RandomStream random(20261222u);
+    // Along the drift, with random numbers of its own: the structure round the light
+    // stays what it was.
+    Flight flight;
 
     mesh.beginGroup("pylons", "steel");
     for (int i = 0; i < kPylonCount; ++i) {
@@ -305,6 +196,7 @@ void buildTenso(MeshBuilder& mesh) {
     addRowCables(kit, kRightRowX);
     addStays(kit, kLeftRowX, -1.0, 900.0, random);
     addStays(kit, kRightRowX, 1.0, 640.0, random);
+    flight.addMasts(kit);
 
     mesh.beginGroup("girders", "truss");
     double zStart = pylonZ(0) - 300.0, zEnd = pylonZ(kPylonCount - 1) + 300.0;
@@ -322,6 +214,7 @@ void buildTenso(MeshBuilder& mesh) {
                           Vec3d(kRightRowX - 60.0, kCrossGirderY - 330.0, pylonZ(i) + 40.0), 50.0,
                           50.0, false);
     }
+    flight.addGantries(kit);
 
     mesh.beginGroup("membranes", "membrane");
     for (int i = 0; i + 1 < kPylonCount; ++i) {
@@ -342,15 +235,16 @@ void buildTenso(MeshBuilder& mesh) {
                     Vec3d(x - 120.0, kPylonTop - 40.0, za + 300.0), Vec3d(x, kDeckY + 90.0, zb),
                     Vec3d(x + 60.0, kPylonTop - 120.0, zb - 300.0), 12, 10);
     }
+    flight.addSails(kit);
 
     mesh.beginGroup("trees", "steel");
     std::vector<Tree> trees = {
         {-1050.0, -700.0, 1300.0, 520.0, 0}, {-1500.0, -2300.0, 1200.0, 480.0, 2},
         {-1300.0, 700.0, 1100.0, 440.0, 1},  {-1850.0, -1200.0, 1250.0, 520.0, 0},
         {-700.0, -3700.0, 1150.0, 460.0, 3}, {-1900.0, -3300.0, 1300.0, 540.0, 2},
-        {-1800.0, 1900.0, 1200.0, 480.0, 0}, {850.0, -2900.0, 1100.0, 440.0, 1},
+        {-1800.0, 1900.0, 1200.0, 480.0, 0}, {700.0, -2900.0, 1100.0, 440.0, 1},
         {-1950.0, -300.0, 1300.0, 520.0, 3}, {-1400.0, 3300.0, 1250.0, 500.0, 2},
-        {-650.0, 4400.0, 1150.0, 460.0, 0},  {750.0, 2700.0, 1100.0, 420.0, 3},
+        {-650.0, 4400.0, 1150.0, 460.0, 0},  {700.0, 2700.0, 1100.0, 420.0, 3},
     };
     std::vector<std::vector<Vec3d>> crowns;
     for (const Tree& tree : trees) {
@@ -359,6 +253,7 @@ void buildTenso(MeshBuilder& mesh) {
     }
 
     addLanternWood(kit);
+    flight.addWood(kit);
 
     mesh.beginGroup("foliage", "foliage");
     addLanternCrown(mesh, random);
@@ -383,6 +278,13 @@ void buildTenso(MeshBuilder& mesh) {
             length = std::max(60.0, top.y - (kCorridorTop + 80.0));
         addVine(mesh, top, length, random);
     }
+    flight.addFoliage(mesh);
+
+    mesh.beginGroup("clouds", "cloud");
+    flight.addClouds(mesh);
+
+    mesh.beginGroup("river", "water");
+    flight.addRiver(mesh);
 
     mesh.beginGroup("ground", "ground");
     addGround(mesh);

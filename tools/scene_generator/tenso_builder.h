@@ -4,8 +4,6 @@
 
 // The main occluder: two rows of lattice pylons along z carrying suspension cables and
 // decks, box girders and perforated membranes overhead, trees and hanging vines, on a
-// rolling ground. The camera's corridor between the rows is kept clear.
+// rolling ground; and along the eye's whole drift beyond it, the valley with its
+// gantries, groves, river and low clouds. The eye's corridor is kept clear.
 void buildTenso(MeshBuilder& mesh);
-
-// Ground height at (x, z); the pylons and trees stand on it.
-double groundHeight(double x, double z);
