@@ -7,6 +7,9 @@
 # The first two minutes are warm-up: while the drifting view shows more and more of
 # the scene the driver's memory grows by several MB a minute (it does not when the
 # engine is paused), so a run of two minutes or less checks only for crashes.
+# The models' GL buffers are built as their groups first come into view, and the
+# drift shows new parts of the scene for the whole of its course: the growth counted
+# is that of resident memory less that of the buffers built meanwhile.
 # SOAK_SEED fixes the random input; BUILD_DIR picks the build (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,9 +90,10 @@ if [ $status -ne 0 ]; then
     tail -n 30 "$log"
     exit 1
 fi
-# Lines: "quorvel-capture: after 60 s: 1800 frames, resident 123456 kB (heap 98765 kB),
-# slowest frame 40.1 ms"
+# Lines: "quorvel-capture: after 60 s: 1800 frames, resident 123456 kB (heap 98765 kB,
+# buffers 4321 kB), slowest frame 40.1 ms"
 mapfile -t rss < <(sed -n 's/^quorvel-capture: after .* resident \([0-9]*\) kB.*/\1/p' "$log")
+mapfile -t buffers < <(sed -n 's/^quorvel-capture: after .* buffers \([0-9]*\) kB.*/\1/p' "$log")
 slowest=$(sed -n 's/^quorvel-capture: slowest frame \([0-9.]*\) ms.*/\1/p' "$log")
 frames=$(sed -n 's/^quorvel-capture: after .*: \([0-9]*\) frames.*/\1/p' "$log" | tail -n 1)
 warmup=2
@@ -99,21 +103,31 @@ if [ ${#rss[@]} -lt "$minutes" ]; then
     tail -n 30 "$log"
     exit 1
 fi
-baseline=${rss[warmup - 1]}
+if [ ${#buffers[@]} -ne ${#rss[@]} ]; then
+    echo "soak: FAILED: the minute reports do not give the buffers' size"
+    tail -n 30 "$log"
+    exit 1
+fi
+baseline=$((rss[warmup - 1] - buffers[warmup - 1]))
 highest=$baseline
-for r in "${rss[@]:warmup}"; do [ "$r" -gt "$highest" ] && highest=$r; done
+for ((i = warmup; i < ${#rss[@]}; i++)); do
+    other=$((rss[i] - buffers[i]))
+    [ "$other" -gt "$highest" ] && highest=$other
+done
 growth=$((highest - baseline))
+built=$((buffers[${#buffers[@]} - 1] - buffers[warmup - 1]))
 # Held parameter keys print a line per frame: proof that the typed input arrived.
 messages=$(grep -c '^Engine::engine->' "$log" || true)
 echo "soak: $frames frames, $messages parameter lines from held keys; slowest frame ${slowest} ms"
 echo "soak: resident $((rss[0] / 1024)) MB after minute 1, $((baseline / 1024)) MB after minute" \
-    "$warmup, $((rss[${#rss[@]} - 1] / 1024)) MB at the end; growth after minute $warmup: $growth kB"
+    "$warmup, $((rss[${#rss[@]} - 1] / 1024)) MB at the end; buffers built after minute $warmup:" \
+    "$built kB; other growth after minute $warmup: $growth kB"
 if [ "$messages" -eq 0 ]; then
     echo "soak: FAILED: no typed key reached the engine"
     exit 1
 fi
 if [ $growth -ge 5120 ]; then
-    echo "soak: FAILED: resident memory grew by 5 MB or more after minute $warmup"
+    echo "soak: FAILED: resident memory beside the buffers grew by 5 MB or more after minute $warmup"
     exit 1
 fi
 echo "soak: OK"

@@ -89,7 +89,27 @@ void releaseNodeBuffers(BspNode* node) {
     releaseNodeBuffers(node->back);
 }
 
+// Positions and normals of three floats and texture coordinates of two, per corner.
+constexpr int64_t kBufferBytesPerFace = 36 + 36 + 24;
+
+int64_t builtBytesOf(const std::vector<FaceGroup*>& groups) {
+    int64_t bytes = 0;
+    for (const FaceGroup* group : groups)
+        if (group->buffersBuilt)
+            bytes += kBufferBytesPerFace * static_cast<int64_t>(group->faces.size());
+    return bytes;
+}
+
+int64_t builtNodeBytes(const BspNode* node) {
+    if (!node) return 0;
+    return builtBytesOf(node->groups) + builtNodeBytes(node->front) + builtNodeBytes(node->back);
+}
+
 } // namespace
+
+int64_t Model::builtBufferBytes() const {
+    return builtBytesOf(groups) + builtNodeBytes(bspRoot);
+}
 
 void Model::releaseGlObjects() {
     for (FaceGroup* group : groups)

@@ -89,4 +89,7 @@ class Model {
     // the materials, and zeroes their names. Needs the context they were made in; the
     // destructor, which runs without GL, leaves them alone.
     void releaseGlObjects();
+    // Bytes the GL holds for the buffers built so far (the tree's groups included):
+    // they grow as groups come into view for the first time, by 96 per face.
+    int64_t builtBufferBytes() const;
 };

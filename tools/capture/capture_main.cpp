@@ -8,6 +8,7 @@
 #include "capture_script.h"
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
+#include "model/model.h"
 #include "private_x_server.h"
 #include "resident_memory.h"
 #include "scripted_input.h"
@@ -46,6 +47,16 @@ void installStopHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+// What the models' GL buffers hold: they are built as groups first come into view, so
+// resident memory grows with them while the drift shows new parts of the scene.
+int64_t builtBufferBytes(const Engine& engine) {
+    int64_t bytes = 0;
+    for (const Model* model :
+         {engine.tensoModel, engine.ikalModel, engine.sky1Model, engine.sky2Model})
+        if (model) bytes += model->builtBufferBytes();
+    return bytes;
 }
 
 int stoppedStatus(int frame) {
@@ -143,10 +154,11 @@ int runRealtime(Engine& engine, const CaptureOptions& options) {
         }
         const double elapsed = std::chrono::duration<double>(frameEnd - start).count();
         if (options.reportSeconds > 0 && elapsed >= nextReport) {
-            std::printf("%s: after %.0f s: %d frames, resident %ld kB (heap %ld kB), slowest frame "
-                        "%.1f ms\n",
-                        kName, elapsed, frame, residentKilobytes(), heapInUseKilobytes(),
-                        slowestInReport);
+            std::printf(
+                "%s: after %.0f s: %d frames, resident %ld kB (heap %ld kB, buffers %lld kB), "
+                "slowest frame %.1f ms\n",
+                kName, elapsed, frame, residentKilobytes(), heapInUseKilobytes(),
+                static_cast<long long>(builtBufferBytes(engine) / 1024), slowestInReport);
             std::fflush(stdout);
             slowestInReport = 0;
             nextReport += options.reportSeconds;
