@@ -106,6 +106,16 @@ class Engine {
     void projectLight();
     // Whether the light's sphere may show in the camera's view.
     bool lightSphereInView() const;
+    // The light stands so far beside the occlusion image that the light-shaft program
+    // would add nothing: the frame leaves its quad out.
+    bool shaftsFadedOut() const;
+    // Where the occlusion image lies in the texture the post-process reads (inset in
+    // the framebuffer texture, or in the lower-left quarter of the copy), in that
+    // texture's coordinates.
+    struct ImageInTexture {
+        float x, y, width, height;
+    };
+    ImageInTexture occlusionImageInTexture() const;
     void createFramebuffer();
     void createCopyTexture();
     // Builds shaderProgram from the two GLSL files, looks up and uploads its uniforms

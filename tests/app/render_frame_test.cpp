@@ -55,16 +55,26 @@ Image readBackBuffer() {
     return image;
 }
 
-// The 512 x 384 occlusion image, wherever the engine keeps it.
-Image readOcclusionImage(const Engine& engine) {
-    const int textureWidth = engine.fboUsable ? 512 : 1024;
-    const int textureHeight = engine.fboUsable ? 384 : 768;
-    std::vector<unsigned char> texels(size_t(textureWidth) * textureHeight * 4);
+// The texture the post-process reads, whole.
+Image readOcclusionTexture(const Engine& engine) {
     glBindTexture(GL_TEXTURE_2D, engine.fboUsable ? engine.fboTexture : engine.copyTexture);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    Image texture;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &texture.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &texture.height);
+    texture.pixels.resize(size_t(texture.width) * texture.height * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels.data());
+    return texture;
+}
+
+// The 512 x 384 occlusion image, wherever the engine keeps it in its texture.
+Image readOcclusionImage(const Engine& engine) {
+    const Image texture = readOcclusionTexture(engine);
+    const Engine::ImageInTexture at = engine.occlusionImageInTexture();
+    const int left = int(std::lround(at.x * texture.width));
+    const int bottom = int(std::lround(at.y * texture.height));
     Image image{512, 384, std::vector<unsigned char>(512 * 384 * 4)};
     for (int y = 0; y < 384; ++y)
-        std::copy_n(&texels[size_t(y) * textureWidth * 4], 512 * 4,
+        std::copy_n(&texture.pixels[(size_t(bottom + y) * texture.width + left) * 4], 512 * 4,
                     &image.pixels[size_t(y) * 512 * 4]);
     return image;
 }
@@ -213,6 +223,39 @@ TEST_P(OcclusionTarget, HoldsLightWhiteOccludersBlackAndTheClearColourElsewhere)
     };
     for (const Probe& p : probes)
         expectNear(image.at(int(p.fx * 512), int(p.fy * 384)), p.expected, 1, p.what);
+}
+
+// Reads beyond the image rely on the texels about it: background, even where the
+// occluder (over the left, top and bottom edges) and the light sphere (over the right
+// edge) reach past the image.
+TEST_P(OcclusionTarget, HoldsTheClearColourAllAroundTheImage) {
+    std::unique_ptr<DriverWithout> driver;
+    if (!GetParam().withFramebuffer) driver = std::make_unique<DriverWithout>(kFramebufferProcs);
+    Scene scene;
+    scene.engine.light->position[0] = 714.0f;
+    scene.engine.beginFrame();
+    scene.engine.renderOcclusionPass();
+    const Image texture = readOcclusionTexture(scene.engine);
+    const Engine::ImageInTexture at = scene.engine.occlusionImageInTexture();
+    const int left = int(std::lround(at.x * texture.width));
+    const int bottom = int(std::lround(at.y * texture.height));
+    ASSERT_GE(left, 1);
+    ASSERT_GE(bottom, 1);
+    ASSERT_GE(texture.width, left + 513);
+    ASSERT_GE(texture.height, bottom + 385);
+    int other = 0;
+    for (int y = 0; y < texture.height; ++y)
+        for (int x = 0; x < texture.width; ++x) {
+            if (x >= left && x < left + 512 && y >= bottom && y < bottom + 384) continue;
+            const Rgba c = texture.at(x, y);
+            if (std::abs(c.r - kClearColour.r) > 1 || std::abs(c.g - kClearColour.g) > 1 ||
+                std::abs(c.b - kClearColour.b) > 1)
+                ++other;
+        }
+    EXPECT_EQ(other, 0);
+    Image image = readOcclusionImage(scene.engine);
+    expectNear(image.at(511, 192), kWhite, 2, "the sphere at the right edge");
+    expectNear(image.at(0, 192), kBlack, 1, "the occluder at the left edge");
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, OcclusionTarget,
