@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/fog_reach.h"
 #include "app/key_press.h"
 #include "app/start_state.h"
-#include "app/fog_reach.h"
 #include "gl/gl_capabilities.h"
 
 #include <cstdint>
@@ -134,6 +134,9 @@ class Engine {
     void renderOcclusionPass();
     void renderScenePass();
     void renderPostProcess();
+    // The light-shaft quad of renderPostProcess, drawn whatever the light, with
+    // shaderProgram.
+    void drawLightShafts();
     void renderOverlay();
     // The F1 panel in the upper-left corner; expects the overlay's projection.
     void renderHelpPanel();

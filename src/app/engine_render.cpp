@@ -136,12 +136,19 @@ Engine::ImageInTexture Engine::occlusionImageInTexture() const {
 
 void Engine::renderPostProcess() {
     if (!postProcessUsable || lightBehindEye || shaftsFadedOut()) return;
+    drawLightShafts();
+}
+
+void Engine::drawLightShafts() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-512.0, 512.0, -384.0, 384.0, 0.0, 50000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The quad lies on the near plane over the whole window, in front of all that is
+    // drawn: without a depth test it gives the same pixels, and the depth buffer
+    // needs no clearing for it.
+    glDisable(GL_DEPTH_TEST);
 
     glActiveTextureARB(GL_TEXTURE0_ARB);
     glBindTexture(GL_TEXTURE_2D, fboUsable ? fboTexture : copyTexture);
@@ -150,8 +157,7 @@ void Engine::renderPostProcess() {
     const ImageInTexture image = occlusionImageInTexture();
 
     glUseProgramObjectARB(shaderProgram);
-    glUniform2fARB(lightPositionOnScreenLocation,
-                   image.x + lightPositionOnScreen[0] * image.width,
+    glUniform2fARB(lightPositionOnScreenLocation, image.x + lightPositionOnScreen[0] * image.width,
                    image.y + lightPositionOnScreen[1] * image.height);
     glUniform1fARB(exposureLocation, uniformExposure);
     glUniform1fARB(decayLocation, uniformDecay);
@@ -175,6 +181,7 @@ void Engine::renderPostProcess() {
     glVertex2f(-512.0f, 384.0f);
     glEnd();
     glUseProgramObjectARB(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void Engine::renderOverlay() {
