@@ -12,9 +12,9 @@
 
 namespace {
 
-// Reads beyond the occlusion image land on the ring of clear colour drawn about it
-// (kOcclusionInset), never on the far side of it. Clamping to the edge rather than to
-// a border colour also keeps the driver on its faster filtering path.
+// Reads beyond the occlusion image land on the clear colour the image is inset in
+// (kOcclusionInset), never on the far side of it. A border colour would do the same
+// at a higher cost per read on llvmpipe.
 void clampToEdge() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
