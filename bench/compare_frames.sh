@@ -6,12 +6,14 @@
 #
 #   bench/compare_frames.sh OTHER_FRAME_BENCH SCENE_DIR [RUNS]
 #
-# SCENE_DIR holds the ressources/ both draw. A frame benchmark that takes no folder
-# (the first release's) draws the scene of its own source tree: give that tree as
-# SCENE_DIR. Needs an X display (xvfb-run -a -s "-screen 0 1280x1024x24" ...).
+# SCENE_DIR holds the ressources/ both draw: its models and images, with the two GLSL
+# files of each build's own source tree (the folder that holds its build/), since the
+# light-shaft program belongs to the build, not to the scene. A frame benchmark that
+# takes no folder (the first release's) draws the scene of its own source tree: give
+# that tree as SCENE_DIR. Needs an X display (xvfb-run -a -s "-screen 0 1280x1024x24" ...).
 set -euo pipefail
 if [ $# -lt 2 ]; then
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 fi
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,14 +24,29 @@ runs="${3:-5}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
+# SCENE_DIR's files, linked, with the shader files of the tree that built BENCH.
+sceneFor() {
+    local tree dir file
+    tree="$(cd "$(dirname "$1")/../.." && pwd)"
+    dir="$out/scene-$2"
+    mkdir -p "$dir/ressources"
+    ln -s "$(cd "$scene/ressources" && pwd)"/* "$dir/ressources/"
+    for file in vert_simpleTexture.glsl frag_simpleTexture.glsl; do
+        if [ -f "$tree/ressources/$file" ]; then ln -sf "$tree/ressources/$file" "$dir/ressources/"; fi
+    done
+    echo "$dir"
+}
+scenes[0]="$(sceneFor "$ours" ours)"
+scenes[1]="$(sceneFor "$other" other)"
+
 for ((run = 0; run < runs; ++run)); do
     if ((run % 2 == 0)); then order="other ours"; else order="ours other"; fi
     for which in $order; do
-        if [ "$which" = ours ]; then bench="$ours"; else bench="$other"; fi
+        if [ "$which" = ours ]; then bench="$ours" dir="${scenes[0]}"; else bench="$other" dir="${scenes[1]}"; fi
         # An X server refuses connections while it resets after its last client
         # left: a run that found no window is tried again.
         for try in 1 2 3; do
-            if "$bench" "$scene" > "$out/$which.$run.txt" 2> "$out/errors.txt"; then break; fi
+            if "$bench" "$dir" > "$out/$which.$run.txt" 2> "$out/errors.txt"; then break; fi
             if [ "$try" = 3 ]; then cat "$out/errors.txt" >&2; exit 1; fi
             sleep 1
         done

@@ -6,7 +6,7 @@
 // The picture is that of an even loop of 100 samples, each step density / 100 of the
 // way to the light, sample k weighted by weight * decay^k, the sum scaled by
 // exposure. Here the part of the ray that lies beyond the image, where every sample
-// would read the border, is summed in closed form, and the part inside is taken in
+// would read the background, is summed in closed form, and the part inside is taken in
 // SAMPLES strata, one sample each. The four fragments of a 2 x 2 quad start a quarter
 // stratum apart: their rays are nearly one ray of the half-size occlusion image, so
 // between them they sample it four times as densely, and they share their sums
@@ -40,6 +40,10 @@ const float MAX_SCALE = 1.0e4;
 const float MAX_DENSITY = 1.0e4;
 const float MAX_LIGHT_DISTANCE = 1.0e4;
 
+// The occlusion image's background, the clear colour (0.2, 0.2, 0.28) as its 8-bit
+// texels hold it: what the ray reads beyond the image.
+const vec3 BACKGROUND = vec3(51.0, 51.0, 71.0) / 255.0;
+
 // A large negative bias keeps every fetch on the base level should the texture have
 // mipmaps: the offsets make the sample coordinates of neighbouring fragments differ
 // by many texels, which would select coarse levels that nothing renders into.
@@ -52,12 +56,18 @@ float interleavedGradientNoise(vec2 pixel)
 
 void main()
 {
-    // r: the extent of the occlusion image in its texture (1, or 0.5 for a copy).
+    // s, t: the fragment's position in the texture, where the light is given too; p, q:
+    // its position in the occlusion image, 0 to 1. The image's size in the texture
+    // (which may hold more than the image) is the ratio of how fast the two change
+    // across the screen.
     vec2 coord = gl_TexCoord[0].st;
-    float extent = max(gl_TexCoord[0].p, 1.0e-6);
+    vec2 inImage = gl_TexCoord[0].pq;
+    vec2 pixel = vec2(dFdx(coord.s), dFdy(coord.t));
+    vec2 imagePixel = vec2(dFdx(inImage.s), dFdy(inImage.t));
+    vec2 extent = max(abs(pixel), 1.0e-9) / max(abs(imagePixel), 1.0e-9);
 
     vec2 light = clamp(lightPositionOnScreen, -MAX_LIGHT_DISTANCE, MAX_LIGHT_DISTANCE);
-    vec2 outside = max(abs(light / extent - 0.5) - 0.5, 0.0);
+    vec2 outside = max(abs(inImage + (light - coord) / extent - 0.5) - 0.5, 0.0);
     float fade = 1.0 - smoothstep(FADE_START, FADE_END, length(outside));
     if (fade <= 0.0) {
         gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0);
@@ -69,13 +79,14 @@ void main()
     float offset = (inQuad.x + 2.0 * inQuad.y + quadNoise) * 0.25;
 
     // The part of the ray beyond the image (and the texel of filtering at its edge)
-    // reads the border alone: it is summed at once, and all samples go to the rest.
-    vec2 pixel = vec2(dFdx(gl_TexCoord[0].s), dFdy(gl_TexCoord[0].t));
+    // reads the background alone: it is summed at once, and all samples go to the rest.
     vec2 margin = 2.0 * abs(pixel);
     vec2 ray = (light - coord) * clamp(density, -MAX_DENSITY, MAX_DENSITY);
     vec2 safeRay = vec2(abs(ray.x) < 1.0e-8 ? 1.0e-8 : ray.x, abs(ray.y) < 1.0e-8 ? 1.0e-8 : ray.y);
-    vec2 lowEdge = (-margin - coord) / safeRay;
-    vec2 highEdge = (vec2(extent) + margin - coord) / safeRay;
+    // The image's edges below and above the fragment, from the fragment.
+    vec2 below = inImage * extent;
+    vec2 lowEdge = (-margin - below) / safeRay;
+    vec2 highEdge = (extent - below + margin) / safeRay;
     vec2 leave = max(lowEdge, highEdge);
     float inside = clamp(min(leave.x, leave.y), 0.0, 1.0);
     float insideSteps = 100.0 * inside;
@@ -100,13 +111,13 @@ void main()
         illumination *= pairDecay;
     }
     sum *= stratum;
-    // The border over steps insideSteps ... 100, each weighted decay^step: the
+    // The background over steps insideSteps ... 100, each weighted decay^step: the
     // integral of decay^s, or the length where decay is 1 or close to it.
     float decayAtEdge = exp2(insideSteps * logDecay);
     float outsideWeight = abs(logDecay) < 1.0e-4
         ? (100.0 - insideSteps) * decayAtEdge
         : (exp2(100.0 * logDecay) - decayAtEdge) / (logDecay * 0.693147181);
-    sum += texture2D(myTexture, vec2(-1.0), BASE_LEVEL).rgb * outsideWeight;
+    sum += BACKGROUND * outsideWeight;
 
     // The average of the quad's four sums, from fine derivatives: d/dx pairs the
     // fragments of a row, d/dy then pairs the two rows. A driver whose derivatives

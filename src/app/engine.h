@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/fog_reach.h"
 #include "app/key_press.h"
 #include "app/start_state.h"
-#include "app/fog_reach.h"
 #include "gl/gl_capabilities.h"
 
 #include <cstdint>
@@ -106,6 +106,16 @@ class Engine {
     void projectLight();
     // Whether the light's sphere may show in the camera's view.
     bool lightSphereInView() const;
+    // The light stands so far beside the occlusion image that the light-shaft program
+    // would add nothing: the frame leaves its quad out.
+    bool shaftsFadedOut() const;
+    // Where the occlusion image lies in the texture the post-process reads (inset in
+    // the framebuffer texture, or in the lower-left quarter of the copy), in that
+    // texture's coordinates.
+    struct ImageInTexture {
+        float x, y, width, height;
+    };
+    ImageInTexture occlusionImageInTexture() const;
     void createFramebuffer();
     void createCopyTexture();
     // Builds shaderProgram from the two GLSL files, looks up and uploads its uniforms
@@ -124,6 +134,9 @@ class Engine {
     void renderOcclusionPass();
     void renderScenePass();
     void renderPostProcess();
+    // The light-shaft quad of renderPostProcess, drawn whatever the light, with
+    // shaderProgram.
+    void drawLightShafts();
     void renderOverlay();
     // The F1 panel in the upper-left corner; expects the overlay's projection.
     void renderHelpPanel();

@@ -12,6 +12,9 @@
 #include "gl/gl_extensions.h"
 #include "model/model.h"
 
+#include <algorithm>
+#include <cmath>
+
 void Engine::render() {
     beginFrame();
     renderOcclusionPass();
@@ -61,7 +64,10 @@ void Engine::renderOcclusionPass() {
     if (fboUsable) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // The light is placed in the image itself, which is then drawn inset in its target.
     glViewport(0, 0, kOcclusionWidth, kOcclusionHeight);
+    projectLight();
+    glViewport(kOcclusionInset, kOcclusionInset, kOcclusionWidth, kOcclusionHeight);
     glDisable(GL_TEXTURE_2D);
 
     // A sphere wholly outside the view would draw nothing. Leaving it out also spares
@@ -75,7 +81,6 @@ void Engine::renderOcclusionPass() {
         glPopMatrix();
     }
 
-    projectLight();
     if (glUseProgramObjectARB) glUseProgramObjectARB(0);
 
     // Texturing stays on for the black occluders so that the alpha test still cuts
@@ -108,24 +113,52 @@ void Engine::renderScenePass() {
     glEnable(GL_FOG);
 }
 
+namespace {
+
+// The distance of the light from the occlusion image, in image sizes, from which the
+// light-shaft program adds nothing (its FADE_END).
+constexpr float kShaftsGoneAt = 1.25f;
+
+} // namespace
+
+bool Engine::shaftsFadedOut() const {
+    const float beside[2] = {std::max(std::fabs(lightPositionOnScreen[0] - 0.5f) - 0.5f, 0.0f),
+                             std::max(std::fabs(lightPositionOnScreen[1] - 0.5f) - 0.5f, 0.0f)};
+    return beside[0] * beside[0] + beside[1] * beside[1] >= kShaftsGoneAt * kShaftsGoneAt;
+}
+
+Engine::ImageInTexture Engine::occlusionImageInTexture() const {
+    const float width = float(fboUsable ? kOcclusionTextureWidth : kWindowWidth);
+    const float height = float(fboUsable ? kOcclusionTextureHeight : kWindowHeight);
+    return {kOcclusionInset / width, kOcclusionInset / height, kOcclusionWidth / width,
+            kOcclusionHeight / height};
+}
+
 void Engine::renderPostProcess() {
-    if (!postProcessUsable || lightBehindEye) return;
+    if (!postProcessUsable || lightBehindEye || shaftsFadedOut()) return;
+    drawLightShafts();
+}
+
+void Engine::drawLightShafts() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-512.0, 512.0, -384.0, 384.0, 0.0, 50000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The quad lies on the near plane over the whole window, in front of all that is
+    // drawn: without a depth test it gives the same pixels, and the depth buffer
+    // needs no clearing for it.
+    glDisable(GL_DEPTH_TEST);
 
     glActiveTextureARB(GL_TEXTURE0_ARB);
     glBindTexture(GL_TEXTURE_2D, fboUsable ? fboTexture : copyTexture);
-    // The copy texture holds the occlusion image in its lower-left quarter only, so
-    // both the quad and the light are read at that scale there.
-    const float scale = fboUsable ? 1.0f : float(kOcclusionWidth) / float(kWindowWidth);
+    // The quad and the light are given in the coordinates of the texture, so that a
+    // program reads the image without knowing where in its texture it lies.
+    const ImageInTexture image = occlusionImageInTexture();
 
     glUseProgramObjectARB(shaderProgram);
-    glUniform2fARB(lightPositionOnScreenLocation, lightPositionOnScreen[0] * scale,
-                   lightPositionOnScreen[1] * scale);
+    glUniform2fARB(lightPositionOnScreenLocation, image.x + lightPositionOnScreen[0] * image.width,
+                   image.y + lightPositionOnScreen[1] * image.height);
     glUniform1fARB(exposureLocation, uniformExposure);
     glUniform1fARB(decayLocation, uniformDecay);
     glUniform1fARB(densityLocation, uniformDensity);
@@ -136,17 +169,19 @@ void Engine::renderPostProcess() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glBegin(GL_QUADS);
-    // The third coordinate tells the program the image's extent in its texture.
-    glTexCoord3f(0.0f, 0.0f, scale);
+    // s, t: the position in the texture; p, q: in the image, 0 to 1.
+    const float right = image.x + image.width, top = image.y + image.height;
+    glTexCoord4f(image.x, image.y, 0.0f, 0.0f);
     glVertex2f(-512.0f, -384.0f);
-    glTexCoord3f(scale, 0.0f, scale);
+    glTexCoord4f(right, image.y, 1.0f, 0.0f);
     glVertex2f(512.0f, -384.0f);
-    glTexCoord3f(scale, scale, scale);
+    glTexCoord4f(right, top, 1.0f, 1.0f);
     glVertex2f(512.0f, 384.0f);
-    glTexCoord3f(0.0f, scale, scale);
+    glTexCoord4f(image.x, top, 0.0f, 1.0f);
     glVertex2f(-512.0f, 384.0f);
     glEnd();
     glUseProgramObjectARB(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void Engine::renderOverlay() {

@@ -7,25 +7,17 @@
 #include "gl/gl_extensions.h"
 #include "gl/shader_loader.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// Samples of the shaft loop that leave the occlusion image must read as its
-// background, never as the far side of it: the border is the clear colour the
-// occlusion pass starts from.
-void clampToClearColour() {
-    GLfloat clearColour[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
-    // As the 8-bit image holds it, so that reading past its edge and reading its
-    // cleared texels give the same value.
-    for (GLfloat& c : clearColour)
-        c = std::round(c * 255.0f) / 255.0f;
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, clearColour);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+// Reads beyond the occlusion image land on the clear colour the image is inset in
+// (kOcclusionInset), never on the far side of it. A border colour would do the same
+// at a higher cost per read on llvmpipe.
+void clampToEdge() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 } // namespace
@@ -38,15 +30,15 @@ void Engine::createFramebuffer() {
     // regenerates other levels, so they would only cost the shaft loop a level choice
     // per sample and hand it stale texels when it picks one.
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    clampToClearColour();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kOcclusionWidth, kOcclusionHeight, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    clampToEdge();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kOcclusionTextureWidth, kOcclusionTextureHeight, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     glGenRenderbuffersEXT(1, &depthRenderbuffer);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthRenderbuffer);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, kOcclusionWidth,
-                             kOcclusionHeight);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, kOcclusionTextureWidth,
+                             kOcclusionTextureHeight);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
 
     glGenFramebuffersEXT(1, &fbo);
@@ -74,7 +66,7 @@ void Engine::createCopyTexture() {
                  zeros);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    clampToClearColour();
+    clampToEdge();
     std::free(zeros);
 }
 

@@ -55,16 +55,26 @@ Image readBackBuffer() {
     return image;
 }
 
-// The 512 x 384 occlusion image, wherever the engine keeps it.
-Image readOcclusionImage(const Engine& engine) {
-    const int textureWidth = engine.fboUsable ? 512 : 1024;
-    const int textureHeight = engine.fboUsable ? 384 : 768;
-    std::vector<unsigned char> texels(size_t(textureWidth) * textureHeight * 4);
+// The texture the post-process reads, whole.
+Image readOcclusionTexture(const Engine& engine) {
     glBindTexture(GL_TEXTURE_2D, engine.fboUsable ? engine.fboTexture : engine.copyTexture);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    Image texture;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &texture.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &texture.height);
+    texture.pixels.resize(size_t(texture.width) * texture.height * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels.data());
+    return texture;
+}
+
+// The 512 x 384 occlusion image, wherever the engine keeps it in its texture.
+Image readOcclusionImage(const Engine& engine) {
+    const Image texture = readOcclusionTexture(engine);
+    const Engine::ImageInTexture at = engine.occlusionImageInTexture();
+    const int left = int(std::lround(at.x * texture.width));
+    const int bottom = int(std::lround(at.y * texture.height));
     Image image{512, 384, std::vector<unsigned char>(512 * 384 * 4)};
     for (int y = 0; y < 384; ++y)
-        std::copy_n(&texels[size_t(y) * textureWidth * 4], 512 * 4,
+        std::copy_n(&texture.pixels[(size_t(bottom + y) * texture.width + left) * 4], 512 * 4,
                     &image.pixels[size_t(y) * 512 * 4]);
     return image;
 }
@@ -213,6 +223,39 @@ TEST_P(OcclusionTarget, HoldsLightWhiteOccludersBlackAndTheClearColourElsewhere)
     };
     for (const Probe& p : probes)
         expectNear(image.at(int(p.fx * 512), int(p.fy * 384)), p.expected, 1, p.what);
+}
+
+// Reads beyond the image rely on the texels about it: background, even where the
+// occluder (over the left, top and bottom edges) and the light sphere (over the right
+// edge) reach past the image.
+TEST_P(OcclusionTarget, HoldsTheClearColourAllAroundTheImage) {
+    std::unique_ptr<DriverWithout> driver;
+    if (!GetParam().withFramebuffer) driver = std::make_unique<DriverWithout>(kFramebufferProcs);
+    Scene scene;
+    scene.engine.light->position[0] = 714.0f;
+    scene.engine.beginFrame();
+    scene.engine.renderOcclusionPass();
+    const Image texture = readOcclusionTexture(scene.engine);
+    const Engine::ImageInTexture at = scene.engine.occlusionImageInTexture();
+    const int left = int(std::lround(at.x * texture.width));
+    const int bottom = int(std::lround(at.y * texture.height));
+    ASSERT_GE(left, 1);
+    ASSERT_GE(bottom, 1);
+    ASSERT_GE(texture.width, left + 513);
+    ASSERT_GE(texture.height, bottom + 385);
+    int other = 0;
+    for (int y = 0; y < texture.height; ++y)
+        for (int x = 0; x < texture.width; ++x) {
+            if (x >= left && x < left + 512 && y >= bottom && y < bottom + 384) continue;
+            const Rgba c = texture.at(x, y);
+            if (std::abs(c.r - kClearColour.r) > 1 || std::abs(c.g - kClearColour.g) > 1 ||
+                std::abs(c.b - kClearColour.b) > 1)
+                ++other;
+        }
+    EXPECT_EQ(other, 0);
+    Image image = readOcclusionImage(scene.engine);
+    expectNear(image.at(511, 192), kWhite, 2, "the sphere at the right edge");
+    expectNear(image.at(0, 192), kBlack, 1, "the occluder at the left edge");
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, OcclusionTarget,
@@ -383,7 +426,8 @@ class FloatTarget {
     FloatTarget(const FloatTarget&) = delete;
     FloatTarget& operator=(const FloatTarget&) = delete;
 
-    // The post-process quad alone, added to black: the program's colour per pixel.
+    // The post-process quad alone, added to black: the program's colour per pixel,
+    // drawn even where the frame would leave it out.
     std::vector<float> shafts(Engine& engine) {
         engine.beginFrame();
         engine.renderOcclusionPass();
@@ -398,7 +442,7 @@ class FloatTarget {
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
-        engine.renderPostProcess();
+        engine.drawLightShafts();
         std::vector<float> rgba(size_t(1024) * 768 * 4);
         glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_FLOAT, rgba.data());
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
@@ -526,26 +570,49 @@ TEST(PostProcess, LargerDecayNeverDarkensAPixel) {
     EXPECT_EQ(previous[(size_t(384) * 1024 + 512 + 45) * 4], 1.0f);
 }
 
+// The shafts fade out as the light leaves the image; where they are gone the frame
+// leaves the quad out, and the program, drawn anyway, adds nothing there either.
 TEST(PostProcess, ShaftsFadeOutForALightFarOutsideTheImage) {
     Scene scene;
-    auto addedAtRight = [&](float lightX) {
-        scene.engine.light->position[0] = lightX;
-        scene.engine.beginFrame();
-        scene.engine.renderOcclusionPass();
-        scene.engine.renderScenePass();
-        Image before = readBackBuffer();
-        scene.engine.renderPostProcess();
-        Image after = readBackBuffer();
-        Rgba a = after.at(1000, 600), b = before.at(1000, 600);
-        return (a.r - b.r) + (a.g - b.g) + (a.b - b.b);
+    struct Direction {
+        const char* name;
+        float x, y; // unit vector away from the image
+        int probeX, probeY;
     };
-    // The light's x in image sizes beyond the left edge: 0.2, 1.1 and 2.5.
-    const int close = addedAtRight(-1.4f * 694.2f);
-    const int fading = addedAtRight(-3.2f * 694.2f);
-    const int far = addedAtRight(-6.0f * 694.2f);
-    EXPECT_GT(close, fading);
-    EXPECT_GT(fading, 0);
-    EXPECT_EQ(far, 0);
+    const Direction directions[] = {
+        {"left", -1.0f, 0.0f, 1000, 600},
+        {"above", 0.0f, 1.0f, 600, 100},
+        {"up and left", -0.7071f, 0.7071f, 1000, 100},
+    };
+    for (const Direction& d : directions) {
+        SCOPED_TRACE(d.name);
+        // distance: from the image, in image sizes. At depth -1000 the view spans
+        // x -694.2 ... 694.2 and y -520.6 ... 520.6.
+        auto added = [&](float distance, bool drawAnyway) {
+            scene.engine.light->position[0] =
+                d.x == 0.0f ? 0.0f : std::copysign(694.2f, d.x) + 1388.4f * distance * d.x;
+            scene.engine.light->position[1] =
+                d.y == 0.0f ? 0.0f : std::copysign(520.6f, d.y) + 1041.2f * distance * d.y;
+            scene.engine.beginFrame();
+            scene.engine.renderOcclusionPass();
+            scene.engine.renderScenePass();
+            Image before = readBackBuffer();
+            if (drawAnyway)
+                scene.engine.drawLightShafts();
+            else
+                scene.engine.renderPostProcess();
+            Image after = readBackBuffer();
+            Rgba a = after.at(d.probeX, d.probeY), b = before.at(d.probeX, d.probeY);
+            return (a.r - b.r) + (a.g - b.g) + (a.b - b.b);
+        };
+        const int close = added(0.2f, false);
+        const int fading = added(1.1f, false);
+        EXPECT_FALSE(scene.engine.shaftsFadedOut());
+        EXPECT_GT(close, fading);
+        EXPECT_GT(fading, 0);
+        EXPECT_EQ(added(1.3f, true), 0);
+        EXPECT_TRUE(scene.engine.shaftsFadedOut());
+    }
 }
 
 TEST(PostProcess, AddsNothingForALightBehindTheEye) {
