@@ -3,10 +3,15 @@
 # MINUTES minutes (quorvel-capture --realtime: the program's own frame loop, clock and
 # SDL input) while random keys and left-button drags are typed into it. Prints the
 # resident memory and the slowest frame of every minute, and fails on a crash, a
-# non-zero exit, or resident memory growing by 5 MB or more after the second minute.
-# The first two minutes are warm-up: while the drifting view shows more and more of
-# the scene the driver's memory grows by several MB a minute (it does not when the
-# engine is paused), so a run of two minutes or less checks only for crashes.
+# non-zero exit, or resident memory growing by 5 MB or more over the second half of
+# the run (from minute 2 on in a run of five minutes or less).
+# The first half is warm-up: while random keys and drags show new views and new parts
+# of the scene, the driver's own memory grows for several minutes (about 11 MB from
+# minute 2 to minute 6 under one seed, then about 0.2 MB a minute; the same with the
+# per-draw fog and texture state held fixed; a heap profile puts it inside the
+# driver), and it does not when the view stays still. A leak of the program's own
+# grows in every half of a run: a run of 12 minutes or more tells the two apart, and
+# one of two minutes or less checks only for crashes.
 # The models' GL buffers are built as their groups first come into view, and the
 # drift shows new parts of the scene for the whole of its course: the growth counted
 # is that of resident memory less that of the buffers built meanwhile.
@@ -96,7 +101,8 @@ mapfile -t rss < <(sed -n 's/^quorvel-capture: after .* resident \([0-9]*\) kB.*
 mapfile -t buffers < <(sed -n 's/^quorvel-capture: after .* buffers \([0-9]*\) kB.*/\1/p' "$log")
 slowest=$(sed -n 's/^quorvel-capture: slowest frame \([0-9.]*\) ms.*/\1/p' "$log")
 frames=$(sed -n 's/^quorvel-capture: after .*: \([0-9]*\) frames.*/\1/p' "$log" | tail -n 1)
-warmup=2
+warmup=$((minutes / 2))
+[ "$warmup" -lt 2 ] && warmup=2
 [ "$minutes" -lt 2 ] && warmup=$minutes
 if [ ${#rss[@]} -lt "$minutes" ]; then
     echo "soak: FAILED: only ${#rss[@]} minute reports"
