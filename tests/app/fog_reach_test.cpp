@@ -1,5 +1,6 @@
 // Which draws go without the fog, and that leaving it off changes no pixel.
 #include "app/fog_reach.h"
+#include "app/frame_shot.h"
 #include "gl/gl_api.h"
 #include "model/model.h"
 #include "support/gl_test_context.h"
@@ -51,12 +52,6 @@ void drawSquare(float depth, float half) {
     glEnd();
 }
 
-std::vector<unsigned char> frame() {
-    std::vector<unsigned char> pixels(1024 * 768 * 4);
-    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
 // Untextured drawing through the frame's projection, the fog as the fixed state sets it.
 void lookThroughTheFrameProjection() {
     glDisable(GL_TEXTURE_2D);
@@ -101,13 +96,13 @@ TEST(FogReach, TheFogGoesOffOnlyForDrawsItWouldNotChange) {
         glEnable(GL_FOG);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawSquare(c.depth, c.half);
-        const std::vector<unsigned char> fogged = frame();
+        const std::vector<unsigned char> fogged = readFrame();
 
         enableFogIfReached(bounds);
         EXPECT_EQ(glIsEnabled(GL_FOG), c.fogExpected ? GL_TRUE : GL_FALSE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawSquare(c.depth, c.half);
-        EXPECT_TRUE(frame() == fogged) << "the pixels changed";
+        EXPECT_TRUE(readFrame() == fogged) << "the pixels changed";
     }
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glEnable(GL_FOG);
@@ -123,11 +118,11 @@ TEST(FogReach, ASquarePastTheStartIsFogged) {
     glEnable(GL_FOG);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawSquare(8500, 2000);
-    const std::vector<unsigned char> fogged = frame();
+    const std::vector<unsigned char> fogged = readFrame();
     glDisable(GL_FOG);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawSquare(8500, 2000);
-    EXPECT_FALSE(frame() == fogged);
+    EXPECT_FALSE(readFrame() == fogged);
     glEnable(GL_FOG);
     glEnable(GL_TEXTURE_2D);
 }

@@ -2,6 +2,7 @@
 #include "bsp_test_models.h"
 
 #include "app/engine.h"
+#include "app/frame_shot.h"
 #include "bsp/model_draw.h"
 #include "camera/camera.h"
 #include "gl/gl_api.h"
@@ -359,12 +360,6 @@ struct TwoTextureScene {
         }
     }
 };
-
-std::vector<unsigned char> readFrame() {
-    std::vector<unsigned char> pixels(1024 * 768 * 4);
-    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
 
 TEST_F(ModelDraw, OpaqueAndTranslucentGroupsDrawWhatTheFixedStateDraws) {
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
