@@ -4,6 +4,8 @@
 #include "app/frame_shot.h"
 #include "app/init.h"
 #include "app/input_source.h"
+#include "app/png_writer.h"
+#include "app/render_sizes.h"
 #include "capture_options.h"
 #include "capture_script.h"
 #include "gl/driver_without.h"
@@ -82,10 +84,27 @@ bool makeDirectory(const std::string& path) {
     return false;
 }
 
-bool shoot(const std::string& outDir, const std::string& file, int frame, bool announce) {
+// The finished frame, read back from the GL once however many files and pipes take it.
+class FinishedFrame {
+  public:
+    const std::vector<unsigned char>& pixels() {
+        if (!read) {
+            data = readFrame();
+            read = true;
+        }
+        return data;
+    }
+
+  private:
+    std::vector<unsigned char> data;
+    bool read = false;
+};
+
+bool shoot(const std::string& outDir, const std::string& file, int frame, bool announce,
+           FinishedFrame& finished) {
     std::string path = outDir + "/" + file;
     std::string error;
-    if (!writeFrameShot(path, error)) {
+    if (!writePng(path, kWindowWidth, kWindowHeight, finished.pixels().data(), error)) {
         std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
         return false;
     }
@@ -93,11 +112,11 @@ bool shoot(const std::string& outDir, const std::string& file, int frame, bool a
     return true;
 }
 
-bool shootEveryFrame(const CaptureOptions& options, int frame) {
+bool shootEveryFrame(const CaptureOptions& options, int frame, FinishedFrame& finished) {
     if (options.shootEvery == 0 || frame % options.shootEvery != 0) return true;
     char file[32];
     std::snprintf(file, sizeof file, "frame-%06d.png", frame);
-    return shoot(options.outDir, file, frame, false);
+    return shoot(options.outDir, file, frame, false, finished);
 }
 
 int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScript& script,
@@ -110,11 +129,12 @@ int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScri
         std::vector<std::string> shots = input.beginFrame(frame);
         engine.update();
         engine.render();
+        FinishedFrame finished;
         for (const std::string& file : shots)
-            if (!shoot(options.outDir, file, frame, true)) return 1;
-        if (!shootEveryFrame(options, frame)) return 1;
+            if (!shoot(options.outDir, file, frame, true, finished)) return 1;
+        if (!shootEveryFrame(options, frame, finished)) return 1;
         std::string error;
-        if (video && !video->addFrame(readFrame(), error)) {
+        if (video && !video->addFrame(finished.pixels(), error)) {
             std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
             return 1;
         }
@@ -143,7 +163,8 @@ int runRealtime(Engine& engine, const CaptureOptions& options) {
         const Clock::time_point frameStart = Clock::now();
         engine.update();
         engine.render();
-        if (!shootEveryFrame(options, frame)) return 1;
+        FinishedFrame finished;
+        if (!shootEveryFrame(options, frame, finished)) return 1;
         SDL_GL_SwapBuffers();
         const Clock::time_point frameEnd = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
