@@ -57,15 +57,17 @@ done
 passes() {
     awk '/^occlusion pass/ {print "occlusion", $3} /^scene pass/ {print "scene", $3}
          /^post-process/ {print "post-process", $2} /^overlay/ {print "overlay", $2}
-         /^whole frame/ {print "whole", $3}' "$1"
+         /^whole frame/ {print "whole", $3} /^unsplit frame/ {print "unsplit", $3}' "$1"
 }
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+median() { sort -g | awk '{v[NR] = $1} END {if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 printf 'Frame ms per pass, median over %d runs of each build (culling on), scene %s\n\n' "$runs" "$scene"
 printf '%-14s %10s %10s %8s\n' pass other ours ratio
-for pass in occlusion scene post-process overlay whole; do
+for pass in occlusion scene post-process overlay whole unsplit; do
     o=$(for f in "$out"/other.*.txt; do passes "$f"; done | awk -v p="$pass" '$1 == p {print $2}' | median)
     u=$(for f in "$out"/ours.*.txt; do passes "$f"; done | awk -v p="$pass" '$1 == p {print $2}' | median)
+    # A benchmark of before the unsplit frame prints no such row.
+    if [ -z "$o" ] || [ -z "$u" ]; then continue; fi
     printf '%-14s %10.2f %10.2f %8.3f\n' "$pass" "$o" "$u" "$(echo "$u / $o" | bc -l)"
 done
 grep -h '^polygons per frame\|^texture switches' "$out/other.0.txt" | sed 's/^/other: /'

@@ -8,7 +8,9 @@
 // alternating order, so neither always runs on warm caches), so both see the same
 // camera. Passes are split by glFinish and timed on the wall clock; the GL timer
 // query of each pass (median) is printed beside it where the driver has one; on
-// llvmpipe it sees little of the rasterisation, which runs on its own threads.
+// llvmpipe it sees little of the rasterisation, which runs on its own threads. A third
+// render, culling on, times the frame with its passes unsplit ("unsplit frame"), as the
+// program draws it.
 #include "app/engine.h"
 #include "app/init.h"
 #include "app/input_source.h"
@@ -141,6 +143,20 @@ void renderTimed(Engine& engine, TimerQueries& timers, Samples& samples) {
         samples.gl[pass].push_back(timers.ms(pass));
 }
 
+// The frame as the program renders it, with no glFinish between its passes, so that
+// the driver may overlap them as it does in a running program (ms).
+double renderUnsplit(Engine& engine) {
+    glFinish();
+    const Clock::time_point start = Clock::now();
+    engine.beginFrame();
+    engine.renderOcclusionPass();
+    engine.renderScenePass();
+    engine.renderPostProcess();
+    engine.renderOverlay();
+    glFinish();
+    return since(start);
+}
+
 double mean(const std::vector<double>& v) {
     double sum = 0;
     for (double x : v)
@@ -201,6 +217,7 @@ int main(int argc, char** argv) {
     timers.init();
 
     Samples on, off;
+    std::vector<double> unsplit;
     for (int frame = 1; frame <= kFrames; ++frame) {
         path.beginFrame(frame);
         engine->update();
@@ -210,6 +227,7 @@ int main(int argc, char** argv) {
             renderTimed(*engine, timers, culling ? on : off);
         }
         bspCullingEnabled = true;
+        unsplit.push_back(renderUnsplit(*engine));
         SDL_GL_SwapBuffers();
     }
     std::fflush(stdout);
@@ -230,6 +248,8 @@ int main(int argc, char** argv) {
     for (int pass = 0; pass < kPasses; ++pass)
         printRow(kPassNames[pass], on, off, pass, gl);
     printRow("whole frame", on, off, kPasses, gl);
+    std::printf("%-18s %9.2f %9.2f\n", "unsplit frame", percentile(unsplit, 0.5),
+                percentile(unsplit, 0.95));
     std::printf("\npolygons per frame: %.0f with culling, %.0f without (%.1f%% drawn)\n",
                 mean(on.polygons[0]) + mean(on.polygons[1]),
                 mean(off.polygons[0]) + mean(off.polygons[1]),

@@ -27,6 +27,13 @@ void upload(uint32_t& buffer, const float* data, size_t bytes) {
                     GL_STATIC_DRAW_ARB);
 }
 
+// The rasterising threads of a software driver such as llvmpipe start on the
+// triangles of a pass only once they are flushed to them; handed over in pieces of
+// about this many, they rasterise one piece while this thread transforms and bins the
+// next. A few flushes per frame cost next to nothing on a hardware driver.
+constexpr int64_t kFlushEveryPolygons = 10000;
+int64_t polygonsSinceFlush = 0;
+
 // The groups a culled draw collects. Drawing runs on one thread and never nests, so
 // one list serves every model and keeps its capacity from one draw to the next.
 std::vector<FaceGroup*> visibleGroups;
@@ -196,7 +203,13 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
         }
         if (!group->buffersBuilt) group->buildBuffers();
         group->drawBuffers();
-        engine.polygonsRendered += static_cast<int32_t>(group->faces.size());
+        const int64_t polygons = static_cast<int64_t>(group->faces.size());
+        engine.polygonsRendered += static_cast<int32_t>(polygons);
+        polygonsSinceFlush += polygons;
+        if (polygonsSinceFlush >= kFlushEveryPolygons) {
+            glFlush();
+            polygonsSinceFlush = 0;
+        }
     }
 }
 
