@@ -148,11 +148,7 @@ void renderTimed(Engine& engine, TimerQueries& timers, Samples& samples) {
 double renderUnsplit(Engine& engine) {
     glFinish();
     const Clock::time_point start = Clock::now();
-    engine.beginFrame();
-    engine.renderOcclusionPass();
-    engine.renderScenePass();
-    engine.renderPostProcess();
-    engine.renderOverlay();
+    engine.render();
     glFinish();
     return since(start);
 }

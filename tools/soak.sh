@@ -125,7 +125,7 @@ built=$((buffers[${#buffers[@]} - 1] - buffers[warmup - 1]))
 # Held parameter keys print a line per frame: proof that the typed input arrived.
 messages=$(grep -c '^Engine::engine->' "$log" || true)
 echo "soak: $frames frames, $messages parameter lines from held keys; slowest frame ${slowest} ms"
-echo "soak: resident $((rss[0] / 1024)) MB after minute 1, $((baseline / 1024)) MB after minute" \
+echo "soak: resident $((rss[0] / 1024)) MB after minute 1, $((rss[warmup - 1] / 1024)) MB after minute" \
     "$warmup, $((rss[${#rss[@]} - 1] / 1024)) MB at the end; buffers built after minute $warmup:" \
     "$built kB; other growth after minute $warmup: $growth kB"
 if [ "$messages" -eq 0 ]; then

@@ -30,7 +30,7 @@ void upload(uint32_t& buffer, const float* data, size_t bytes) {
 // The rasterising threads of a software driver such as llvmpipe start on the
 // triangles of a pass only once they are flushed to them; handed over in pieces of
 // about this many, they rasterise one piece while this thread transforms and bins the
-// next. A few flushes per frame cost next to nothing on a hardware driver.
+// next. A hardware driver takes a few flushes a frame as early submissions.
 constexpr int64_t kFlushEveryPolygons = 10000;
 int64_t polygonsSinceFlush = 0;
 
