@@ -34,7 +34,7 @@ void Model::loadObj(const std::string& fileName) {
     // Nothing thrown while reading (memory running out, say) leaves loading: the lines
     // read so far stay, and one message says where reading stopped.
     try {
-        std::string path = resourceDirectory + fileName;
+        std::string path = readDirectory() + fileName;
         std::printf("Loading OBJ file:'%s'.\n", path.c_str());
         file = openResource(path);
         if (!file) {
@@ -50,6 +50,10 @@ void Model::loadObj(const std::string& fileName) {
     if (file) std::fclose(file);
     source = SourceLine();
     sortGroupsByTexture();
+}
+
+const std::string& Model::readDirectory() const {
+    return directory.empty() ? resourceDirectory : directory;
 }
 
 void Model::readLines(std::FILE* file) {

@@ -47,6 +47,10 @@ class Model {
     // name and leaves the texture id 0, so the readers need no GL; the scene assembly
     // sets the GL texture loader before each loadObj.
     TextureLoader textureLoader = nullptr;
+    // The folder loadObj reads the OBJ file from, and with it the MTL libraries and the
+    // images they name, written like resourceDirectory (ending in its separator); empty
+    // (the default) reads from resourceDirectory.
+    std::string directory;
 
     // The storage of everything the readers make; the arrays above point into it.
     RecordPool<Vec3> vectorPool;
@@ -62,9 +66,13 @@ class Model {
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
-    // Reads ressources/<fileName> into this model; reports problems on standard output.
+    // Reads <readDirectory()><fileName> into this model; reports problems on standard
+    // output.
     // Never throws: when memory runs out the lines read so far are kept.
     void loadObj(const std::string& fileName);
+    // Where this model's files are read from: directory, or resourceDirectory when that
+    // is empty.
+    const std::string& readDirectory() const;
     // The lines of an open OBJ file, each handed to the parser of its keyword.
     void readLines(std::FILE* file);
     // Orders groups by ascending texture id (no material counts as 0); not stable.

@@ -31,7 +31,7 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
         return;
     }
     if (!acceptFileName(tokens[1])) return;
-    std::string path = resourceDirectory;
+    std::string path = model->readDirectory();
     path.append(tokens[1]);
     std::FILE* file = openResource(path);
     if (!file) {
@@ -129,7 +129,7 @@ void ParserMTLmap_Kd::parse(std::vector<std::string_view>& tokens) {
     }
     Material* material = targetMaterial(tokens[0]);
     if (!material || !acceptFileName(tokens[1])) return;
-    std::string path = resourceDirectory;
+    std::string path = model->readDirectory();
     path.append(tokens[1]);
     material->textureId = model->textureLoader ? model->textureLoader(path.c_str()) : 0;
     material->textureFile = tokens[1];

@@ -1,5 +1,7 @@
 #include "model_files.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
 namespace {
@@ -154,4 +156,25 @@ TEST_F(ModelFiles, WithoutATextureHookTheFileNameIsKeptAndTheMaterialUntextured)
     Material* m = model->materials.at("m");
     EXPECT_EQ(m->textureId, 0);
     EXPECT_EQ(m->textureFile, "none.png");
+}
+
+TEST_F(ModelFiles, AModelWithADirectoryReadsItsLibraryAndImagesFromThereAlone) {
+    // The same names in the resource directory must not be the ones read.
+    write("m.mtl", "newmtl wrong\n");
+    ASSERT_EQ(mkdir((dir + "own").c_str(), 0755), 0);
+    write("own/m.obj", std::string(triangleData) + "mtllib m.mtl\ng a\nusemtl right\n");
+    write("own/m.mtl", "newmtl right\nmap_Kd skin.png\n");
+    requestedImages.clear();
+    textureNames = {7};
+    Model model(1.0f, Vec3());
+    model.directory = dir + "own/";
+    model.textureLoader = recordTextureRequest;
+    testing::internal::CaptureStdout();
+    model.loadObj("m.obj");
+    output = shortened(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(output, "Loading OBJ file:'@own/m.obj'.\n");
+    EXPECT_EQ(model.materials.count("wrong"), 0u);
+    ASSERT_EQ(model.materials.count("right"), 1u);
+    EXPECT_EQ(model.materials.at("right")->textureId, 7);
+    EXPECT_EQ(requestedImages, std::vector<std::string>{dir + "own/skin.png"});
 }
