@@ -1,5 +1,5 @@
 // The real program under the test's X display, driven as a user would.
-#include "capture/private_display.h"
+#include "lib/private_display.h"
 #include "support/child_process.h"
 #include "support/x_session.h"
 
