@@ -1,29 +1,10 @@
 #pragma once
 
 #include "bsp/box.h"
-#include "model/face.h"
 
-#include <cstddef>
-#include <memory>
 #include <vector>
 
 class FaceGroup;
-
-// Owns the faces that cutting makes. They are handed out from large blocks, so a
-// build with many cuts allocates once per block rather than once per face, and a
-// face keeps its address for as long as the pool lives.
-class FacePool {
-  public:
-    static constexpr size_t blockFaces = 4096;
-
-    std::vector<std::unique_ptr<Face[]>> blocks;
-    // Faces handed out from the last block.
-    size_t usedInBlock = blockFaces;
-    size_t faceCount = 0;
-
-    // A new face with all corner data zero, owned by the pool.
-    Face* make();
-};
 
 // Nodes from the root (depth 0) down to this depth are split; leaves sit one deeper.
 constexpr int maxSplitDepth = 3;
@@ -38,12 +19,11 @@ class BspNode {
     BspNode* back = nullptr;
     Box bounds;
     std::vector<FaceGroup*> groups;
-    // Set on the root only: owns every face that a cut made anywhere in the tree.
-    FacePool* facePool = nullptr;
 
     BspNode() = default;
-    // Frees the subtree, the groups held and the pool. Only valid on a built tree: a
-    // root holds the model's own groups until its split empties it.
+    // Frees the subtree and the groups held (not their faces, which belong to the
+    // model). Only valid on a built tree: a root holds the model's own groups until its
+    // split empties it.
     ~BspNode();
     BspNode(const BspNode&) = delete;
     BspNode& operator=(const BspNode&) = delete;
