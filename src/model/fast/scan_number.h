@@ -83,6 +83,23 @@ inline uint64_t digitsValue(uint64_t v, int n) {
 extern const uint64_t integerPowersOfTen[9];
 extern const double reciprocalPowersOfTen[23];
 
+// Takes the run of digits at p (inside [begin, end)) eight at a time into `mantissa`,
+// counting them in `digits`, and moves p past them. False when they would make more
+// than 19 digits, which no longer fit in 64 bits.
+inline bool takeDigits(const char*& p, const char* begin, const char* end, uint64_t& mantissa,
+                       int& digits) {
+    for (;;) {
+        uint64_t v = load8(p, begin, end);
+        int n = leadingDigits(v);
+        if (n == 0) return true;
+        if (digits + n > 19) return false;
+        mantissa = mantissa * integerPowersOfTen[n] + digitsValue(v, n);
+        digits += n;
+        p += n;
+        if (n < 8) return true;
+    }
+}
+
 } // namespace scanDetail
 
 inline float scanFloat(std::string_view text) {
@@ -106,29 +123,14 @@ inline float scanFloat(std::string_view text) {
     uint64_t mantissa = 0;
     int digits = 0;
     int exponent = 0;
-    for (;;) {
-        uint64_t v = scanDetail::load8(p, text.data(), end);
-        int n = scanDetail::leadingDigits(v);
-        if (n == 0) break;
-        if (digits + n > 19) return scanDetail::slowFloat(start, end);
-        mantissa = mantissa * scanDetail::integerPowersOfTen[n] + scanDetail::digitsValue(v, n);
-        digits += n;
-        p += n;
-        if (n < 8) break;
-    }
+    if (!scanDetail::takeDigits(p, text.data(), end, mantissa, digits))
+        return scanDetail::slowFloat(start, end);
     if (p < end && *p == '.') {
         ++p;
-        for (;;) {
-            uint64_t v = scanDetail::load8(p, text.data(), end);
-            int n = scanDetail::leadingDigits(v);
-            if (n == 0) break;
-            if (digits + n > 19) return scanDetail::slowFloat(start, end);
-            mantissa = mantissa * scanDetail::integerPowersOfTen[n] + scanDetail::digitsValue(v, n);
-            digits += n;
-            exponent -= n;
-            p += n;
-            if (n < 8) break;
-        }
+        const int wholeDigits = digits;
+        if (!scanDetail::takeDigits(p, text.data(), end, mantissa, digits))
+            return scanDetail::slowFloat(start, end);
+        exponent = wholeDigits - digits;
     }
     bool anyDigit = digits > 0;
     if (!anyDigit) return 0.0f;
