@@ -4,7 +4,9 @@
 
 #include <vector>
 
+class Face;
 class FaceGroup;
+template <typename T> class RecordPool;
 
 // Nodes from the root (depth 0) down to this depth are split; leaves sit one deeper.
 constexpr int maxSplitDepth = 3;
@@ -19,11 +21,12 @@ class BspNode {
     BspNode* back = nullptr;
     Box bounds;
     std::vector<FaceGroup*> groups;
+    // Set on the root only: owns every face that a cut made anywhere in the tree.
+    RecordPool<Face>* facePool = nullptr;
 
     BspNode() = default;
-    // Frees the subtree and the groups held (not their faces, which belong to the
-    // model). Only valid on a built tree: a root holds the model's own groups until its
-    // split empties it.
+    // Frees the subtree, the groups held and the pool. Only valid on a built tree: a
+    // root holds the model's own groups until its split empties it.
     ~BspNode();
     BspNode(const BspNode&) = delete;
     BspNode& operator=(const BspNode&) = delete;

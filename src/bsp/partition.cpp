@@ -62,6 +62,7 @@ void Model::buildBsp() {
     bspRoot = new BspNode;
     bspRoot->bounds = Box(minimum, maximum);
     bspRoot->groups = groups;
+    bspRoot->facePool = new RecordPool<Face>;
     splitNode(bspRoot, 0);
 }
 
@@ -80,7 +81,7 @@ void Model::splitNode(BspNode* node, int depth) {
     Plane plane;
     plane.normal = Vec3(0.0f, 0.0f, 1.0f);
     plane.d = -zMid;
-    splitGroups(node->groups, plane, *front, *back, facePool);
+    splitGroups(node->groups, plane, *front, *back, *bspRoot->facePool);
 
     // The root's groups are the model's own; below it they were made by the split
     // above and nothing refers to them any more.
@@ -178,15 +179,14 @@ struct CornerList {
     }
 };
 
+// Built straight into the pool, as the reader builds its faces: a face cleared there
+// first and then filled would cost a string store.
 Face* makeFace(const CornerList& list, int a, int b, int c, RecordPool<Face>& pool) {
-    Face* face = pool.make();
-    const int corners[3] = {a, b, c};
-    for (int k = 0; k < 3; ++k) {
-        face->positions[k] = list.positions[corners[k]];
-        face->normals[k] = list.normals[corners[k]];
-        face->texCoords[k] = list.texCoords[corners[k]];
-    }
-    return face;
+    return pool.makeFrom([&] {
+        return Face{{list.positions[a], list.positions[b], list.positions[c]},
+                    {list.normals[a], list.normals[b], list.normals[c]},
+                    {list.texCoords[a], list.texCoords[b], list.texCoords[c]}};
+    });
 }
 
 void emitFaces(const CornerList& list, FaceGroup& half, RecordPool<Face>& pool) {

@@ -13,7 +13,7 @@ template <typename T> class RecordPool;
 class FaceGroup {
   public:
     std::string name;
-    // Not owned: faces belong to their model, those the partition cut out of them too.
+    // Not owned: faces belong to their model (or to the partition that cut them).
     std::vector<Face*> faces;
     // Not owned; null when no "usemtl" named a known material (drawn untextured).
     Material* material = nullptr;

@@ -52,8 +52,7 @@ class Model {
     // (the default) reads from resourceDirectory.
     std::string directory;
 
-    // The storage of everything the readers make, and of the faces the partition cuts;
-    // the arrays above and the tree's groups point into it.
+    // The storage of everything the readers make; the arrays above point into it.
     RecordPool<Vec3> vectorPool;
     RecordPool<TexCoord> texCoordPool;
     RecordPool<Face> facePool;
