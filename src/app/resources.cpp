@@ -17,9 +17,13 @@ std::string nativePath(const std::string& path) {
 }
 
 std::FILE* openResource(const std::string& path) {
+    return openRegularFile(nativePath(path));
+}
+
+std::FILE* openRegularFile(const std::string& path) {
     // Without O_NONBLOCK opening a FIFO waits for a writer, and a directory opens and
     // reads as an empty file; fstat on the open file tells what it really is.
-    int fd = open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -31,6 +35,10 @@ std::FILE* openResource(const std::string& path) {
     std::FILE* file = fdopen(fd, "rb");
     if (!file) close(fd);
     return file;
+}
+
+const char* openFailureReason(int error) {
+    return error == EINVAL ? "not a regular file" : std::strerror(error);
 }
 
 bool isContainedName(const std::string& name) {

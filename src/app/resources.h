@@ -13,11 +13,17 @@ extern std::string resourceDirectory;
 // The path as the operating system takes it: backslashes become slashes.
 std::string nativePath(const std::string& path);
 
-// Opens a path formed with resourceDirectory for reading (binary); the one place files
-// are opened. Only a regular file opens: a directory, a FIFO or a device gives null as a
-// missing file does, and opening never waits (a FIFO without a writer included). The
-// caller closes the file.
+// Opens a path formed with resourceDirectory for reading (binary): openRegularFile on its
+// nativePath.
 std::FILE* openResource(const std::string& path);
+
+// Opens a path for reading (binary); the one place files are opened. Only a regular file
+// opens: a directory, a FIFO or a device gives null with errno EINVAL, and opening never
+// waits (a FIFO without a writer included). The caller closes the file.
+std::FILE* openRegularFile(const std::string& path);
+
+// Why openRegularFile failed with `error` (its errno), as a message says it.
+const char* openFailureReason(int error);
 
 // True when a file name read from a data file stays inside the resource directory:
 // not empty, not absolute, no drive letter and no ".." component (either separator).
