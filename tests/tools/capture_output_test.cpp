@@ -1,6 +1,7 @@
 // Where quorvel-capture writes: a folder it may not write is refused before the window
 // opens, and a disk that fills up during a run is reported with the system's reason.
 #include "capture/private_display.h"
+#include "support/capture_tool.h"
 #include "support/child_process.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string captureBinary() {
-    std::string program = QUORVEL_BINARY;
-    return program.substr(0, program.rfind('/')) + "/quorvel-capture";
-}
 
 std::string makeTempDirectory() {
     char name[] = "/tmp/quorvel-capture-output-XXXXXX";

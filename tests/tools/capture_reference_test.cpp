@@ -1,5 +1,6 @@
 // Frames of the real engine written by quorvel-capture, against reference images
 // kept in tests/tools/references/ (tools/capture/update_references.sh rewrites them).
+#include "support/capture_tool.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
 #include "support/ffmpeg_stand_in.h"
@@ -27,11 +28,6 @@
 namespace {
 
 const std::string kReferences = std::string(QUORVEL_SOURCE_DIR) + "/tests/tools/references";
-
-std::string captureBinary() {
-    std::string program = QUORVEL_BINARY;
-    return program.substr(0, program.rfind('/')) + "/quorvel-capture";
-}
 
 std::string makeTempDirectory() {
     char name[] = "/tmp/quorvel-capture-test-XXXXXX";

@@ -1,5 +1,6 @@
 // quorvel-capture's command line and script checks, and its scripted input as the
 // engine sees it.
+#include "support/capture_tool.h"
 #include "support/child_process.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string captureBinary() {
-    std::string program = QUORVEL_BINARY;
-    return program.substr(0, program.rfind('/')) + "/quorvel-capture";
-}
 
 class ScriptFile {
   public:

@@ -1,6 +1,7 @@
 // quorvel-capture stopped from outside, as a user's Ctrl-C, a service manager's
 // SIGTERM or a kill -9 would: what it leaves running and on disk.
 #include "capture/private_display.h"
+#include "support/capture_tool.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
 #include "support/ffmpeg_stand_in.h"
@@ -19,11 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::string captureBinary() {
-    std::string program = QUORVEL_BINARY;
-    return program.substr(0, program.rfind('/')) + "/quorvel-capture";
-}
 
 // The processes whose parent is `parent`, read from /proc.
 std::vector<pid_t> childrenOf(pid_t parent) {

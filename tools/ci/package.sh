@@ -45,30 +45,24 @@ desktop-file-validate "$work/root/usr/share/applications/quorvel.desktop" ||
 data="$work/root/usr/share/quorvel/ressources/"
 
 # The program from a folder without ressources/: a window, F12 once the scene is up,
-# then q. The program reads the key state once a frame, so each key is held a while.
+# then q.
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$1" >log 2>&1 &
+    . "$1"
+    "$2" >log 2>&1 &
     pid=$!
-    for _ in $(seq 1 600); do
-        xdotool search --name "^Quorvel$" >/dev/null 2>&1 && break
-        kill -0 $pid 2>/dev/null || break
-        sleep 0.1
-    done
+    wait_for_window $pid || true
     sleep 2
-    xdotool mousemove 512 384 keydown F12
-    sleep 0.3
-    xdotool keyup F12
+    hold_key F12
     for _ in $(seq 1 100); do
         ls screenshots/*.png >/dev/null 2>&1 && break
         sleep 0.1
     done
-    xdotool keydown q
-    sleep 0.5
-    xdotool keyup q
+    hold_key q
     wait $pid
-' run "$work/root/usr/bin/quorvel" || fail "the program ended with status $?: $(cat log)"
+' run "$root/tools/lib/window.sh" "$work/root/usr/bin/quorvel" ||
+    fail "the program ended with status $?: $(cat log)"
 grep -q "^Loading OBJ file:'${data}TENSO.OBJ'.$" log || fail "the models were not read from $data: $(cat log)"
 if grep -q "Could not\|No resource directory" log; then fail "files missing: $(cat log)"; fi
 shots=(screenshots/*.png)
