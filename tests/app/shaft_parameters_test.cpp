@@ -1,12 +1,9 @@
-// The table of light-shaft parameters, through everything that reads it: the keys as
-// the scene registers them, Backspace, the F1 panel and the README's key table.
+// The table of light-shaft parameters, and Backspace, the F1 panel and the README's key
+// table reading it (its keys are tested in tests/input, its upload with the scene).
 #include "app/engine.h"
-#include "app/frame_state.h"
 #include "app/help_panel.h"
 #include "app/key_press.h"
 #include "app/shaft_parameters.h"
-#include "input/key_handlers.h"
-#include "input/keyboard_key_hander.h"
 
 #include <SDL_keysym.h>
 #include <gtest/gtest.h>
@@ -19,12 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string formatted(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 TEST(ShaftParameterTable, readmeKeyTableHasTheTablesRowsInItsOrder) {
     std::vector<std::string> expected;
@@ -83,53 +74,8 @@ TEST(ShaftParameterTable, everyParameterHasKeysOfItsOwnAndAStartInsideItsRange) 
 
 class ShaftParameterUse : public testing::Test {
   protected:
-    void TearDown() override {
-        for (KeyboardKeyHander* handler : engine.keyHandlers)
-            delete handler;
-        frameTime = 0;
-    }
-
-    std::string dispatch() {
-        testing::internal::CaptureStdout();
-        dispatchKeyHandlers(engine.keyHandlers, keys);
-        std::fflush(stdout);
-        return testing::internal::GetCapturedStdout();
-    }
-
     Engine engine{Engine::Detached{}};
-    uint8_t keys[SDLK_LAST] = {};
 };
-
-TEST_F(ShaftParameterUse, eachKeyMovesOnlyItsParameterAndPrintsItsLabel) {
-    registerShaftParameterKeys(engine.keyHandlers);
-    ASSERT_EQ(engine.keyHandlers.size(), 2 * kShaftParameterCount);
-    frameTime = 10;
-    for (const ShaftParameter& p : kShaftParameters) {
-        for (int direction : {+1, -1}) {
-            const int32_t key = direction > 0 ? p.raiseKey : p.lowerKey;
-            SCOPED_TRACE(std::string(p.consoleLabel) + " key " + char(key));
-            keys[key] = 1;
-            EXPECT_EQ(dispatch(), "");
-            const std::string line = dispatch();
-            keys[key] = 0;
-            dispatch();
-
-            const float value = engine.*p.value;
-            EXPECT_EQ(line, "Engine::engine->" + std::string(p.consoleLabel) + "=" +
-                                formatted("%f", value) + "\n");
-            if (direction > 0) {
-                EXPECT_GT(value, p.start);
-            } else {
-                EXPECT_LT(value, p.start);
-            }
-            for (const ShaftParameter& other : kShaftParameters) {
-                if (&other == &p) continue;
-                EXPECT_EQ(engine.*other.value, other.start) << other.uniform;
-            }
-            engine.*p.value = p.start;
-        }
-    }
-}
 
 TEST_F(ShaftParameterUse, everyParameterStartsAtItsStartValueAndBackspaceRestoresIt) {
     for (const ShaftParameter& p : kShaftParameters) {
@@ -147,7 +93,7 @@ TEST_F(ShaftParameterUse, panelShowsEveryParameterWithItsValueAndKeys) {
     std::vector<std::string> wanted;
     for (const ShaftParameter& p : kShaftParameters) {
         engine.*p.value = p.range.maximum;
-        wanted.push_back(std::string(p.panelLabel) + " " + formatted("%f", p.range.maximum));
+        wanted.push_back(std::string(p.panelLabel) + " " + std::to_string(p.range.maximum));
         wanted.push_back(std::string(1, char(p.raiseKey)) + " / " + char(p.lowerKey) + " " +
                          p.panelLabel + " up / down");
     }
