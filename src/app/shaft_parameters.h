@@ -82,7 +82,8 @@ inline ShaftParameterFields::ShaftParameterFields() {
         this->*parameter.value = parameter.start;
 }
 
-// The entry whose value is `value`; it must be in the table.
+// The entry whose value is `value`; used while compiling, where a value that is not in
+// the table is an error.
 constexpr const ShaftParameter& shaftParameterOf(float ShaftParameterFields::*value) {
     size_t i = 0;
     while (kShaftParameters[i].value != value)

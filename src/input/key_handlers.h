@@ -47,8 +47,11 @@ class ParameterKeyHandler : public KeyboardKeyHander {
 template <float ShaftParameterFields::*Value, int Direction>
 class ShaftParameterKey : public ParameterKeyHandler {
   public:
-    explicit ShaftParameterKey(int32_t key)
-        : ParameterKeyHandler(key, shaftParameterOf(Value), Direction) {}
+    explicit ShaftParameterKey(int32_t key) : ParameterKeyHandler(key, entry, Direction) {}
+
+  private:
+    // Found while compiling: a field that has no entry in the table does not compile.
+    static constexpr const ShaftParameter& entry = shaftParameterOf(Value);
 };
 
 using CTRIncreaseExposure = ShaftParameterKey<&ShaftParameterFields::uniformExposure, +1>;
