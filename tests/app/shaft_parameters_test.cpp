@@ -1,5 +1,6 @@
-// The table of light-shaft parameters, and Backspace, the F1 panel and the README's key
-// table reading it (its keys are tested in tests/input, its upload with the scene).
+// The table of light-shaft parameters, and Backspace, the F1 panel, the README's key
+// table and the manual page reading it (its keys are tested in tests/input, its upload with the
+// scene).
 #include "app/engine.h"
 #include "app/help_panel.h"
 #include "app/key_press.h"
@@ -35,6 +36,27 @@ TEST(ShaftParameterTable, readmeKeyTableHasTheTablesRowsInItsOrder) {
         if (line.rfind("| ", 0) == 0 && line.find("(held)") != std::string::npos)
             rows.push_back(line);
     EXPECT_EQ(rows, expected);
+}
+
+// The manual page gives each parameter as a tagged paragraph: the keys, then the line.
+TEST(ShaftParameterTable, manualPageHasTheTablesEntriesInItsOrder) {
+    std::vector<std::string> expected;
+    for (const ShaftParameter& p : kShaftParameters) {
+        char entry[256];
+        std::snprintf(entry, sizeof entry,
+                      ".B %c, %c\nRaise or lower the %s (held) by %g a second, from %g to %g; "
+                      "%g at start.",
+                      char(p.raiseKey), char(p.lowerKey), p.panelLabel, double(p.rate),
+                      double(p.range.minimum), double(p.range.maximum), double(p.start));
+        expected.push_back(entry);
+    }
+    std::ifstream page(std::string(QUORVEL_SOURCE_DIR) + "/packaging/quorvel.6");
+    ASSERT_TRUE(page.good());
+    std::vector<std::string> entries;
+    std::string previous;
+    for (std::string line; std::getline(page, line); previous = line)
+        if (line.find("(held)") != std::string::npos) entries.push_back(previous + "\n" + line);
+    EXPECT_EQ(entries, expected);
 }
 
 // A key taken twice would run two handlers, or a parameter key and a key read beside
