@@ -106,12 +106,8 @@ GLhandleARB buildProgram(const std::string& directory, const std::string& fragme
     GLhandleARB vertex = loadShader("vert_simpleTexture.glsl", GL_VERTEX_SHADER_ARB);
     GLhandleARB fragment = loadShader("frag.glsl", GL_FRAGMENT_SHADER_ARB);
     resourceDirectory = saved;
-    GLhandleARB program = glCreateProgramObjectARB();
-    glAttachObjectARB(program, vertex);
-    glAttachObjectARB(program, fragment);
-    glLinkProgramARB(program);
-    GLint linked = 0;
-    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+    bool linked = false;
+    const GLhandleARB program = linkProgram(vertex, fragment, linked);
     if (!linked) {
         std::fprintf(stderr, "postprocess_bench: a program did not link\n");
         std::exit(1);

@@ -9,6 +9,7 @@
 #include "gl/driver_without.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
+#include "gl/shader_loader.h"
 #include "model/model.h"
 #include "support/gl_test_context.h"
 #include "support/read_file.h"
@@ -327,20 +328,20 @@ std::string readRessource(const char* file) {
     return readFile(std::string(QUORVEL_SOURCE_DIR) + "/ressources/" + file);
 }
 
+GLhandleARB compileShader(GLenum type, const std::string& source) {
+    GLhandleARB shader = glCreateShaderObjectARB(type);
+    const char* text = source.c_str();
+    glShaderSourceARB(shader, 1, &text, nullptr);
+    glCompileShaderARB(shader);
+    return shader;
+}
+
 GLhandleARB compileProgram(const std::string& vertexSource, const std::string& fragmentSource) {
-    GLhandleARB program = glCreateProgramObjectARB();
-    for (const auto& [type, source] : {std::pair{GL_VERTEX_SHADER_ARB, vertexSource},
-                                       std::pair{GL_FRAGMENT_SHADER_ARB, fragmentSource}}) {
-        GLhandleARB shader = glCreateShaderObjectARB(type);
-        const char* text = source.c_str();
-        glShaderSourceARB(shader, 1, &text, nullptr);
-        glCompileShaderARB(shader);
-        glAttachObjectARB(program, shader);
-    }
-    glLinkProgramARB(program);
-    GLint linked = 0;
-    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
-    EXPECT_EQ(linked, 1);
+    bool linked = false;
+    const GLhandleARB program =
+        linkProgram(compileShader(GL_VERTEX_SHADER_ARB, vertexSource),
+                    compileShader(GL_FRAGMENT_SHADER_ARB, fragmentSource), linked);
+    EXPECT_TRUE(linked);
     return program;
 }
 
