@@ -12,9 +12,7 @@
 
 char helpPanelText[kHelpPanelLines][kHelpPanelColumns];
 
-namespace {
-
-const char* const kKeyLines[] = {
+const char* const helpKeyLines[] = {
     "Keys",
     "  Up / Down        move forwards / backwards",
     "  Left / Right     move sideways",
@@ -30,7 +28,11 @@ const char* const kKeyLines[] = {
     "  F1               show / hide this panel",
     "  Escape, q        quit",
 };
-constexpr int kValueLines = kHelpPanelLines - int(sizeof kKeyLines / sizeof kKeyLines[0]);
+const int helpKeyLineCount = int(sizeof helpKeyLines / sizeof helpKeyLines[0]);
+
+namespace {
+
+constexpr int kValueLines = kHelpPanelLines - int(sizeof helpKeyLines / sizeof helpKeyLines[0]);
 
 // The panel's place in the overlay's ortho units (one per pixel, origin at the
 // window's centre): the upper-left corner, far above the three lines at the lower
@@ -64,7 +66,7 @@ void formatHelpPanel(const Engine& engine) {
     std::snprintf(*line++, kHelpPanelColumns, "animation      %s", paused ? "paused" : "running");
     while (line < helpPanelText + kValueLines)
         (*line++)[0] = '\0';
-    for (const char* keys : kKeyLines)
+    for (const char* keys : helpKeyLines)
         std::snprintf(*line++, kHelpPanelColumns, "%s", keys);
 }
 

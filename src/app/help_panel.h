@@ -8,5 +8,9 @@ constexpr int kHelpPanelLines = 22;
 constexpr int kHelpPanelColumns = 56;
 extern char helpPanelText[kHelpPanelLines][kHelpPanelColumns];
 
+// The panel's lines about the keys, "Keys" first; quorvel --help prints them too.
+extern const char* const helpKeyLines[];
+extern const int helpKeyLineCount;
+
 // Writes the engine's current values into helpPanelText.
 void formatHelpPanel(const Engine& engine);

@@ -1,13 +1,16 @@
 #include "capture_options.h"
 
+#include "app/command_line.h"
+
 #include <cerrno>
 #include <cstdlib>
 
 const char* const kCaptureUsage =
-    R"(Usage: quorvel-capture [OPTION]...
+    R"(Usage: quorvel-capture [OPTION]... [MODEL.obj]
 Runs the Quorvel engine in its 1024 x 768 window (on a private Xvfb when no X display
 answers) with scripted input and a fixed frame time, and writes chosen frames as PNG.
-Run it from the directory that holds ressources/.
+Run it from the directory that holds ressources/. MODEL.obj is shown in the structure's
+place, as quorvel MODEL.obj shows it.
 
   --script FILE      the input script (below)
   --out DIR          where the PNG files go (default: the current directory)
@@ -107,8 +110,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
             options.realtime = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
-        } else {
+        } else if (isOption(option)) {
             error = "unknown option \"" + option + "\"";
+            return false;
+        } else if (!takeModelArgument(option, options.modelPath, error)) {
             return false;
         }
     }
