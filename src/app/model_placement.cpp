@@ -165,8 +165,9 @@ GroundHeight groundHeightOf(const Model& land, float flat) {
     };
 }
 
-ModelPlacement placeModel(const Model& model, const Vec3& light, const GroundHeight& ground,
-                          float fovy, float aspect, float keepLeftOf) {
+ModelPlacement placeModel(Model& model, const Vec3& light, const GroundHeight& ground, float fovy,
+                          float aspect, float keepLeftOf) {
+    model.transform(kModelTurnDegrees, 1.0f, Vec3());
     const CornerBox box = cornerBoxOf(model);
     const Vec3 centre = box.centre();
     const std::vector<Vec3> corners = cornersAbout(model, centre);
@@ -211,7 +212,7 @@ ModelPlacement placeModel(const Model& model, const Vec3& light, const GroundHei
     // follows the direction so that the model fills its share exactly.
     const ViewFrame frame(light - at);
     const double distance = fittingDistance(corners, frame, tanHalfHeight, tanHalfWidth);
-    placed.offset = at - centre * placed.scale;
+    model.transform(0.0, placed.scale, at - centre * placed.scale);
     placed.center = at;
     placed.eye = at - frame.forward * float(distance * placed.scale);
     return placed;

@@ -26,15 +26,14 @@ using GroundHeight = std::function<float(float x, float z)>;
 // refer to the model.
 GroundHeight groundHeightOf(const Model& land, float flat);
 
-// The start view of a model of one's own and what brings the model into it: the
-// model, read at scale 1, is scaled by `scale` and moved by `offset`; from `eye`,
-// looking at `center` (the centre of the model's box) with the light straight behind
-// it, it stands whole in the middle of the frame on the ground.
+// The start view of a model of one's own: from `eye`, looking at `center` (the centre of
+// the placed model's box) with the light straight behind it, the model stands whole in
+// the middle of the frame on the ground.
 struct ModelPlacement {
-    float scale = 1.0f;
-    Vec3 offset;
     Vec3 eye;
     Vec3 center;
+    // What the model's positions were scaled by (after the turn).
+    float scale = 1.0f;
 };
 
 // A model is turned this far about the vertical before it is placed, so that its front
@@ -54,12 +53,13 @@ constexpr float kModelEyeDistance = 1200.0f;
 // The eye keeps this height above the ground, also along the whole swing of the drift.
 constexpr float kModelEyeClearance = 60.0f;
 
-// For a view of vertical field `fovy` degrees and width / height `aspect`. The model
-// stands in front of the light along +z, beneath it unless its box would then reach
-// past x `keepLeftOf` (where something else passes), the view rising towards the light
-// as steeply as the eye's clearance allows: from 7 to 12 degrees (the ground shows
-// below the model, the light stays short of the fog). A model too low for the eye to
-// see it against the light from above the ground even at the least rise is lifted off
-// the ground.
-ModelPlacement placeModel(const Model& model, const Vec3& light, const GroundHeight& ground,
-                          float fovy, float aspect, float keepLeftOf);
+// Turns the model (read as it is written; before its partition) by kModelTurnDegrees,
+// scales it uniformly and moves it, and returns its start view, for a view of vertical
+// field `fovy` degrees and width / height `aspect`. The model stands in front of the
+// light along +z, beneath it unless its box would then reach past x `keepLeftOf`
+// (where something else passes), the view rising towards the light as steeply as the
+// eye's clearance allows: from 7 to 12 degrees (the ground shows below the model, the
+// light stays short of the fog). A model too low for the eye to see it against the
+// light from above the ground even at the least rise is lifted off the ground.
+ModelPlacement placeModel(Model& model, const Vec3& light, const GroundHeight& ground, float fovy,
+                          float aspect, float keepLeftOf);

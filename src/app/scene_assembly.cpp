@@ -102,7 +102,6 @@ void Engine::assembleOwnModel(Model* ownModel) {
     // where the camera looks from.
     camera = new Camera(Vec3(0.0f, 0.0f, 1.0f), Vec3(), 10.0f, 100000.0f);
     const Vec3 lightAt(light->position[0], light->position[1], light->position[2]);
-    ownModel->transform(kModelTurnDegrees, 1.0f, Vec3());
     // The craft flies along +z, its sphere's width and its drift left of the model.
     const BoundingSphere craft = boundingSphereOf(*ikalModel);
     const float craftSide = ikalModel->position.x - std::fabs(craft.centre.x) -
@@ -110,7 +109,6 @@ void Engine::assembleOwnModel(Model* ownModel) {
     const ModelPlacement placed =
         placeModel(*ownModel, lightAt, groundHeightOf(*groundModel, kFloorWithoutGround),
                    camera->fovy, camera->aspect, craftSide);
-    ownModel->transform(0.0, placed.scale, placed.offset);
     std::printf("\t'%s' is shown at %g times the size it is written in.\n",
                 ownModel->fileName.c_str(), double(placed.scale));
     ownModel->buildBsp();
