@@ -63,8 +63,10 @@ void printHelp(std::FILE* to) {
         "  --version  the name and version of the program\n"
         "\n",
         to);
-    for (int i = 0; i < helpKeyLineCount; ++i)
-        std::fprintf(to, "%s\n", helpKeyLines[i]);
+    char keys[kHelpKeyLineCount][kHelpPanelColumns];
+    formatHelpKeyLines(keys);
+    for (const char* line : keys)
+        std::fprintf(to, "%s\n", line);
     std::fputs(
         "\n"
         "Files\n"

@@ -26,10 +26,8 @@ void Engine::rememberStartState() {
         startState.craftPosition = ikalModel->position;
         startState.craftAngle = ikalModel->angle;
     }
-    startState.exposure = uniformExposure;
-    startState.decay = uniformDecay;
-    startState.density = uniformDensity;
-    startState.weight = uniformWeight;
+    for (size_t i = 0; i < kShaftParameterCount; ++i)
+        startState.shaftParameters[i] = this->*kShaftParameters[i].value;
 }
 
 void Engine::restoreStartState() {
@@ -47,9 +45,7 @@ void Engine::restoreStartState() {
         ikalModel->angle = startState.craftAngle;
     }
     if (modelOrbit) modelOrbit->reset();
-    uniformExposure = startState.exposure;
-    uniformDecay = startState.decay;
-    uniformDensity = startState.density;
-    uniformWeight = startState.weight;
+    for (size_t i = 0; i < kShaftParameterCount; ++i)
+        this->*kShaftParameters[i].value = startState.shaftParameters[i];
     std::printf("Back to the start: camera, parameters and animation as at start-up.\n");
 }

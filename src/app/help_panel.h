@@ -1,16 +1,20 @@
 #pragma once
 
+#include "app/shaft_parameters.h"
+
 class Engine;
 
-// The lines of the F1 panel: the current values, then the keys. Allocated once; a
-// value too long for its line is cut at the line's end.
-constexpr int kHelpPanelLines = 22;
+// The lines of the F1 panel: the current values, then the keys (two lines for each
+// light-shaft parameter, fourteen for the rest). Allocated once; a value too long for
+// its line is cut at the line's end.
+constexpr int kHelpPanelLines = 14 + 2 * int(kShaftParameterCount);
 constexpr int kHelpPanelColumns = 56;
 extern char helpPanelText[kHelpPanelLines][kHelpPanelColumns];
 
-// The panel's lines about the keys, "Keys" first; quorvel --help prints them too.
-extern const char* const helpKeyLines[];
-extern const int helpKeyLineCount;
+// The panel's lines about the keys, "Keys" first, which quorvel --help prints too.
+constexpr int kHelpKeyLineCount = 10 + int(kShaftParameterCount);
+// Writes them into `lines`, kHelpKeyLineCount of them.
+void formatHelpKeyLines(char (*lines)[kHelpPanelColumns]);
 
 // Writes the engine's current values into helpPanelText.
 void formatHelpPanel(const Engine& engine);
