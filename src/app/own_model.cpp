@@ -1,36 +1,21 @@
 #include "app/own_model.h"
 
+#include "app/resources.h"
 #include "model/model.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// Why the file cannot be read as a model, or empty when it can be opened: the reader
-// itself says only that it could not load the file.
-std::string openProblem(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
-    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
-    if (!S_ISREG(info.st_mode)) return "not a regular file";
-    // Opened as the reader opens it, so that a file it could not read is told here.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    close(fd);
-    return "";
-}
-
-} // namespace
+#include <cstdio>
 
 Model* readOwnModel(const std::string& path, std::string& reason) {
-    reason = openProblem(path);
-    if (!reason.empty()) return nullptr;
+    // Opened first as the reader opens it, since the reader says only that it could not.
+    std::FILE* file = openResource(path);
+    if (!file) {
+        reason = openFailureReason(errno);
+        return nullptr;
+    }
+    std::fclose(file);
 
     const size_t slash = path.rfind('/');
     Model* model = new Model(1.0f, Vec3());

@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {"@/folder.obj"},
                         1,
                         "Starting bsp.\n",
-                        "Cannot show the model '@/folder.obj': Is a directory.\n"},
+                        "Cannot show the model '@/folder.obj': not a regular file.\n"},
         CommandLineCase{"Fifo",
                         {"@/pipe.obj"},
                         1,
