@@ -44,7 +44,7 @@ void Engine::restoreStartState() {
         ikalModel->position = startState.craftPosition;
         ikalModel->angle = startState.craftAngle;
     }
-    if (modelOrbit) modelOrbit->reset();
+    if (modelOrbit) modelOrbit->restart();
     for (size_t i = 0; i < kShaftParameterCount; ++i)
         this->*kShaftParameters[i].value = startState.shaftParameters[i];
     std::printf("Back to the start: camera, parameters and animation as at start-up.\n");

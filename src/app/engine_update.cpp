@@ -45,7 +45,7 @@ void Engine::update() {
         // The shipped scene's eye drifts back along the structure; a model of one's own
         // is swung about instead, so that it stays in view.
         if (modelOrbit)
-            modelOrbit->advance(*camera, frameTime);
+            modelOrbit->advance(camera->eye, frameTime);
         else
             camera->eye.z += t / 20.0;
         camera->frustum->update();

@@ -1,7 +1,5 @@
 #include "app/model_orbit.h"
 
-#include "camera/camera.h"
-
 #include <cmath>
 
 namespace {
@@ -14,14 +12,16 @@ double ModelOrbit::angleAt(double ms) {
     return kSwingDegrees * std::sin(2.0 * kPi * ms / kSwingPeriodMs);
 }
 
-void ModelOrbit::advance(Camera& camera, int32_t ms) {
+Vec3 ModelOrbit::eyeAt(double ms) const {
+    return turnedAbout(startEye, pivot, angleAt(ms));
+}
+
+void ModelOrbit::advance(Vec3& eye, int32_t ms) {
     if (ms == 0) return;
-    const double before = angleAt(elapsedMs);
+    const Vec3 before = eyeAt(clock);
     // Kept within one period, so that the clock loses no precision however long it runs.
-    elapsedMs = std::fmod(elapsedMs + ms, kSwingPeriodMs);
-    const double turn = angleAt(elapsedMs) - before;
-    camera.eye = turnedAbout(camera.eye, pivot, turn);
-    camera.center = turnedAbout(camera.center, pivot, turn);
+    clock = std::fmod(clock + ms, kSwingPeriodMs);
+    eye += eyeAt(clock) - before;
 }
 
 Vec3 turnedAbout(const Vec3& point, const Vec3& pivot, double degrees) {

@@ -111,5 +111,5 @@ void Engine::assembleOwnModel(Model* ownModel) {
     camera->eye = placed.eye;
     camera->center = placed.center;
     camera->frustum->update();
-    modelOrbit = new ModelOrbit(placed.center);
+    modelOrbit = new ModelOrbit(placed.center, placed.eye);
 }

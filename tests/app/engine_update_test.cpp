@@ -324,23 +324,23 @@ TEST_F(EngineUpdateTest, backspaceBringsBackTheStartAfterMovesAndKeyChanges) {
 // With a model of one's own the view swings about it instead of drifting along z, and
 // Backspace starts the swing again from the start view.
 TEST_F(EngineUpdateTest, modelOfOnesOwnIsSwungAboutAndBackspaceStartsTheSwingAgain) {
-    const Vec3 pivot(-600.0f, -100.0f, -1000.0f);
-    std::unique_ptr<ModelOrbit> orbit = std::make_unique<ModelOrbit>(pivot);
+    std::unique_ptr<Camera> start(startCamera());
+    const Vec3 pivot = start->center;
+    std::unique_ptr<ModelOrbit> orbit = std::make_unique<ModelOrbit>(pivot, start->eye);
     engine.modelOrbit = orbit.get();
     engine.rememberStartState();
-    std::unique_ptr<Camera> start(startCamera());
     auto swungFromStart = [&](std::initializer_list<int32_t> steps) {
-        auto camera = std::unique_ptr<Camera>(startCamera());
-        ModelOrbit fresh(pivot);
+        Vec3 eye = start->eye;
+        ModelOrbit fresh(pivot, start->eye);
         for (int32_t ms : steps)
-            fresh.advance(*camera, ms);
-        return camera;
+            fresh.advance(eye, ms);
+        return eye;
     };
 
     frameAt(1000);
     frameAt(9000);
-    EXPECT_EQ(engine.camera->eye, swungFromStart({1000, 8000})->eye);
-    EXPECT_EQ(engine.camera->center, swungFromStart({1000, 8000})->center);
+    EXPECT_EQ(engine.camera->eye, swungFromStart({1000, 8000}));
+    EXPECT_EQ(engine.camera->center, start->center);
     EXPECT_NE(engine.camera->eye, start->eye);
 
     script.keys[SDLK_BACKSPACE] = 1;
@@ -349,7 +349,7 @@ TEST_F(EngineUpdateTest, modelOfOnesOwnIsSwungAboutAndBackspaceStartsTheSwingAga
     EXPECT_EQ(engine.camera->center, start->center);
     script.keys[SDLK_BACKSPACE] = 0;
     frameAt(9080);
-    EXPECT_EQ(engine.camera->eye, swungFromStart({40})->eye);
+    EXPECT_EQ(engine.camera->eye, swungFromStart({40}));
     engine.modelOrbit = nullptr;
 }
 

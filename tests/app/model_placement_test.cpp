@@ -239,13 +239,13 @@ class ModelOrbitTest : public ::testing::Test {
 
 TEST_F(ModelOrbitTest, KeepsTheModelWholeInViewAllAlongTheSwingAndComesBackToTheStart) {
     Camera camera(placed.eye, placed.center, 10.0f, 100000.0f);
-    ModelOrbit orbit(placed.center);
+    ModelOrbit orbit(placed.center, placed.eye);
     const double radius =
         std::hypot(placed.eye.x - placed.center.x, placed.eye.z - placed.center.z);
     double widest = 0.0;
     // Ten minutes at 33 ms a frame, looked at every second.
     for (int frame = 1; frame <= 10 * 60 * 30; ++frame) {
-        orbit.advance(camera, 33);
+        orbit.advance(camera.eye, 33);
         camera.frustum->update();
         if (frame % 30 != 0) continue;
         SCOPED_TRACE(frame);
@@ -263,27 +263,24 @@ TEST_F(ModelOrbitTest, KeepsTheModelWholeInViewAllAlongTheSwingAndComesBackToThe
     EXPECT_NEAR(widest, ModelOrbit::kSwingDegrees, 0.5);
 
     // Whole periods later the view is back where it started, but for rounding.
-    ModelOrbit again(placed.center);
-    Camera fresh(placed.eye, placed.center, 10.0f, 100000.0f);
+    ModelOrbit again(placed.center, placed.eye);
+    Vec3 eye = placed.eye;
     for (int step = 0; step < 2 * int(ModelOrbit::kSwingPeriodMs) / 40; ++step)
-        again.advance(fresh, 40);
-    EXPECT_NEAR((fresh.eye - placed.eye).length(), 0.0f, 1e-4f * float(radius));
-    EXPECT_NEAR((fresh.center - placed.center).length(), 0.0f, 1e-4f * float(radius));
+        again.advance(eye, 40);
+    EXPECT_NEAR((eye - placed.eye).length(), 0.0f, 1e-4f * float(radius));
 }
 
-TEST_F(ModelOrbitTest, WhereKeysTookTheViewIsTurnedAlong) {
-    Camera still(placed.eye, placed.center, 10.0f, 100000.0f);
-    Camera moved(placed.eye + Vec3(100, 0, 0), placed.center + Vec3(100, 0, 0), 10.0f, 100000.0f);
-    ModelOrbit a(placed.center), b(placed.center);
+// The swing moves the eye by its own change from frame to frame: a move the keys made
+// stays, and the swing goes on from there.
+TEST_F(ModelOrbitTest, AddsToWhereTheKeysTookTheEye) {
+    ModelOrbit a(placed.center, placed.eye), b(placed.center, placed.eye);
+    Vec3 still = placed.eye, moved = placed.eye + Vec3(100, 0, 0);
     for (int i = 0; i < 500; ++i) {
         a.advance(still, 33);
         b.advance(moved, 33);
     }
-    EXPECT_NEAR((moved.eye - still.eye).length(), 100.0f, 1e-2f);
-    const Vec3 lookStill = (still.center - still.eye).normalised();
-    const Vec3 lookMoved = (moved.center - moved.eye).normalised();
-    EXPECT_NEAR((lookStill - lookMoved).length(), 0.0f, 1e-5f);
-    EXPECT_GT((still.eye - placed.eye).length(), 100.0f);
+    EXPECT_NEAR((moved - still - Vec3(100, 0, 0)).length(), 0.0f, 1e-2f);
+    EXPECT_GT((still - placed.eye).length(), 100.0f);
 }
 
 } // namespace

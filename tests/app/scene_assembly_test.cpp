@@ -232,6 +232,7 @@ TEST_F(SceneAssembly, AModelOfOnesOwnTakesTheStructuresPlaceOnItsGround) {
 
     ASSERT_NE(engine->modelOrbit, nullptr);
     EXPECT_EQ(engine->modelOrbit->pivot, engine->camera->center);
+    EXPECT_EQ(engine->modelOrbit->startEye, engine->camera->eye);
     EXPECT_EQ(engine->startState.eye, engine->camera->eye);
     float lowest = 1e30f;
     for (const FaceGroup* group : own->groups)
