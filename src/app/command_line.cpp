@@ -70,17 +70,18 @@ void printHelp(std::FILE* to) {
     std::fputs(
         "\n"
         "Files\n"
-        "  ressources/ in the working directory: TENSO.OBJ (the structure and its ground),\n"
-        "    IKAL.OBJ (the craft), SKY1.OBJ and SKY2.OBJ (the skies), the MTL libraries they\n"
-        "    name and the images those name, and the light shafts' vert_simpleTexture.glsl\n"
-        "    and frag_simpleTexture.glsl\n"
+        "  ressources/ in the working directory, or else the installed one\n"
+        "    (share/quorvel/ressources beside the program's bin folder): TENSO.OBJ (the\n"
+        "    structure and its ground), IKAL.OBJ (the craft), SKY1.OBJ and SKY2.OBJ (the\n"
+        "    skies), the MTL libraries they name and the images those name, and the light\n"
+        "    shafts' vert_simpleTexture.glsl and frag_simpleTexture.glsl\n"
         "  MODEL.obj, the MTL libraries it names and the images those name, from the folder\n"
         "    MODEL.obj lies in\n"
         "  screenshots/ in the working directory: where F12 writes the frame as a PNG file\n"
         "\n"
         "Exit status: 0; 1 when MODEL.obj cannot be shown (it cannot be opened, is not a\n"
-        "regular file or has no faces), no window can be opened or a shader does not compile;\n"
-        "2 for a command line it does not take.\n",
+        "regular file, or has no face with an area), no window can be opened or a shader\n"
+        "does not compile; 2 for a command line it does not take.\n",
         to);
 }
 
