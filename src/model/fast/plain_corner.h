@@ -8,11 +8,22 @@
 #include <emmintrin.h>
 #endif
 
-// The usual corner, digits and slashes only and at most 32 characters, read without
-// splitting it first; false for anything else, which then takes the general way. Gives
-// the same numbers as splitting and converting. The token must be followed by 32 readable
-// bytes (the reader's lines are).
-inline bool readPlainCorner(std::string_view token, int (&values)[3], int& count) {
+// The indices of one face corner as the file writes them: position, texture coordinate
+// and normal, 1-based, negative ones counting back from the last element defined.
+// `has` says which of the three the corner gives (the bits below): v, v/vt, v//vn or
+// v/vt/vn.
+struct CornerIndices {
+    int index[3];
+    unsigned has;
+};
+constexpr unsigned cornerPosition = 1, cornerTexture = 2, cornerNormal = 4;
+constexpr unsigned cornerFull = cornerPosition | cornerTexture | cornerNormal;
+
+// The usual corner, one of the four forms in positive digits and slashes only and at most
+// 32 characters, read without splitting it first; false for anything else, which then
+// takes the general way. The token must be followed by 32 readable bytes (the reader's
+// lines are).
+inline bool readPlainCorner(std::string_view token, CornerIndices& corner) {
 #if defined(__SSE2__)
     size_t length = token.size();
     if (length - 1 >= 32) return false;
@@ -34,44 +45,51 @@ inline bool readPlainCorner(std::string_view token, int (&values)[3], int& count
     uint32_t digits = maskOf(_mm_cmplt_epi8(_mm_sub_epi8(low, toBottom), belowTen),
                              _mm_cmplt_epi8(_mm_sub_epi8(high, toBottom), belowTen)) &
                       inside;
-    if ((digits | slashes) != inside) return false;
+    // Digits at both ends and at most two slashes: one of the four forms, each of its
+    // pieces a run of digits.
+    uint32_t bothEnds = 1u | (uint32_t(1) << (length - 1));
+    uint32_t laterSlashes = slashes & (slashes - 1);
+    if ((digits | slashes) != inside || (digits & bothEnds) != bothEnds ||
+        (laterSlashes & (laterSlashes - 1)))
+        return false;
     uint32_t starts = digits & ~(digits << 1);
     uint32_t ends = digits & ~(digits >> 1);
-    // Slashes only, or more than three pieces: the general way decides.
-    if (!starts) return false;
-    uint32_t second = starts & (starts - 1);
-    uint32_t third = second & (second - 1);
-    if (third && !(third & (third - 1))) {
-        // Three pieces, the usual v/vt/vn, without a loop.
-        uint32_t secondEnd = ends & (ends - 1);
-        uint32_t thirdEnd = secondEnd & (secondEnd - 1);
+    if (laterSlashes && !(slashes & (slashes >> 1))) {
+        // v/vt/vn, the usual form, without a loop.
+        uint32_t second = starts & (starts - 1), third = second & (second - 1);
+        uint32_t secondEnd = ends & (ends - 1), thirdEnd = secondEnd & (secondEnd - 1);
         int start0 = __builtin_ctz(starts), start1 = __builtin_ctz(second);
         int start2 = __builtin_ctz(third);
         int size0 = __builtin_ctz(ends) - start0 + 1, size1 = __builtin_ctz(secondEnd) - start1 + 1;
         int size2 = __builtin_ctz(thirdEnd) - start2 + 1;
         // Nine digits and more may leave the int range: the general way saturates them.
         if ((size0 > 8) | (size1 > 8) | (size2 > 8)) return false;
-        values[0] = int(scanDetail::digitsAt(p + start0, size0));
-        values[1] = int(scanDetail::digitsAt(p + start1, size1));
-        values[2] = int(scanDetail::digitsAt(p + start2, size2));
-        count = 3;
+        corner.index[0] = int(scanDetail::digitsAt(p + start0, size0));
+        corner.index[1] = int(scanDetail::digitsAt(p + start1, size1));
+        corner.index[2] = int(scanDetail::digitsAt(p + start2, size2));
+        corner.has = cornerFull;
         return true;
     }
-    count = 0;
+    // v, v/vt or v//vn: the second piece, if any, is the texture index after one slash and
+    // the normal index after two.
+    unsigned has = !slashes       ? cornerPosition
+                   : laterSlashes ? cornerPosition | cornerNormal
+                                  : cornerPosition | cornerTexture;
+    int slot = 0;
     do {
         int start = __builtin_ctz(starts);
         int size = __builtin_ctz(ends) - start + 1;
-        // Nine digits and more may leave the int range: the general way saturates them.
-        if (size > 8 || count == 3) return false;
-        values[count++] = int(scanDetail::digitsAt(p + start, size));
+        if (size > 8) return false;
+        corner.index[slot] = int(scanDetail::digitsAt(p + start, size));
+        slot = has & cornerTexture ? 1 : 2;
         starts &= starts - 1;
         ends &= ends - 1;
     } while (starts);
+    corner.has = has;
     return true;
 #else
     (void)token;
-    (void)values;
-    (void)count;
+    (void)corner;
     return false;
 #endif
 }

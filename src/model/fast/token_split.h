@@ -14,9 +14,16 @@ constexpr size_t tokenizePadding = 64;
 
 // tokenize at one delimiter (model/tokenize.h), for a text followed in memory by
 // tokenizePadding readable bytes (as LineReader's lines are): it may read, never use,
-// those bytes. The readers split every line with it.
+// those bytes.
 inline void tokenizePadded(std::string_view text, char delimiter,
                            std::vector<std::string_view>& pieces);
+
+// The same at runs of spaces and tabs, the separators of the OBJ and MTL formats.
+inline void tokenizeBlanksPadded(std::string_view text, std::vector<std::string_view>& pieces);
+
+// A line of an OBJ or MTL file as the readers take it: its tokens, split at blanks, up to
+// the first that starts a comment ("#").
+inline void tokenizeLinePadded(std::string_view line, std::vector<std::string_view>& tokens);
 
 namespace tokenizeDetail {
 
@@ -54,7 +61,8 @@ inline void piecesOfWindow(const char* base, uint64_t delimiters, uint64_t insid
 
 // Flattened: left to itself the compiler calls out for every piece appended. Inline, so
 // that the readers' loops run it without a call per line.
-template <bool padded>
+// `blanks` splits at tabs as well as at `delimiter`.
+template <bool padded, bool blanks = false>
 inline __attribute__((always_inline, flatten)) void splitAt(std::string_view text, char delimiter,
                                                             std::vector<std::string_view>& pieces) {
     const char* p = text.data();
@@ -65,11 +73,14 @@ inline __attribute__((always_inline, flatten)) void splitAt(std::string_view tex
     // and pieces are read off it, with no branch per byte. Unless the text is padded,
     // the last, shorter window is copied out first so that nothing past it is read.
     const __m128i wanted = _mm_set1_epi8(delimiter);
+    const __m128i tab = _mm_set1_epi8('\t');
     auto maskOf = [&](const char* window, int chunks) {
         uint64_t mask = 0;
         for (int i = 0; i < chunks; ++i) {
             __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * i));
-            uint32_t bits = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+            __m128i found = _mm_cmpeq_epi8(bytes, wanted);
+            if (blanks) found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, tab));
+            uint32_t bits = uint32_t(_mm_movemask_epi8(found));
             mask |= uint64_t(bits) << (16 * i);
         }
         return mask;
@@ -92,7 +103,7 @@ inline __attribute__((always_inline, flatten)) void splitAt(std::string_view tex
     uint64_t mask = 0;
     int length = int(end - p);
     for (int i = 0; i < length; ++i)
-        if (p[i] == delimiter) mask |= uint64_t(1) << i;
+        if (p[i] == delimiter || (blanks && p[i] == '\t')) mask |= uint64_t(1) << i;
 #endif
     // The byte just past the text counts as a delimiter, so the last piece ends in this
     // window too (fewer than 64 bytes are left, so its bit exists).
@@ -105,4 +116,17 @@ inline __attribute__((always_inline, flatten)) void splitAt(std::string_view tex
 inline void tokenizePadded(std::string_view text, char delimiter,
                            std::vector<std::string_view>& pieces) {
     tokenizeDetail::splitAt<true>(text, delimiter, pieces);
+}
+
+inline void tokenizeBlanksPadded(std::string_view text, std::vector<std::string_view>& pieces) {
+    tokenizeDetail::splitAt<true, true>(text, ' ', pieces);
+}
+
+inline void tokenizeLinePadded(std::string_view line, std::vector<std::string_view>& tokens) {
+    tokenizeBlanksPadded(line, tokens);
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i][0] == '#') {
+            tokens.resize(i);
+            break;
+        }
 }
