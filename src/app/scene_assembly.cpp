@@ -51,14 +51,7 @@ void Engine::assembleScene() {
 
     registerKeyHandler(keyHandlers, new FovyExpander(SDLK_DELETE));
     registerKeyHandler(keyHandlers, new FovyReducer(SDLK_INSERT));
-    registerKeyHandler(keyHandlers, new CTRIncreaseExposure(SDLK_w));
-    registerKeyHandler(keyHandlers, new CTRDecreaseExposure(SDLK_s));
-    registerKeyHandler(keyHandlers, new CTRIncreaseDecay(SDLK_e));
-    registerKeyHandler(keyHandlers, new CTRDecreaseDecay(SDLK_d));
-    registerKeyHandler(keyHandlers, new CTRIncreaseWeight(SDLK_r));
-    registerKeyHandler(keyHandlers, new CTRDecreaseWeight(SDLK_f));
-    registerKeyHandler(keyHandlers, new CTRIncreaseDensity(SDLK_t));
-    registerKeyHandler(keyHandlers, new CTRDecreaseDensity(SDLK_g));
+    registerShaftParameterKeys(keyHandlers);
     registerKeyHandler(keyHandlers, new Pause(SDLK_SPACE));
 
     // Reading the files and cutting the structure leave megabytes of freed heap that

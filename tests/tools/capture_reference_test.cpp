@@ -1,5 +1,6 @@
 // Frames of the real engine written by quorvel-capture, against reference images
 // kept in tests/tools/references/ (tools/capture/update_references.sh rewrites them).
+#include "app/help_panel.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
 
@@ -168,8 +169,11 @@ class WorkingDirectory {
     const std::string path;
 };
 
-// The panel's dark box, in window pixels from the top-left corner.
-constexpr int kPanelLeft = 8, kPanelTop = 8, kPanelRight = 416, kPanelBottom = 352;
+// The panel's dark box, in window pixels from the top-left corner: 8 pixels of padding
+// about its lines, 15 apart, from the first one's ascent of 10 to the last one's descent
+// of 3.
+constexpr int kPanelLeft = 8, kPanelTop = 8, kPanelRight = 416;
+constexpr int kPanelBottom = kPanelTop + 8 + 10 + (kHelpPanelLines - 1) * 15 + 3 + 8;
 
 bool inPanel(int x, int y) {
     return x >= kPanelLeft && x < kPanelRight && y >= kPanelTop && y < kPanelBottom;
@@ -196,7 +200,7 @@ void expectPanelOver(const Image& with, const Image& without) {
         }
     EXPECT_EQ(differentOutside, 0u);
     EXPECT_EQ(neitherGlyphNorDark, 0u);
-    // 22 lines of 8 x 13 glyphs leave some thousands of lit pixels.
+    // Its 8 x 13 glyphs leave some thousands of lit pixels.
     EXPECT_GT(glyphPixels, 5000u);
 }
 
