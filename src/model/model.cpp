@@ -116,10 +116,10 @@ void Model::readLines(std::FILE* file) {
                     lastParser = parser;
                 }
             }
-            if (parser)
+            if (__builtin_expect(parser != nullptr, 1))
                 parser->parse(tokens);
             else
-                reportUnknownKeyword(source, keyword);
+                reportUnknownKeyword(source, tokens[0]);
         }
         tokens.clear();
     }

@@ -45,19 +45,16 @@ inline bool readPlainCorner(std::string_view token, CornerIndices& corner) {
     uint32_t digits = maskOf(_mm_cmplt_epi8(_mm_sub_epi8(low, toBottom), belowTen),
                              _mm_cmplt_epi8(_mm_sub_epi8(high, toBottom), belowTen)) &
                       inside;
-    // Digits at both ends and at most two slashes: one of the four forms, each of its
-    // pieces a run of digits.
-    uint32_t bothEnds = 1u | (uint32_t(1) << (length - 1));
-    uint32_t laterSlashes = slashes & (slashes - 1);
-    if ((digits | slashes) != inside || (digits & bothEnds) != bothEnds ||
-        (laterSlashes & (laterSlashes - 1)))
-        return false;
+    if ((digits | slashes) != inside) return false;
+    // The pieces are the runs of digits; each form has its slashes in fixed places after
+    // the runs' ends, which one compare checks, leading and trailing slashes included.
     uint32_t starts = digits & ~(digits << 1);
     uint32_t ends = digits & ~(digits >> 1);
-    if (laterSlashes && !(slashes & (slashes >> 1))) {
-        // v/vt/vn, the usual form, without a loop.
-        uint32_t second = starts & (starts - 1), third = second & (second - 1);
-        uint32_t secondEnd = ends & (ends - 1), thirdEnd = secondEnd & (secondEnd - 1);
+    uint32_t second = starts & (starts - 1), third = second & (second - 1);
+    uint32_t secondEnd = ends & (ends - 1), thirdEnd = secondEnd & (secondEnd - 1);
+    if (third) {
+        // v/vt/vn, the usual form, without a loop: one slash after each of the first two.
+        if ((third & (third - 1)) || slashes != (ends ^ thirdEnd) << 1) return false;
         int start0 = __builtin_ctz(starts), start1 = __builtin_ctz(second);
         int start2 = __builtin_ctz(third);
         int size0 = __builtin_ctz(ends) - start0 + 1, size1 = __builtin_ctz(secondEnd) - start1 + 1;
@@ -70,21 +67,21 @@ inline bool readPlainCorner(std::string_view token, CornerIndices& corner) {
         corner.has = cornerFull;
         return true;
     }
-    // v, v/vt or v//vn: the second piece, if any, is the texture index after one slash and
-    // the normal index after two.
-    unsigned has = !slashes       ? cornerPosition
-                   : laterSlashes ? cornerPosition | cornerNormal
-                                  : cornerPosition | cornerTexture;
-    int slot = 0;
-    do {
-        int start = __builtin_ctz(starts);
-        int size = __builtin_ctz(ends) - start + 1;
-        if (size > 8) return false;
-        corner.index[slot] = int(scanDetail::digitsAt(p + start, size));
-        slot = has & cornerTexture ? 1 : 2;
-        starts &= starts - 1;
-        ends &= ends - 1;
-    } while (starts);
+    // v (no slash), v/vt (one after the first run) or v//vn (two).
+    uint32_t after = (ends & ~secondEnd) << 1;
+    unsigned has = !second && !slashes                         ? cornerPosition
+                   : second && slashes == after                ? cornerPosition | cornerTexture
+                   : second && slashes == (after | after << 1) ? cornerPosition | cornerNormal
+                                                               : 0;
+    if (!has) return false;
+    int start0 = __builtin_ctz(starts), size0 = __builtin_ctz(ends) - start0 + 1;
+    if (size0 > 8) return false;
+    corner.index[0] = int(scanDetail::digitsAt(p + start0, size0));
+    if (second) {
+        int start1 = __builtin_ctz(second), size1 = __builtin_ctz(secondEnd) - start1 + 1;
+        if (size1 > 8) return false;
+        corner.index[has & cornerTexture ? 1 : 2] = int(scanDetail::digitsAt(p + start1, size1));
+    }
     corner.has = has;
     return true;
 #else
