@@ -14,8 +14,9 @@
 #include <malloc.h>
 
 void Engine::assembleScene() {
-    // Run from elsewhere every file is missing; one line says where they were looked for.
-    checkResourceDirectory();
+    // The working directory's ressources/, or else the installed one; without either every
+    // file is missing, and one line says where they were looked for.
+    findResourceDirectory();
     light = new LightSource();
     if (fboSupported) createFramebuffer();
     if (!fboUsable) createCopyTexture();

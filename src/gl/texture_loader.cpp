@@ -70,8 +70,7 @@ using SurfaceHandle = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 bool readImageFile(const char* path, std::vector<unsigned char>& bytes) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openResource(path), std::fclose);
     if (!file) {
-        // openResource gives EINVAL for what is there but not a regular file.
-        SDL_SetError("%s", errno == EINVAL ? "not a regular file" : std::strerror(errno));
+        SDL_SetError("%s", openFailureReason(errno));
         return false;
     }
     size_t got = 0;

@@ -1,8 +1,10 @@
 // Frames of the real engine written by quorvel-capture, against reference images
 // kept in tests/tools/references/ (tools/capture/update_references.sh rewrites them).
 #include "app/help_panel.h"
+#include "support/capture_tool.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
+#include "support/ffmpeg_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +29,6 @@
 namespace {
 
 const std::string kReferences = std::string(QUORVEL_SOURCE_DIR) + "/tests/tools/references";
-
-std::string captureBinary() {
-    std::string program = QUORVEL_BINARY;
-    return program.substr(0, program.rfind('/')) + "/quorvel-capture";
-}
 
 std::string makeTempDirectory() {
     char name[] = "/tmp/quorvel-capture-test-XXXXXX";
@@ -276,21 +273,20 @@ TEST(CaptureControls, F12ThatCannotWriteSaysSoAndTheRunGoesOn) {
     EXPECT_TRUE(loadPng(capture.path("after.png"), after));
 }
 
-// ffmpeg is not installed here; a script of that name stands in for it: it records
-// its arguments and writes what it reads, the raw frames, to its last argument.
-const char* const kFfmpegStandIn = "#!/bin/sh\n"
-                                   "printf '%s\\n' \"$@\" > \"$FFMPEG_ARGUMENTS\"\n"
-                                   "for last; do :; done\n"
-                                   "cat > \"$last\"\n"
-                                   "exit \"${FFMPEG_STATUS:-0}\"\n";
+// A working directory with the ffmpeg stand-in first on PATH.
+class VideoDirectory : public WorkingDirectory {
+  public:
+    VideoDirectory() {
+        EXPECT_EQ(mkdir((path + "/bin").c_str(), 0777), 0);
+        EXPECT_FALSE(writeFfmpegStandIn(path + "/bin").empty());
+    }
+    const std::string pathVariable = "PATH=" + path + "/bin:" + std::getenv("PATH");
+};
 
 TEST(CaptureVideo, PipesEveryFrameToFfmpegAtTheFrameRate) {
-    WorkingDirectory work;
-    ASSERT_EQ(mkdir((work.path + "/bin").c_str(), 0777), 0);
-    const std::string standIn = work.file("bin/ffmpeg", kFfmpegStandIn);
-    ASSERT_EQ(chmod(standIn.c_str(), 0755), 0);
+    VideoDirectory work;
     const std::string video = work.path + "/run.mp4";
-    const std::string path = "PATH=" + work.path + "/bin:" + std::getenv("PATH");
+    const std::string& path = work.pathVariable;
     Capture capture(work.file("video.script", "at 1 shoot first.png\nat 3 quit\n"),
                     {"--frame-ms", "40", "--video", video}, QUORVEL_SOURCE_DIR,
                     {path, "FFMPEG_ARGUMENTS=" + work.path + "/arguments"});
@@ -324,6 +320,20 @@ TEST(CaptureVideo, PipesEveryFrameToFfmpegAtTheFrameRate) {
               std::string::npos)
         << failing.transcript;
     EXPECT_EQ(namesIn(work.path).size(), 6u) << "failing.script is the only new file";
+}
+
+// ffmpeg takes the format from the name it writes, which is the temporary one.
+TEST(CaptureVideo, ANameWithoutAnExtensionIsWrittenAsMp4) {
+    VideoDirectory work;
+    Capture capture(work.file("video.script", "at 2 quit\n"), {"--video", work.path + "/run"},
+                    QUORVEL_SOURCE_DIR,
+                    {work.pathVariable, "FFMPEG_ARGUMENTS=" + work.path + "/arguments"});
+    ASSERT_EQ(capture.status, 0) << capture.transcript;
+    EXPECT_EQ(readBytes(work.path + "/run").size(), size_t(2) * 1024 * 768 * 3);
+    EXPECT_NE(readBytes(work.path + "/arguments").find("\n-f\nmp4\n" + work.path + "/run.part\n"),
+              std::string::npos);
+    EXPECT_EQ(namesIn(work.path),
+              (std::vector<std::string>{"arguments", "bin", "ressources", "run", "video.script"}));
 }
 
 TEST(CaptureVideo, WithoutFfmpegSaysSoAndOpensNoWindow) {
