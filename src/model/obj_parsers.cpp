@@ -241,7 +241,7 @@ void ParserFace::parse(std::vector<std::string_view>& tokens) {
                   int(inRange(corners[k].index[2], normals));
     if (!inside) return readPolygon(tokens);
 
-    FaceGroup* group = targetGroup();
+    FaceGroup* group = model->currentGroup ? model->currentGroup : targetGroup();
     Vec3* const* vertexData = model->vertices.data();
     TexCoord* const* texCoordData = model->texCoords.data();
     Vec3* const* normalData = model->normals.data();
