@@ -160,7 +160,7 @@ struct MtlFile {
         for (const std::string& line : lines(text)) {
             std::vector<std::string> w = words(line);
             if (w.empty()) continue;
-            // The reader prints a line for every keyword it does not know, comments too.
+            // Only the keywords the readers use: the scene carries no line they skip.
             if (!known.count(w[0])) problems.push_back("unknown keyword: " + line);
             if (w[0] == "newmtl") {
                 inMaterial = true;
