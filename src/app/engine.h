@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/drift.h"
 #include "app/fog_reach.h"
 #include "app/key_press.h"
 #include "app/start_state.h"
@@ -64,6 +65,8 @@ class Engine {
     // F12 was pressed in this frame's update: render saves the finished frame.
     bool screenshotRequested = false;
     FrameKeys frameKeys;
+    // Where the animation carries the eye; Backspace starts it again.
+    Drift drift;
     // Taken at the end of the start-up; Backspace restores it.
     StartState startState;
     // What each draw of the frame covers, in the coordinates it is drawn in (the light

@@ -39,8 +39,9 @@ void Engine::restoreStartState() {
         camera->fovy = startState.fovy;
         camera->frustum->update();
     }
-    // The animation keeps no clock of its own: the craft's place and turn and the
-    // eye's drift are all of its state.
+    // The craft's place and turn are all of its animation's state; the eye's drift
+    // starts again from its beginning.
+    drift.restart();
     if (ikalModel && startState.hasCraft) {
         ikalModel->position = startState.craftPosition;
         ikalModel->angle = startState.craftAngle;

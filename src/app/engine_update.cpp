@@ -41,7 +41,7 @@ void Engine::update() {
         ikalModel->angle += t / 10.0;
     }
     if (camera) {
-        camera->eye.z += t / 20.0;
+        drift.advance(camera->eye, frameTime);
         camera->frustum->update();
     }
 

@@ -295,6 +295,8 @@ TEST_F(EngineUpdateTest, backspaceBringsBackTheStartAfterMovesAndKeyChanges) {
     ASSERT_NE(engine.camera->fovy, start->fovy);
     ASSERT_NE(engine.uniformExposure, 0.0034f);
     engine.camera->up = Vec3(0, 0, 1);
+    // At the far end of the valley, where the drift stands still for a moment.
+    engine.drift.clock = kValleyOutwardMs + kValleyTurnMs / 2;
 
     script.keys[SDLK_BACKSPACE] = 1;
     EXPECT_EQ(frameAt(ticks += 40),
@@ -315,9 +317,11 @@ TEST_F(EngineUpdateTest, backspaceBringsBackTheStartAfterMovesAndKeyChanges) {
     EXPECT_EQ(engine.ikalModel->position, Vec3(-30, 70, -3000));
     EXPECT_EQ(engine.ikalModel->angle, 0.0f);
 
-    // Once per press: held on, the key lets the scene move again.
+    // Once per press: held on, the key lets the scene move again, and the drift is
+    // back at its beginning, 50 units a second along +z.
     EXPECT_EQ(frameAt(ticks += 40), "");
     EXPECT_NE(engine.ikalModel->position, Vec3(-30, 70, -3000));
+    EXPECT_EQ(engine.camera->eye, start->eye + Vec3(0, 0, 2));
 }
 
 TEST_F(EngineUpdateTest, helpPanelAndScreenshotKeysActOncePerPress) {
