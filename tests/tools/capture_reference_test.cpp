@@ -1,5 +1,7 @@
 // Frames of the real engine written by quorvel-capture, against reference images
 // kept in tests/tools/references/ (tools/capture/update_references.sh rewrites them).
+#include "app/drift.h"
+#include "frame_statistics.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
 
@@ -167,6 +169,63 @@ class WorkingDirectory {
 
     const std::string path;
 };
+
+// Three hours of the drift at ten seconds a frame: every minute's frame (and every other
+// one) keeps the scene; cuts are judged only at one second a frame, so the drift's two
+// turns are looked at so, each from a little before it.
+TEST(CaptureDrift, ThreeHoursKeepTheSceneAndBothTurnsGoWithoutACut) {
+    struct Run {
+        const char* name;
+        std::vector<std::string> options;
+        std::string script;
+        int frames;
+    };
+    // Where each turn begins; each window starts a minute before and ends a minute after.
+    const int64_t farTurn = kValleyOutwardMs;
+    const int64_t nearTurn = farTurn + int64_t(valleyDriftPeriodMs() / 2.0);
+    const Run runs[] = {
+        {"three hours", {"--frame-ms", "10000", "--check"}, "at 1080 quit\n", 1080},
+        {"far turn",
+         {"--frame-ms", "1000", "--check", "--start-ms", std::to_string(farTurn - 60000)},
+         "at 1 shoot first.png\nat 300 quit\n",
+         300},
+        {"near turn",
+         {"--frame-ms", "1000", "--check", "--start-ms", std::to_string(nearTurn - 60000)},
+         "at 1 shoot first.png\nat 300 quit\n",
+         300},
+    };
+    WorkingDirectory work;
+    Image start;
+    ASSERT_TRUE(loadPng(kReferences + "/start.png", start));
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        Capture capture(work.file("drift.script", run.script), run.options);
+        EXPECT_EQ(capture.status, 0) << capture.transcript;
+        EXPECT_NE(capture.transcript.find("quorvel-capture: checked " + std::to_string(run.frames) +
+                                          " frames, 0 fail: "),
+                  std::string::npos)
+            << capture.transcript;
+        Image first;
+        if (!loadPng(capture.path("first.png"), first)) continue;
+        // The clock started late: the first frame is far down the valley.
+        EXPECT_GT(frameChange(start.rgb.data(), first.rgb.data(), 1024, 768), kMostChange);
+    }
+}
+
+// The check sees a cut: a drag that turns the view by 200 degrees in one frame.
+TEST(CaptureDrift, CheckFailsAFrameThatCuts) {
+    WorkingDirectory work;
+    Capture capture(work.file("cut.script", "at 25 drag -200 0\nat 30 quit\n"),
+                    {"--frame-ms", "1000", "--check"});
+    EXPECT_EQ(capture.status, 1) << capture.transcript;
+    EXPECT_NE(capture.transcript.find("quorvel-capture: frame 25 FAILS: changed by "),
+              std::string::npos)
+        << capture.transcript;
+    EXPECT_NE(capture.transcript.find("quorvel-capture: checked 30 frames, 1 fail: "),
+              std::string::npos)
+        << capture.transcript;
+    EXPECT_NE(capture.transcript.find("Ending bsp.\n"), std::string::npos) << capture.transcript;
+}
 
 // The panel's dark box, in window pixels from the top-left corner.
 constexpr int kPanelLeft = 8, kPanelTop = 8, kPanelRight = 416, kPanelBottom = 352;

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptionCase{"MissingValue", {"--frames"}, "--frames needs a value"},
         BadOptionCase{"FrameTimeZero",
                       {"--frame-ms", "0", "--frames", "3"},
-                      "--frame-ms takes a whole number from 1 to 1000, not \"0\""},
+                      "--frame-ms takes a whole number from 1 to 60000, not \"0\""},
         BadOptionCase{"FramesNotANumber",
                       {"--frames", "ten"},
                       "--frames takes a whole number from 1 to 1000000, not \"ten\""},
@@ -132,6 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptionCase{"RealtimeWithScript",
                       {"--realtime", "--script", "x"},
                       "--realtime reads the window's own input and takes no --script"},
+        BadOptionCase{"CheckWithRealtime",
+                      {"--realtime", "--check"},
+                      "--check and --start-ms go with a scripted run, whose frames come at "
+                      "--frame-ms"},
+        // The scripted clock is SDL's 32-bit count of milliseconds.
+        BadOptionCase{"PastTheClock",
+                      {"--frames", "1000000", "--frame-ms", "4000", "--start-ms", "300000000"},
+                      "1000000 frames of 4000 ms run past the 49 days that SDL's millisecond "
+                      "clock holds"},
         BadOptionCase{"SecondsWithoutRealtime",
                       {"--frames", "3", "--seconds", "5"},
                       "--seconds and --report-seconds go with --realtime"},

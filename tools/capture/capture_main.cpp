@@ -8,6 +8,7 @@
 #include "app/render_sizes.h"
 #include "capture_options.h"
 #include "capture_script.h"
+#include "frame_checker.h"
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
 #include "model/model.h"
@@ -19,7 +20,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,8 +123,8 @@ bool shootEveryFrame(const CaptureOptions& options, int frame, FinishedFrame& fi
 }
 
 int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScript& script,
-                VideoPipe* video) {
-    ScriptedInput input(script, options.frameMs);
+                VideoPipe* video, FrameChecker* checker) {
+    ScriptedInput input(script, options.frameMs, uint32_t(options.startMs));
     ScopedInputSource scoped(input.source());
     const bool endsAtLastFrame = options.frames == 0 && !script.hasQuit();
     int frame = 1;
@@ -133,6 +136,7 @@ int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScri
         for (const std::string& file : shots)
             if (!shoot(options.outDir, file, frame, true, finished)) return 1;
         if (!shootEveryFrame(options, frame, finished)) return 1;
+        if (checker) checker->add(frame, finished.pixels());
         std::string error;
         if (video && !video->addFrame(finished.pixels(), error)) {
             std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
@@ -149,6 +153,7 @@ int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScri
     }
     if (video)
         std::printf("%s: %d frames -> %s\n", kName, video->frames(), options.videoPath.c_str());
+    if (checker) checker->finish();
     return stopSignal ? stoppedStatus(frame - 1) : 0;
 }
 
@@ -202,7 +207,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(kCaptureUsage, stdout);
+        std::printf(kCaptureUsage, kMostChange, kMostRise);
         return 0;
     }
 
@@ -222,6 +227,15 @@ int main(int argc, char** argv) {
     }
     if (!options.realtime && options.frames == 0 && script.lastFrame() == 0) {
         std::fprintf(stderr, "%s: nothing ends the run: give --frames N or a script\n", kName);
+        return 2;
+    }
+    const int lastFrame = options.frames > 0 ? options.frames : script.lastFrame();
+    if (!options.realtime &&
+        options.startMs + int64_t(lastFrame) * options.frameMs > int64_t(UINT32_MAX)) {
+        std::fprintf(stderr,
+                     "%s: %d frames of %d ms run past the 49 days that SDL's millisecond clock "
+                     "holds\n",
+                     kName, lastFrame, options.frameMs);
         return 2;
     }
     std::string ffmpeg;
@@ -261,8 +275,13 @@ int main(int argc, char** argv) {
     // From here on the program's own start-up.
     Engine* engine = startProgram();
     if (!engine) return 1;
-    int status = options.realtime ? runRealtime(*engine, options)
-                                  : runScripted(*engine, options, script, video.get());
+    std::unique_ptr<FrameChecker> checker;
+    if (options.check) checker = std::make_unique<FrameChecker>(options.frameMs);
+    int status = options.realtime
+                     ? runRealtime(*engine, options)
+                     : runScripted(*engine, options, script, video.get(), checker.get());
     if (status == 0) std::printf("Ending bsp.\n");
+    // The run itself went well; the frames it checked did not.
+    if (status == 0 && checker && !checker->passed()) status = 1;
     return status;
 }

@@ -16,15 +16,15 @@ SDL_Event motionEvent(int x, int y, int xrel, int yrel, uint8_t buttons) {
 
 } // namespace
 
-ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs)
-    : script(script), frameMs(frameMs) {
+ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs, uint32_t startMs)
+    : script(script), frameMs(frameMs), startMs(startMs) {
     // The engine remembers the pointer from motion events only; tell it where the
     // scripted pointer starts so that the first drag is measured from there.
     events.push_back(motionEvent(pointerX, pointerY, 0, 0, 0));
 }
 
 std::vector<std::string> ScriptedInput::beginFrame(int frame) {
-    ticks = static_cast<uint32_t>(frame) * static_cast<uint32_t>(frameMs);
+    ticks = startMs + static_cast<uint32_t>(frame) * static_cast<uint32_t>(frameMs);
     std::vector<std::string> shots;
     for (; next < script.commands.size() && script.commands[next].frame <= frame; ++next) {
         const ScriptCommand& c = script.commands[next];
