@@ -65,6 +65,8 @@ class Engine {
     // F12 was pressed in this frame's update: render saves the finished frame.
     bool screenshotRequested = false;
     FrameKeys frameKeys;
+    // The key presses of this frame's events, also of keys already up again.
+    KeyPresses keyPresses;
     // Where the animation carries the eye; Backspace starts it again.
     Drift drift;
     // Taken at the end of the start-up; Backspace restores it.
@@ -99,7 +101,7 @@ class Engine {
 
     void update();
     // F1, Backspace and F12, once per press each. keys: SDL key state array.
-    void readFrameKeys(const uint8_t* keys);
+    void readFrameKeys(const uint8_t* keys, const KeyPresses& presses);
     // Records the camera, the four parameters and the craft as they are now.
     void rememberStartState();
     // Puts back what rememberStartState recorded (the frustum follows) and says so

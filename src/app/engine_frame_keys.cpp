@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-void Engine::readFrameKeys(const uint8_t* keys) {
-    if (frameKeys.helpPanel.pressed(keys)) helpPanelShown = !helpPanelShown;
-    if (frameKeys.backToStart.pressed(keys)) restoreStartState();
-    if (frameKeys.screenshot.pressed(keys)) screenshotRequested = true;
+void Engine::readFrameKeys(const uint8_t* keys, const KeyPresses& presses) {
+    if (frameKeys.helpPanel.pressed(keys, presses)) helpPanelShown = !helpPanelShown;
+    if (frameKeys.backToStart.pressed(keys, presses)) restoreStartState();
+    if (frameKeys.screenshot.pressed(keys, presses)) screenshotRequested = true;
 }
 
 void Engine::rememberStartState() {

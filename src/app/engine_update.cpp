@@ -23,14 +23,21 @@ void Engine::update() {
                 camera->rotateByMouse(lastMouseX - event.motion.x, lastMouseY - event.motion.y);
             lastMouseX = event.motion.x;
             lastMouseY = event.motion.y;
+        } else if (event.type == SDL_KEYDOWN) {
+            keyPresses.keyDown(event.key.keysym.sym);
+        } else if (event.type == SDL_KEYUP) {
+            keyPresses.keyUp(event.key.keysym.sym);
         } else if (event.type == SDL_QUIT) {
             running = 0;
         }
     }
 
+    // The key state says which keys are down now, the presses which went down since the
+    // last frame, even if they are up again.
     const uint8_t* keys = inputSource.getKeyState();
-    if (keys[SDLK_ESCAPE] || keys[SDLK_q]) running = 0;
-    dispatchKeyHandlers(keyHandlers, keys);
+    for (int quit : {SDLK_ESCAPE, SDLK_q})
+        if (keys[quit] || keyPresses.count(quit)) running = 0;
+    dispatchKeyHandlers(keyHandlers, keys, keyPresses);
     if (camera) camera->moveByKeys(keys);
 
     // The scene is animated by frameTime alone, so the pause stops it.
@@ -46,5 +53,6 @@ void Engine::update() {
     }
 
     // After the animation, so that a frame that goes back to the start shows it.
-    readFrameKeys(keys);
+    readFrameKeys(keys, keyPresses);
+    keyPresses.clear();
 }

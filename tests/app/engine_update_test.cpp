@@ -43,6 +43,16 @@ struct Script : QueuedInput {
         event.motion.y = static_cast<Uint16>(y);
         events.push_back(event);
     }
+
+    // A key pressed and released again before the next update: its events only.
+    void tap(SDLKey key) {
+        for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.sym = key;
+            events.push_back(event);
+        }
+    }
 };
 
 // A detached engine with the program's start camera and IKAL placement, driven by a
@@ -252,6 +262,8 @@ const StopCase stopCases[] = {
      }},
     {"escape", [](Script& s) { s.keys[SDLK_ESCAPE] = 1; }},
     {"q", [](Script& s) { s.keys[SDLK_q] = 1; }},
+    {"escapeTapped", [](Script& s) { s.tap(SDLK_ESCAPE); }},
+    {"qTapped", [](Script& s) { s.tap(SDLK_q); }},
 };
 
 TEST_F(EngineUpdateTest, quitEscapeAndQStopTheLoopButFinishTheFrame) {
@@ -343,6 +355,22 @@ TEST_F(EngineUpdateTest, helpPanelAndScreenshotKeysActOncePerPress) {
         EXPECT_EQ(engine.helpPanelShown, shown[i]);
         EXPECT_EQ(engine.screenshotRequested, shot[i]);
     }
+}
+
+// F1, F12 and Backspace tapped between two updates act in the next one, once.
+TEST_F(EngineUpdateTest, tappedFrameKeysActOnceEach) {
+    engine.rememberStartState();
+    frameAt(20);
+    script.tap(SDLK_F1);
+    script.tap(SDLK_F12);
+    script.tap(SDLK_BACKSPACE);
+    EXPECT_EQ(frameAt(40), "Back to the start: camera, parameters and animation as at start-up.\n");
+    EXPECT_TRUE(engine.helpPanelShown);
+    EXPECT_TRUE(engine.screenshotRequested);
+    engine.screenshotRequested = false;
+    EXPECT_EQ(frameAt(60), "");
+    EXPECT_TRUE(engine.helpPanelShown);
+    EXPECT_FALSE(engine.screenshotRequested);
 }
 
 TEST_F(EngineUpdateTest, partlyAssembledEngineStillUpdates) {

@@ -1,11 +1,15 @@
 // The real program under the test's X display, driven as a user would.
 #include "capture/private_display.h"
 #include "support/child_process.h"
+#include "support/directory_names.h"
 #include "support/x_session.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -127,6 +131,56 @@ TEST_F(ProgramTest, WithoutAResourceDirectoryNamesWhereItLookedAndRunsOn) {
                   "Could not load Shader file:'.\\ressources\\frag_simpleTexture.glsl'\n" +
                   missing + "Ending bsp.\n");
     EXPECT_EQ(program.err(), "");
+}
+
+// xdotool's "key" presses and releases at once, as a quick tap does: far shorter than a
+// frame of the program under llvmpipe.
+void tap(const std::string& display, const char* key) {
+    ChildProcess xdotool({"xdotool", "key", key}, "/", {"DISPLAY=" + display});
+    EXPECT_EQ(xdotool.wait(30), 0) << xdotool.err();
+}
+
+// Waits up to `seconds` for `count` files in `directory`; returns how many there are.
+size_t waitForFiles(const std::string& directory, size_t count, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (namesIn(directory).size() < count && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return namesIn(directory).size();
+}
+
+// Run from a folder of its own, so that screenshots/ is the test's alone.
+TEST_F(ProgramTest, EveryTapOfF12SavesAScreenshotAndOneTapOfQQuits) {
+    char pattern[] = "/tmp/quorvel-taps-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    ASSERT_EQ(symlink((std::string(QUORVEL_SOURCE_DIR) + "/ressources").c_str(),
+                      (folder + "/ressources").c_str()),
+              0);
+    ChildProcess program({QUORVEL_BINARY}, folder, {"DISPLAY=" + server.name()});
+    unsigned long window = x.waitForWindow("Quorvel", 120);
+    ASSERT_NE(window, 0ul) << program.out() << program.err();
+    x.movePointer(window, 512, 384);
+    const std::string shots = folder + "/screenshots";
+    // The first screenshot says the frames run: the window shows before the scene loads.
+    tap(server.name(), "F12");
+    ASSERT_EQ(waitForFiles(shots, 1, 120), 1u) << program.out() << program.err();
+    for (int i = 1; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        tap(server.name(), "F12");
+    }
+    EXPECT_EQ(waitForFiles(shots, 10, 60), 10u);
+    tap(server.name(), "q");
+    EXPECT_EQ(program.wait(60), 0);
+    EXPECT_EQ(namesIn(shots).size(), 10u);
+    const std::string out = program.out();
+    size_t saved = 0;
+    for (size_t at = 0; (at = out.find("Screenshot saved: screenshots/", at)) != std::string::npos;
+         ++at)
+        ++saved;
+    EXPECT_EQ(saved, 10u) << out;
+    EXPECT_NE(out.find("Ending bsp.\n"), std::string::npos) << out;
+    EXPECT_EQ(program.err(), "");
+    if (!HasFailure()) std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 TEST(ProgramWithoutDisplay, ReportsTheVideoModeFailureAndEndsWithStatusOne) {

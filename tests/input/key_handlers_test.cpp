@@ -33,16 +33,19 @@ class KeyHandlerTest : public testing::Test {
         paused = 0;
     }
 
-    // Runs one dispatch and returns what it printed.
+    // Runs one dispatch with the key state and the presses of this frame's events, and
+    // returns what it printed.
     std::string dispatch() {
         testing::internal::CaptureStdout();
-        dispatchKeyHandlers(engine.keyHandlers, keys);
+        dispatchKeyHandlers(engine.keyHandlers, keys, presses);
+        presses.clear();
         std::fflush(stdout);
         return testing::internal::GetCapturedStdout();
     }
 
     Engine engine{Engine::Detached{}};
     uint8_t keys[SDLK_LAST] = {};
+    KeyPresses presses;
 };
 
 // Each parameter key held from the program's start values: 16 ms move it by 0.0016,
@@ -297,6 +300,66 @@ TEST_F(KeyHandlerTest, keyDownAtTheFirstDispatchCountsAsPressed) {
     keys[SDLK_a] = 1;
     dispatch();
     EXPECT_EQ(log, "PHP");
+}
+
+// What the handlers make of the key events between two frames, beside the key state:
+// `events` holds a d for each down event and a u for each up event, in their order.
+struct TapStep {
+    bool down;
+    const char* events;
+    const char* log;
+};
+
+struct TapCase {
+    const char* name;
+    std::vector<TapStep> frames;
+};
+
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeyHandlerTaps : public KeyHandlerTest, public testing::WithParamInterface<TapCase> {};
+
+TEST_P(KeyHandlerTaps, actOncePerPressAlsoWhenTheKeyIsUpAgain) {
+    std::string log;
+    registerKeyHandler(engine.keyHandlers, new Recorder(SDLK_a, log));
+    int frame = 0;
+    for (const TapStep& step : GetParam().frames) {
+        SCOPED_TRACE(++frame);
+        for (const char* e = step.events; *e; ++e)
+            *e == 'd' ? presses.keyDown(SDLK_a) : presses.keyUp(SDLK_a);
+        keys[SDLK_a] = step.down;
+        log.clear();
+        dispatch();
+        EXPECT_EQ(log, step.log);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, KeyHandlerTaps,
+    testing::Values(
+        TapCase{"tapBetweenFrames", {{false, "du", "P"}, {false, "", ""}}},
+        // Each press acts, one a frame.
+        TapCase{"twoTapsBetweenFrames", {{false, "dudu", "P"}, {false, "", "P"}, {false, "", ""}}},
+        TapCase{"pressThenHold", {{true, "d", "P"}, {true, "", "H"}, {false, "u", ""}}},
+        // SDL's key repeat sends down events while the key is held.
+        TapCase{"keyRepeat", {{true, "d", "P"}, {true, "dd", "H"}, {true, "d", "H"}}},
+        TapCase{"releasedAndPressedAgainBetweenFrames",
+                {{true, "d", "P"}, {true, "", "H"}, {true, "ud", "P"}, {true, "", "H"}}},
+        // A key the state shows down without an event of its own.
+        TapCase{"stateAlone", {{true, "", "P"}, {true, "", "H"}, {false, "", ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ten taps of Delete, each over before the next frame, widen the view by ten degrees.
+TEST_F(KeyHandlerTest, tappedFieldOfViewKeyActsForEveryTap) {
+    registerKeyHandler(engine.keyHandlers, new FovyExpander(SDLK_DELETE));
+    for (int tap = 0; tap < 10; ++tap) {
+        presses.keyDown(SDLK_DELETE);
+        presses.keyUp(SDLK_DELETE);
+        dispatch();
+    }
+    EXPECT_EQ(engine.camera->fovy, 65.0f);
 }
 
 } // namespace

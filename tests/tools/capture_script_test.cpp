@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Without $DISPLAY the tool starts an X server of its own. The fixed 33 ms clock
 // makes each held frame of w add exactly 0.0033 to the exposure; the first frame of
-// a press only registers it, and a tap is a press of one frame, so s never acts.
+// a press only registers it, and a tap is over before its frame, so s never acts.
 TEST(CaptureScriptedInput, KeysActInTheirFramesOnTheFixedClockWithoutADisplay) {
     ScriptFile script("at 10 press w\nat 13 release w\nat 20 tap s\nat 25 quit\n");
     ChildProcess capture({captureBinary(), "--script", script.path}, QUORVEL_SOURCE_DIR,

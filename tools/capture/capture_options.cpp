@@ -39,7 +39,8 @@ or 143, every file complete and the private Xvfb stopped. Script lines, one per 
 
   at FRAME press KEY      KEY is down from this frame on
   at FRAME release KEY    KEY is up from this frame on
-  at FRAME tap KEY        down in this frame only
+  at FRAME tap KEY        down and up again before this frame reads the keys, as a
+                          tap shorter than a frame: it acts once, as a press does
   at FRAME drag DX DY     the pointer moves by DX, DY pixels with the left button held
   at FRAME move X Y       the pointer moves to X, Y with no button held
   at FRAME shoot NAME.png write this frame to DIR/NAME.png

@@ -132,15 +132,10 @@ CaptureScript parseCaptureScript(const std::string& name, const std::string& tex
                      "return, tab, backspace, f1-f12, in any case)");
                 continue;
             }
-            command.kind =
-                verb == "release" ? ScriptCommand::Kind::Release : ScriptCommand::Kind::Press;
+            command.kind = verb == "release" ? ScriptCommand::Kind::Release
+                           : verb == "tap"   ? ScriptCommand::Kind::Tap
+                                             : ScriptCommand::Kind::Press;
             script.commands.push_back(command);
-            if (verb == "tap") {
-                ScriptCommand release = command;
-                release.kind = ScriptCommand::Kind::Release;
-                release.frame = command.frame + 1;
-                script.commands.push_back(release);
-            }
         } else if (verb == "drag" || verb == "move") {
             bool drag = verb == "drag";
             if (arguments != 2 || !parseInt(words[3], INT_MIN / 2, INT_MAX / 2, command.x) ||
