@@ -183,13 +183,35 @@ TEST_F(ProgramTest, EveryTapOfF12SavesAScreenshotAndOneTapOfQQuits) {
     if (!HasFailure()) std::system(("rm -rf '" + folder + "'").c_str());
 }
 
-TEST(ProgramWithoutDisplay, ReportsTheVideoModeFailureAndEndsWithStatusOne) {
-    ChildProcess program({QUORVEL_BINARY}, QUORVEL_SOURCE_DIR, {"DISPLAY=:9999", "XAUTHORITY="});
-    int status = program.wait(60);
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(program.err().find("Video mode set failed: "), std::string::npos) << program.err();
-    EXPECT_EQ(program.out().rfind("Starting bsp.\nInitiating SDL......OK.\n", 0), 0u)
-        << program.out();
+struct NoWindowCase {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string where;
+};
+
+void PrintTo(const NoWindowCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class ProgramWithoutWindow : public ::testing::TestWithParam<NoWindowCase> {};
+
+// One line names the display and SDL's reason, and the program ends before any GL.
+TEST_P(ProgramWithoutWindow, SaysSoOnceAndEndsWithStatusOne) {
+    ChildProcess program({QUORVEL_BINARY}, QUORVEL_SOURCE_DIR, GetParam().environment);
+    EXPECT_EQ(program.wait(60), 1);
+    EXPECT_EQ(program.out(), "Starting bsp.\nInitiating SDL......failed.\n");
+    const std::string err = program.err();
+    const std::string prefix = "Video mode set failed: no window " + GetParam().where + ": ";
+    EXPECT_EQ(err.rfind(prefix, 0), 0u) << err;
+    EXPECT_GT(err.size(), prefix.size() + 1) << "no reason given: " << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, ProgramWithoutWindow,
+    ::testing::Values(
+        NoWindowCase{"noServer", {"DISPLAY=:9999", "XAUTHORITY="}, "on display \":9999\""},
+        NoWindowCase{"unset", {"DISPLAY=", "XAUTHORITY="}, "(DISPLAY is not set)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
