@@ -3,6 +3,7 @@
 #include "app/drift.h"
 #include "app/fog_reach.h"
 #include "app/key_press.h"
+#include "app/shaft_parameters.h"
 #include "app/start_state.h"
 #include "gl/gl_capabilities.h"
 
@@ -16,8 +17,9 @@ class Model;
 
 // The application object: owns the camera, the light, the models, the key handlers
 // and the GL objects of the frame. There is one, reached through Engine::engine; it
-// lives until the process ends.
-class Engine {
+// lives until the process ends. The light-shaft parameters (uniformExposure ...) and
+// their uniform locations are the fields it takes from ShaftParameterFields.
+class Engine : public ShaftParameterFields {
   public:
     Camera* camera = nullptr;
     LightSource* light = nullptr;
@@ -30,10 +32,6 @@ class Engine {
     bool fboUsable = false;
     // The light's position in the occlusion image, (0, 0) at its lower-left corner.
     float lightPositionOnScreen[2] = {0.0f, 0.0f};
-    float uniformExposure = 0.0034f;
-    float uniformDecay = 1.0f;
-    float uniformDensity = 0.84f;
-    float uniformWeight = 5.65f;
     uint32_t fbo = 0;
     int16_t running = 1;
     Model* tensoModel = nullptr;
@@ -42,10 +40,6 @@ class Engine {
     Model* ikalModel = nullptr;
     std::vector<KeyboardKeyHander*> keyHandlers;
     int32_t lightPositionOnScreenLocation = -1;
-    int32_t exposureLocation = -1;
-    int32_t decayLocation = -1;
-    int32_t densityLocation = -1;
-    int32_t weightLocation = -1;
     int32_t myTextureLocation = -1;
     uint32_t copyTexture = 0;
     uint32_t fboTexture = 0;
@@ -102,7 +96,7 @@ class Engine {
     void update();
     // F1, Backspace and F12, once per press each. keys: SDL key state array.
     void readFrameKeys(const uint8_t* keys, const KeyPresses& presses);
-    // Records the camera, the four parameters and the craft as they are now.
+    // Records the camera, the light-shaft parameters and the craft as they are now.
     void rememberStartState();
     // Puts back what rememberStartState recorded (the frustum follows) and says so
     // on the console.
@@ -126,8 +120,10 @@ class Engine {
     // Builds shaderProgram from the two GLSL files, looks up and uploads its uniforms
     // and sets postProcessUsable. Needs shadersSupported.
     void createShaderProgram();
-    // Looks the six uniform locations of shaderProgram up by name, into their fields.
+    // Looks the uniform locations of shaderProgram up by name, into their fields.
     void lookUpUniforms();
+    // Uploads every light-shaft parameter to its location in the current program.
+    void uploadShaftParameters();
     // Deletes the GL objects the fields name (render targets, program and shaders, the
     // light's display list, the models' buffers and textures) and zeroes the names.
     // Needs the context they were made in.

@@ -25,10 +25,8 @@ void Engine::rememberStartState() {
         startState.craftPosition = ikalModel->position;
         startState.craftAngle = ikalModel->angle;
     }
-    startState.exposure = uniformExposure;
-    startState.decay = uniformDecay;
-    startState.density = uniformDensity;
-    startState.weight = uniformWeight;
+    for (size_t i = 0; i < kShaftParameterCount; ++i)
+        startState.shaftParameters[i] = this->*kShaftParameters[i].value;
 }
 
 void Engine::restoreStartState() {
@@ -46,9 +44,7 @@ void Engine::restoreStartState() {
         ikalModel->position = startState.craftPosition;
         ikalModel->angle = startState.craftAngle;
     }
-    uniformExposure = startState.exposure;
-    uniformDecay = startState.decay;
-    uniformDensity = startState.density;
-    uniformWeight = startState.weight;
+    for (size_t i = 0; i < kShaftParameterCount; ++i)
+        this->*kShaftParameters[i].value = startState.shaftParameters[i];
     std::printf("Back to the start: camera, parameters and animation as at start-up.\n");
 }

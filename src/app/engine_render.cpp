@@ -139,12 +139,27 @@ void Engine::renderPostProcess() {
     drawLightShafts();
 }
 
-void Engine::drawLightShafts() {
+namespace {
+
+// Half the window, in the window projection's units.
+constexpr float kHalfWidth = kWindowWidth / 2.0f;
+constexpr float kHalfHeight = kWindowHeight / 2.0f;
+
+// A projection of one unit per window pixel with the origin at the window's centre,
+// seeing from zNear to zFar in front of the eye; the modelview matrix is left current,
+// at identity.
+void projectOntoWindow(double zNear, double zFar) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(-512.0, 512.0, -384.0, 384.0, 0.0, 50000.0);
+    glOrtho(-kHalfWidth, kHalfWidth, -kHalfHeight, kHalfHeight, zNear, zFar);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+} // namespace
+
+void Engine::drawLightShafts() {
+    projectOntoWindow(0.0, 50000.0);
     // The quad lies on the near plane over the whole window, in front of all that is
     // drawn: without a depth test it gives the same pixels, and the depth buffer
     // needs no clearing for it.
@@ -159,10 +174,7 @@ void Engine::drawLightShafts() {
     glUseProgramObjectARB(shaderProgram);
     glUniform2fARB(lightPositionOnScreenLocation, image.x + lightPositionOnScreen[0] * image.width,
                    image.y + lightPositionOnScreen[1] * image.height);
-    glUniform1fARB(exposureLocation, uniformExposure);
-    glUniform1fARB(decayLocation, uniformDecay);
-    glUniform1fARB(densityLocation, uniformDensity);
-    glUniform1fARB(weightLocation, uniformWeight);
+    uploadShaftParameters();
     glUniform1iARB(myTextureLocation, 0);
 
     glEnable(GL_TEXTURE_2D);
@@ -172,24 +184,21 @@ void Engine::drawLightShafts() {
     // s, t: the position in the texture; p, q: in the image, 0 to 1.
     const float right = image.x + image.width, top = image.y + image.height;
     glTexCoord4f(image.x, image.y, 0.0f, 0.0f);
-    glVertex2f(-512.0f, -384.0f);
+    glVertex2f(-kHalfWidth, -kHalfHeight);
     glTexCoord4f(right, image.y, 1.0f, 0.0f);
-    glVertex2f(512.0f, -384.0f);
+    glVertex2f(kHalfWidth, -kHalfHeight);
     glTexCoord4f(right, top, 1.0f, 1.0f);
-    glVertex2f(512.0f, 384.0f);
+    glVertex2f(kHalfWidth, kHalfHeight);
     glTexCoord4f(image.x, top, 0.0f, 1.0f);
-    glVertex2f(-512.0f, 384.0f);
+    glVertex2f(-kHalfWidth, kHalfHeight);
     glEnd();
     glUseProgramObjectARB(0);
     glEnable(GL_DEPTH_TEST);
 }
 
 void Engine::renderOverlay() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-512.0, 512.0, -384.0, 384.0, 0.1, 600.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    projectOntoWindow(0.1, 600.0);
+    // Between the near and far planes, where the raster positions are kept.
     glTranslatef(0.0f, 0.0f, -500.0f);
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -238,6 +247,7 @@ void Engine::projectLight() {
     const double eyeZ = modelview[2] * light->position[0] + modelview[6] * light->position[1] +
                         modelview[10] * light->position[2] + modelview[14];
     lightBehindEye = eyeZ >= 0.0;
-    lightPositionOnScreen[0] = static_cast<float>(x * 0.001953125);
-    lightPositionOnScreen[1] = static_cast<float>(y / 384.0);
+    // The viewport is the occlusion image's.
+    lightPositionOnScreen[0] = static_cast<float>(x / kOcclusionWidth);
+    lightPositionOnScreen[1] = static_cast<float>(y / kOcclusionHeight);
 }

@@ -3,26 +3,27 @@
 #include "app/engine.h"
 #include "app/frame_state.h"
 #include "app/overlay_text.h"
+#include "app/shaft_parameters.h"
 #include "camera/camera.h"
 #include "gl/gl_api.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 char helpPanelText[kHelpPanelLines][kHelpPanelColumns];
 
 namespace {
 
-const char* const kKeyLines[] = {
+// The keys listed above and below the light-shaft parameters' keys.
+const char* const kKeyLinesBefore[] = {
     "Keys",
     "  Up / Down        move forwards / backwards",
     "  Left / Right     move sideways",
     "  left drag        turn the view",
-    "  w / s            exposure up / down",
-    "  e / d            decay up / down",
-    "  t / g            density up / down",
-    "  r / f            weight up / down",
+};
+const char* const kKeyLinesAfter[] = {
     "  Delete / Insert  field of view wider / narrower",
     "  space            pause / resume",
     "  Backspace        back to the start",
@@ -30,7 +31,12 @@ const char* const kKeyLines[] = {
     "  F1               show / hide this panel",
     "  Escape, q        quit",
 };
-constexpr int kValueLines = kHelpPanelLines - int(sizeof kKeyLines / sizeof kKeyLines[0]);
+constexpr int kKeyLines =
+    int(std::size(kKeyLinesBefore) + kShaftParameterCount + std::size(kKeyLinesAfter));
+// A line of its own for each parameter, the field of view, the eye and the animation,
+// and a blank line before the keys.
+constexpr int kValueLines = int(kShaftParameterCount) + 4;
+static_assert(kValueLines + kKeyLines == kHelpPanelLines);
 
 // The panel's place in the overlay's ortho units (one per pixel, origin at the
 // window's centre): the upper-left corner, far above the three lines at the lower
@@ -43,14 +49,22 @@ constexpr int kGlyphWidth = 8;
 constexpr int kGlyphAscent = 10;
 constexpr int kGlyphDescent = 3;
 
+// The panel lists the parameters in their panel rows, not in the table's order.
+const ShaftParameter& parameterOnRow(int row) {
+    for (const ShaftParameter& parameter : kShaftParameters)
+        if (parameter.panelRow == row) return parameter;
+    return kShaftParameters[row];
+}
+
 } // namespace
 
 void formatHelpPanel(const Engine& engine) {
     char(*line)[kHelpPanelColumns] = helpPanelText;
-    std::snprintf(*line++, kHelpPanelColumns, "exposure       %f", double(engine.uniformExposure));
-    std::snprintf(*line++, kHelpPanelColumns, "decay          %f", double(engine.uniformDecay));
-    std::snprintf(*line++, kHelpPanelColumns, "density        %f", double(engine.uniformDensity));
-    std::snprintf(*line++, kHelpPanelColumns, "weight         %f", double(engine.uniformWeight));
+    for (int row = 0; row < int(kShaftParameterCount); ++row) {
+        const ShaftParameter& parameter = parameterOnRow(row);
+        std::snprintf(*line++, kHelpPanelColumns, "%-15s%f", parameter.panelLabel,
+                      double(engine.*parameter.value));
+    }
     const Camera* camera = engine.camera;
     if (camera) {
         std::snprintf(*line++, kHelpPanelColumns, "field of view  %.1f degrees",
@@ -64,7 +78,14 @@ void formatHelpPanel(const Engine& engine) {
     std::snprintf(*line++, kHelpPanelColumns, "animation      %s", paused ? "paused" : "running");
     while (line < helpPanelText + kValueLines)
         (*line++)[0] = '\0';
-    for (const char* keys : kKeyLines)
+    for (const char* keys : kKeyLinesBefore)
+        std::snprintf(*line++, kHelpPanelColumns, "%s", keys);
+    for (int row = 0; row < int(kShaftParameterCount); ++row) {
+        const ShaftParameter& parameter = parameterOnRow(row);
+        std::snprintf(*line++, kHelpPanelColumns, "  %c / %c            %s up / down",
+                      char(parameter.raiseKey), char(parameter.lowerKey), parameter.panelLabel);
+    }
+    for (const char* keys : kKeyLinesAfter)
         std::snprintf(*line++, kHelpPanelColumns, "%s", keys);
 }
 

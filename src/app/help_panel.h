@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/shaft_parameters.h"
+
 class Engine;
 
-// The lines of the F1 panel: the current values, then the keys. Allocated once; a
-// value too long for its line is cut at the line's end.
-constexpr int kHelpPanelLines = 22;
+// The lines of the F1 panel: the current values, then the keys (two lines for each
+// light-shaft parameter, fourteen for the rest). Allocated once; a value too long for
+// its line is cut at the line's end.
+constexpr int kHelpPanelLines = 14 + 2 * int(kShaftParameterCount);
 constexpr int kHelpPanelColumns = 56;
 extern char helpPanelText[kHelpPanelLines][kHelpPanelColumns];
 

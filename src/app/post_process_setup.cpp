@@ -83,11 +83,6 @@ void Engine::createShaderProgram() {
     GLint linked = 0;
     glGetObjectParameterivARB(shaderProgram, GL_OBJECT_LINK_STATUS_ARB, &linked);
 
-    uniformExposure = 0.0034f;
-    uniformDecay = 1.0f;
-    uniformDensity = 0.84f;
-    uniformWeight = 5.65f;
-
     if (!linked) {
         std::printf("Shader program failed linking.\n");
         printInfoLog(shaderProgram);
@@ -99,10 +94,7 @@ void Engine::createShaderProgram() {
     lookUpUniforms();
     glUniform2fARB(lightPositionOnScreenLocation, lightPositionOnScreen[0],
                    lightPositionOnScreen[1]);
-    glUniform1fARB(exposureLocation, uniformExposure);
-    glUniform1fARB(decayLocation, uniformDecay);
-    glUniform1fARB(densityLocation, uniformDensity);
-    glUniform1fARB(weightLocation, uniformWeight);
+    uploadShaftParameters();
     glUniform1iARB(myTextureLocation, 0);
 
     // A program without its fragment stage links, but would add the occlusion image
@@ -112,9 +104,12 @@ void Engine::createShaderProgram() {
 
 void Engine::lookUpUniforms() {
     lightPositionOnScreenLocation = glGetUniformLocationARB(shaderProgram, "lightPositionOnScreen");
-    exposureLocation = glGetUniformLocationARB(shaderProgram, "exposure");
-    decayLocation = glGetUniformLocationARB(shaderProgram, "decay");
-    densityLocation = glGetUniformLocationARB(shaderProgram, "density");
-    weightLocation = glGetUniformLocationARB(shaderProgram, "weight");
+    for (const ShaftParameter& parameter : kShaftParameters)
+        this->*parameter.location = glGetUniformLocationARB(shaderProgram, parameter.uniform);
     myTextureLocation = glGetUniformLocationARB(shaderProgram, "myTexture");
+}
+
+void Engine::uploadShaftParameters() {
+    for (const ShaftParameter& parameter : kShaftParameters)
+        glUniform1fARB(this->*parameter.location, this->*parameter.value);
 }

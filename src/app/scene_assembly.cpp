@@ -14,8 +14,9 @@
 #include <malloc.h>
 
 void Engine::assembleScene() {
-    // Run from elsewhere every file is missing; one line says where they were looked for.
-    checkResourceDirectory();
+    // The working directory's ressources/, or else the installed one; without either every
+    // file is missing, and one line says where they were looked for.
+    findResourceDirectory();
     light = new LightSource();
     if (fboSupported) createFramebuffer();
     if (!fboUsable) createCopyTexture();
@@ -51,14 +52,7 @@ void Engine::assembleScene() {
 
     registerKeyHandler(keyHandlers, new FovyExpander(SDLK_DELETE));
     registerKeyHandler(keyHandlers, new FovyReducer(SDLK_INSERT));
-    registerKeyHandler(keyHandlers, new CTRIncreaseExposure(SDLK_w));
-    registerKeyHandler(keyHandlers, new CTRDecreaseExposure(SDLK_s));
-    registerKeyHandler(keyHandlers, new CTRIncreaseDecay(SDLK_e));
-    registerKeyHandler(keyHandlers, new CTRDecreaseDecay(SDLK_d));
-    registerKeyHandler(keyHandlers, new CTRIncreaseWeight(SDLK_r));
-    registerKeyHandler(keyHandlers, new CTRDecreaseWeight(SDLK_f));
-    registerKeyHandler(keyHandlers, new CTRIncreaseDensity(SDLK_t));
-    registerKeyHandler(keyHandlers, new CTRDecreaseDensity(SDLK_g));
+    registerShaftParameterKeys(keyHandlers);
     registerKeyHandler(keyHandlers, new Pause(SDLK_SPACE));
 
     // Reading the files and cutting the structure leave megabytes of freed heap that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shaft_parameters.h"
 #include "camera/vec3.h"
 
 // What Backspace brings back: the values the start-up gave the camera, the four
@@ -13,8 +14,6 @@ struct StartState {
     bool hasCraft = false;
     Vec3 craftPosition;
     float craftAngle = 0.0f;
-    float exposure = 0.0f;
-    float decay = 0.0f;
-    float density = 0.0f;
-    float weight = 0.0f;
+    // In the order of kShaftParameters.
+    float shaftParameters[kShaftParameterCount] = {};
 };

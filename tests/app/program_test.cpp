@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -132,6 +133,61 @@ TEST_F(ProgramTest, WithoutAResourceDirectoryNamesWhereItLookedAndRunsOn) {
                   missing + "Ending bsp.\n");
     EXPECT_EQ(program.err(), "");
 }
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+struct InstalledCase {
+    const char* name;
+    bool fromSourceTree; // else from an empty folder
+};
+
+void PrintTo(const InstalledCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProgramInstalled : public ProgramTest, public ::testing::WithParamInterface<InstalledCase> {};
+
+// The program as installed: PREFIX/bin/quorvel with the data in PREFIX/share/quorvel/
+// ressources (a link to the scene here). A working directory with ressources/ comes
+// first and is printed as always; from anywhere else the installed data are read.
+TEST_P(ProgramInstalled, ReadsTheWorkingDirectorysDataFirstThenTheInstalledOnes) {
+    char pattern[] = "/tmp/quorvel-installed-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string prefix = pattern;
+    for (const char* folder : {"/bin", "/share", "/share/quorvel", "/elsewhere"})
+        ASSERT_EQ(mkdir((prefix + folder).c_str(), 0755), 0);
+    ASSERT_EQ(symlink((std::string(QUORVEL_SOURCE_DIR) + "/ressources").c_str(),
+                      (prefix + "/share/quorvel/ressources").c_str()),
+              0);
+    // A copy, not a link: the program finds itself through what the kernel ran.
+    const std::string program = prefix + "/bin/quorvel";
+    ASSERT_EQ(std::system(("cp '" QUORVEL_BINARY "' '" + program + "'").c_str()), 0);
+
+    const bool fromSource = GetParam().fromSourceTree;
+    ChildProcess run({program}, fromSource ? QUORVEL_SOURCE_DIR : prefix + "/elsewhere",
+                     {"DISPLAY=" + server.name()});
+    unsigned long window = x.waitForWindow("Quorvel", 120);
+    ASSERT_NE(window, 0ul) << run.out() << run.err();
+    x.movePointer(window, 512, 384);
+    x.pressKey("q");
+    const int status = run.wait(120);
+    x.releaseKey("q");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.out(), fromSource ? std::string(kTranscript)
+                                    : replaceAll(kTranscript, ".\\ressources\\",
+                                                 prefix + "/share/quorvel/ressources/"));
+    EXPECT_EQ(run.err(), "");
+    if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + prefix + "'").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ProgramInstalled,
+                         ::testing::Values(InstalledCase{"FromAnotherFolder", false},
+                                           InstalledCase{"FromTheSourceTree", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // xdotool's "key" presses and releases at once, as a quick tap does: far shorter than a
 // frame of the program under llvmpipe.

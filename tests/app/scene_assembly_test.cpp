@@ -122,6 +122,9 @@ TEST_F(SceneAssembly, BuildsTheSceneInOrder) {
          {engine->lightPositionOnScreenLocation, engine->exposureLocation, engine->decayLocation,
           engine->densityLocation, engine->weightLocation, engine->myTextureLocation})
         EXPECT_GE(location, 0);
+    // Every parameter of the table is a uniform the shipped program uses.
+    for (const ShaftParameter& p : kShaftParameters)
+        EXPECT_GE((*engine).*p.location, 0) << p.uniform;
     EXPECT_FLOAT_EQ(engine->uniformExposure, 0.0034f);
     EXPECT_FLOAT_EQ(engine->uniformDecay, 1.0f);
     EXPECT_FLOAT_EQ(engine->uniformDensity, 0.84f);
@@ -147,23 +150,21 @@ TEST_F(SceneAssembly, BuildsTheSceneInOrder) {
         int32_t key;
     };
     const Binding bindings[] = {
-        {typeid(FovyExpander), 127},
-        {typeid(FovyReducer), 277},
-        {typeid(CTRIncreaseExposure), 119},
-        {typeid(CTRDecreaseExposure), 115},
-        {typeid(CTRIncreaseDecay), 101},
-        {typeid(CTRDecreaseDecay), 100},
-        {typeid(CTRIncreaseWeight), 114},
-        {typeid(CTRDecreaseWeight), 102},
-        {typeid(CTRIncreaseDensity), 116},
-        {typeid(CTRDecreaseDensity), 103},
-        {typeid(Pause), 32},
+        {typeid(FovyExpander), 127},        {typeid(FovyReducer), 277},
+        {typeid(CTRIncreaseExposure), 119}, {typeid(CTRDecreaseExposure), 115},
+        {typeid(CTRIncreaseDecay), 101},    {typeid(CTRDecreaseDecay), 100},
+        {typeid(CTRIncreaseWeight), 114},   {typeid(CTRDecreaseWeight), 102},
+        {typeid(CTRIncreaseDensity), 116},  {typeid(CTRDecreaseDensity), 103},
     };
-    ASSERT_EQ(engine->keyHandlers.size(), std::size(bindings));
+    // Any further parameter's pair of keys comes after these, before the pause.
+    const size_t count = engine->keyHandlers.size();
+    ASSERT_EQ(count, 3 + 2 * kShaftParameterCount);
     for (size_t i = 0; i < std::size(bindings); ++i) {
         EXPECT_EQ(typeid(*engine->keyHandlers[i]), bindings[i].type) << i;
         EXPECT_EQ(engine->keyHandlers[i]->key, bindings[i].key) << i;
     }
+    EXPECT_EQ(typeid(*engine->keyHandlers[count - 1]), typeid(Pause));
+    EXPECT_EQ(engine->keyHandlers[count - 1]->key, 32);
 }
 
 TEST_F(SceneAssembly, EveryModelLoadsItsImagesThroughTheGlTextureLoader) {
@@ -247,6 +248,22 @@ template <typename Proc> Proc glProc(const char* name) {
     Proc proc = reinterpret_cast<Proc>(SDL_GL_GetProcAddress(name));
     EXPECT_NE(proc, nullptr) << name;
     return proc;
+}
+
+// What the keys leave in the parameters is what the shaft quad's program sees.
+TEST_F(SceneAssembly, TheShaftQuadUploadsEveryParameterToItsUniform) {
+    std::unique_ptr<Engine> engine = assemble();
+    auto getUniform = glProc<PFNGLGETUNIFORMFVARBPROC>("glGetUniformfvARB");
+    ASSERT_NE(getUniform, nullptr);
+    float value = 0.25f;
+    for (const ShaftParameter& p : kShaftParameters)
+        (*engine).*p.value = value += 0.125f;
+    engine->drawLightShafts();
+    for (const ShaftParameter& p : kShaftParameters) {
+        float uploaded = -1.0f;
+        getUniform(engine->shaderProgram, (*engine).*p.location, &uploaded);
+        EXPECT_EQ(uploaded, (*engine).*p.value) << p.uniform;
+    }
 }
 
 TEST_F(SceneAssembly, ADestroyedEngineLeavesNoGlNamesBehind) {

@@ -199,6 +199,38 @@ TEST_F(KeyHandlerTest, eachParameterStopsAtItsBoundsAndStillPrints) {
     }
 }
 
+// Every light-shaft parameter's keys as the scene registers them.
+TEST_F(KeyHandlerTest, eachParameterKeyMovesOnlyItsParameterAndPrintsItsLabel) {
+    registerShaftParameterKeys(engine.keyHandlers);
+    ASSERT_EQ(engine.keyHandlers.size(), 2 * kShaftParameterCount);
+    frameTime = 10;
+    for (const ShaftParameter& p : kShaftParameters) {
+        for (int direction : {+1, -1}) {
+            const int32_t key = direction > 0 ? p.raiseKey : p.lowerKey;
+            SCOPED_TRACE(std::string(p.consoleLabel) + " key " + char(key));
+            keys[key] = 1;
+            EXPECT_EQ(dispatch(), "");
+            const std::string line = dispatch();
+            keys[key] = 0;
+            dispatch();
+
+            const float value = engine.*p.value;
+            EXPECT_EQ(line, "Engine::engine->" + std::string(p.consoleLabel) + "=" +
+                                std::to_string(value) + "\n");
+            if (direction > 0) {
+                EXPECT_GT(value, p.start);
+            } else {
+                EXPECT_LT(value, p.start);
+            }
+            for (const ShaftParameter& other : kShaftParameters) {
+                if (&other == &p) continue;
+                EXPECT_EQ(engine.*other.value, other.start) << other.uniform;
+            }
+            engine.*p.value = p.start;
+        }
+    }
+}
+
 TEST_F(KeyHandlerTest, wAndSTogetherRunInRegistrationOrderAndCancel) {
     registerKeyHandler(engine.keyHandlers, new CTRIncreaseExposure(SDLK_w));
     registerKeyHandler(engine.keyHandlers, new CTRDecreaseExposure(SDLK_s));

@@ -1,9 +1,12 @@
 // Frames of the real engine written by quorvel-capture, against reference images
 // kept in tests/tools/references/ (tools/capture/update_references.sh rewrites them).
 #include "app/drift.h"
+#include "app/help_panel.h"
 #include "frame_statistics.h"
+#include "support/capture_tool.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
+#include "support/ffmpeg_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +31,6 @@
 namespace {
 
 const std::string kReferences = std::string(QUORVEL_SOURCE_DIR) + "/tests/tools/references";
-
-std::string captureBinary() {
-    std::string program = QUORVEL_BINARY;
-    return program.substr(0, program.rfind('/')) + "/quorvel-capture";
-}
 
 std::string makeTempDirectory() {
     char name[] = "/tmp/quorvel-capture-test-XXXXXX";
@@ -227,8 +225,11 @@ TEST(CaptureDrift, CheckFailsAFrameThatCuts) {
     EXPECT_NE(capture.transcript.find("Ending bsp.\n"), std::string::npos) << capture.transcript;
 }
 
-// The panel's dark box, in window pixels from the top-left corner.
-constexpr int kPanelLeft = 8, kPanelTop = 8, kPanelRight = 416, kPanelBottom = 352;
+// The panel's dark box, in window pixels from the top-left corner: 8 pixels of padding
+// about its lines, 15 apart, from the first one's ascent of 10 to the last one's descent
+// of 3.
+constexpr int kPanelLeft = 8, kPanelTop = 8, kPanelRight = 416;
+constexpr int kPanelBottom = kPanelTop + 8 + 10 + (kHelpPanelLines - 1) * 15 + 3 + 8;
 
 bool inPanel(int x, int y) {
     return x >= kPanelLeft && x < kPanelRight && y >= kPanelTop && y < kPanelBottom;
@@ -255,7 +256,7 @@ void expectPanelOver(const Image& with, const Image& without) {
         }
     EXPECT_EQ(differentOutside, 0u);
     EXPECT_EQ(neitherGlyphNorDark, 0u);
-    // 22 lines of 8 x 13 glyphs leave some thousands of lit pixels.
+    // Its 8 x 13 glyphs leave some thousands of lit pixels.
     EXPECT_GT(glyphPixels, 5000u);
 }
 
@@ -331,21 +332,20 @@ TEST(CaptureControls, F12ThatCannotWriteSaysSoAndTheRunGoesOn) {
     EXPECT_TRUE(loadPng(capture.path("after.png"), after));
 }
 
-// ffmpeg is not installed here; a script of that name stands in for it: it records
-// its arguments and writes what it reads, the raw frames, to its last argument.
-const char* const kFfmpegStandIn = "#!/bin/sh\n"
-                                   "printf '%s\\n' \"$@\" > \"$FFMPEG_ARGUMENTS\"\n"
-                                   "for last; do :; done\n"
-                                   "cat > \"$last\"\n"
-                                   "exit \"${FFMPEG_STATUS:-0}\"\n";
+// A working directory with the ffmpeg stand-in first on PATH.
+class VideoDirectory : public WorkingDirectory {
+  public:
+    VideoDirectory() {
+        EXPECT_EQ(mkdir((path + "/bin").c_str(), 0777), 0);
+        EXPECT_FALSE(writeFfmpegStandIn(path + "/bin").empty());
+    }
+    const std::string pathVariable = "PATH=" + path + "/bin:" + std::getenv("PATH");
+};
 
 TEST(CaptureVideo, PipesEveryFrameToFfmpegAtTheFrameRate) {
-    WorkingDirectory work;
-    ASSERT_EQ(mkdir((work.path + "/bin").c_str(), 0777), 0);
-    const std::string standIn = work.file("bin/ffmpeg", kFfmpegStandIn);
-    ASSERT_EQ(chmod(standIn.c_str(), 0755), 0);
+    VideoDirectory work;
     const std::string video = work.path + "/run.mp4";
-    const std::string path = "PATH=" + work.path + "/bin:" + std::getenv("PATH");
+    const std::string& path = work.pathVariable;
     Capture capture(work.file("video.script", "at 1 shoot first.png\nat 3 quit\n"),
                     {"--frame-ms", "40", "--video", video}, QUORVEL_SOURCE_DIR,
                     {path, "FFMPEG_ARGUMENTS=" + work.path + "/arguments"});
@@ -379,6 +379,20 @@ TEST(CaptureVideo, PipesEveryFrameToFfmpegAtTheFrameRate) {
               std::string::npos)
         << failing.transcript;
     EXPECT_EQ(namesIn(work.path).size(), 6u) << "failing.script is the only new file";
+}
+
+// ffmpeg takes the format from the name it writes, which is the temporary one.
+TEST(CaptureVideo, ANameWithoutAnExtensionIsWrittenAsMp4) {
+    VideoDirectory work;
+    Capture capture(work.file("video.script", "at 2 quit\n"), {"--video", work.path + "/run"},
+                    QUORVEL_SOURCE_DIR,
+                    {work.pathVariable, "FFMPEG_ARGUMENTS=" + work.path + "/arguments"});
+    ASSERT_EQ(capture.status, 0) << capture.transcript;
+    EXPECT_EQ(readBytes(work.path + "/run").size(), size_t(2) * 1024 * 768 * 3);
+    EXPECT_NE(readBytes(work.path + "/arguments").find("\n-f\nmp4\n" + work.path + "/run.part\n"),
+              std::string::npos);
+    EXPECT_EQ(namesIn(work.path),
+              (std::vector<std::string>{"arguments", "bin", "ressources", "run", "video.script"}));
 }
 
 TEST(CaptureVideo, WithoutFfmpegSaysSoAndOpensNoWindow) {

@@ -6,12 +6,14 @@
 #include "app/input_source.h"
 #include "app/png_writer.h"
 #include "app/render_sizes.h"
+#include "app/resources.h"
 #include "capture_options.h"
 #include "capture_script.h"
 #include "frame_checker.h"
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
 #include "model/model.h"
+#include "output_paths.h"
 #include "private_x_server.h"
 #include "resident_memory.h"
 #include "scripted_input.h"
@@ -26,17 +28,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
 const char* const kName = "quorvel-capture";
 
-// The SIGINT or SIGTERM that asked the run to stop; the loops end after the frame
-// they are drawing, so that no file is left half-written.
+// The SIGINT, SIGTERM or SIGHUP that asked the run to stop; the loops end after the
+// frame they are drawing, so that no file is left half-written.
 volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void requestStop(int signal) {
@@ -50,8 +49,8 @@ void installStopHandlers() {
     struct sigaction action = {};
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 // What the models' GL buffers hold: they are built as groups first come into view, so
@@ -65,26 +64,29 @@ int64_t builtBufferBytes(const Engine& engine) {
 }
 
 int stoppedStatus(int frame) {
-    std::fprintf(stderr, "%s: stopped by %s after frame %d\n", kName,
-                 stopSignal == SIGINT ? "SIGINT" : "SIGTERM", frame);
+    const char* name = stopSignal == SIGINT   ? "SIGINT"
+                       : stopSignal == SIGHUP ? "SIGHUP"
+                                              : "SIGTERM";
+    std::fprintf(stderr, "%s: stopped by %s after frame %d\n", kName, name, frame);
     return 128 + stopSignal;
 }
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return !in.bad();
-}
-
-bool makeDirectory(const std::string& path) {
-    if (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) {
-        struct stat info;
-        return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+// False, with `error` set, when `path` is not a regular file or cannot be read whole.
+bool readFile(const std::string& path, std::string& text, std::string& error) {
+    std::FILE* file = openRegularFile(path);
+    if (!file) {
+        error = openFailureReason(errno);
+        return false;
     }
-    return false;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    const bool failed = std::ferror(file);
+    const int readError = errno;
+    std::fclose(file);
+    if (failed) error = std::strerror(readError);
+    return !failed;
 }
 
 // The finished frame, read back from the GL once however many files and pipes take it.
@@ -122,8 +124,11 @@ bool shootEveryFrame(const CaptureOptions& options, int frame, FinishedFrame& fi
     return shoot(options.outDir, file, frame, false, finished);
 }
 
+// ffmpeg: the path of the ffmpeg that takes the frames, empty for no video. It is started
+// with the first frame, so that a run stopped before that leaves no video.
 int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScript& script,
-                VideoPipe* video, FrameChecker* checker) {
+                const std::string& ffmpeg, FrameChecker* checker) {
+    std::unique_ptr<VideoPipe> video;
     ScriptedInput input(script, options.frameMs, uint32_t(options.startMs));
     ScopedInputSource scoped(input.source());
     const bool endsAtLastFrame = options.frames == 0 && !script.hasQuit();
@@ -138,6 +143,13 @@ int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScri
         if (!shootEveryFrame(options, frame, finished)) return 1;
         if (checker) checker->add(frame, finished.pixels());
         std::string error;
+        if (!ffmpeg.empty() && !video) {
+            video = std::make_unique<VideoPipe>();
+            if (!video->start(ffmpeg, options.videoPath, options.frameMs, error)) {
+                std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
+                return 1;
+            }
+        }
         if (video && !video->addFrame(finished.pixels(), error)) {
             std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
             return 1;
@@ -214,9 +226,9 @@ int main(int argc, char** argv) {
     CaptureScript script;
     if (!options.scriptPath.empty()) {
         std::string text;
-        if (!readFile(options.scriptPath, text)) {
+        if (!readFile(options.scriptPath, text, error)) {
             std::fprintf(stderr, "%s: cannot read script %s: %s\n", kName,
-                         options.scriptPath.c_str(), std::strerror(errno));
+                         options.scriptPath.c_str(), error.c_str());
             return 2;
         }
         std::vector<std::string> errors;
@@ -238,6 +250,11 @@ int main(int argc, char** argv) {
                      kName, lastFrame, options.frameMs);
         return 2;
     }
+    if (!prepareOutDirectory(options.outDir, error) ||
+        (!options.videoPath.empty() && !checkVideoPath(options.videoPath, error))) {
+        std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
+        return 2;
+    }
     std::string ffmpeg;
     if (!options.videoPath.empty()) {
         ffmpeg = findOnPath("ffmpeg");
@@ -249,24 +266,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!makeDirectory(options.outDir)) {
-        std::fprintf(stderr, "%s: cannot make the directory %s\n", kName, options.outDir.c_str());
-        return 2;
-    }
     installStopHandlers();
     if (!ensureXDisplay(error)) {
         if (stopSignal) return stoppedStatus(0);
         std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
         return 1;
     }
-    std::unique_ptr<VideoPipe> video;
-    if (!ffmpeg.empty()) {
-        video = std::make_unique<VideoPipe>();
-        if (!video->start(ffmpeg, options.videoPath, options.frameMs, error)) {
-            std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
-            return 1;
-        }
-    }
+    if (stopSignal) return stoppedStatus(0);
     std::unique_ptr<DriverWithout> withoutFbo;
     if (options.noFbo)
         withoutFbo =
@@ -277,9 +283,8 @@ int main(int argc, char** argv) {
     if (!engine) return 1;
     std::unique_ptr<FrameChecker> checker;
     if (options.check) checker = std::make_unique<FrameChecker>(options.frameMs);
-    int status = options.realtime
-                     ? runRealtime(*engine, options)
-                     : runScripted(*engine, options, script, video.get(), checker.get());
+    int status = options.realtime ? runRealtime(*engine, options)
+                                  : runScripted(*engine, options, script, ffmpeg, checker.get());
     if (status == 0) std::printf("Ending bsp.\n");
     // The run itself went well; the frames it checked did not.
     if (status == 0 && checker && !checker->passed()) status = 1;
