@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "--seconds takes a number from 0 to 10000000, not \"inf\""},
         BadOptionCase{"FrameTimeNaN",
                       {"--frame-ms", "nan", "--frames", "3"},
-                      "--frame-ms takes a whole number from 1 to 1000, not \"nan\""},
+                      "--frame-ms takes a whole number from 1 to 60000, not \"nan\""},
         // Output paths are checked before the window opens (the working directory is
         // the source tree).
         BadOptionCase{"OutInAMissingFolder",
