@@ -54,12 +54,13 @@ struct ShaftParameter {
 };
 
 // In the order their keys are registered, and so run in one frame. The ranges: beyond
-// them the frame is only black, only white, or the shafts run away from the light.
-// Exposure and weight multiply into one brightness: either at its maximum with the
-// other at its start value floods most of the frame. Decay is the falloff per sample:
-// below 0.8 the shafts are gone within a few samples, above 1.02 they grow towards the
-// light until most of the frame is white. Density is the part of the way to the light
-// that a ray covers: beyond 1 it samples past the light.
+// them the shafts are gone, run away from the light or only brighten the light's glow.
+// Exposure and weight multiply into one gain, which the light-shaft program holds
+// where the frame keeps the scene (MAX_BRIGHTNESS in frag_simpleTexture.glsl): no
+// bound of each could hold their product without ending both ranges just above their
+// start values. Decay is the falloff per sample: below 0.8 the shafts are gone within a
+// few samples, above 1 they grow towards the light. Density is the part of the way to
+// the light that a ray covers: beyond 1 it samples past the light.
 // clang-format off
 inline constexpr ShaftParameter kShaftParameters[] = {
     // value, location,

@@ -260,32 +260,45 @@ void expectPanelOver(const Image& with, const Image& without) {
     EXPECT_GT(glyphPixels, 5000u);
 }
 
+// Mean of the channels over the panel's box.
+double meanInPanel(const Image& image) {
+    double sum = 0.0;
+    for (int y = kPanelTop; y < kPanelBottom; ++y)
+        for (int x = kPanelLeft; x < kPanelRight; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum += image.rgb[(size_t(y) * image.width + x) * 3 + c];
+    return sum / (double(kPanelBottom - kPanelTop) * (kPanelRight - kPanelLeft) * 3);
+}
+
 TEST(CaptureControls, HelpPanelShowsInItsCornerOnAnyFrameAndLeavesNoTrace) {
     WorkingDirectory work;
-    // Exposure and decay held at the top of their ranges flood the frame with light.
+    // Exposure and decay held to the top of their ranges: the brightest frame they make.
     const std::string heldWE = "at 9 press w\nat 9 press e\nat 60 release w\nat 60 release e\n";
     Capture plain(work.file("plain.script", "at 4 shoot on.png\nat 8 shoot off.png\n" + heldWE +
-                                                "at 62 shoot white.png\nat 62 quit\n"));
+                                                "at 62 shoot bright.png\nat 62 quit\n"));
     // README spelling and any case for the key names.
     Capture panel(work.file("panel.script", "at 3 tap F1\nat 4 shoot on.png\nat 6 tap f1\n"
                                             "at 8 shoot off.png\n" +
                                                 heldWE +
-                                                "at 61 tap F1\nat 62 shoot white.png\n"
+                                                "at 61 tap F1\nat 62 shoot bright.png\n"
                                                 "at 62 quit\n"));
     ASSERT_EQ(plain.status, 0) << plain.transcript;
     ASSERT_EQ(panel.status, 0) << panel.transcript;
     EXPECT_EQ(readBytes(panel.path("off.png")), readBytes(plain.path("off.png")));
-    for (const char* file : {"on.png", "white.png"}) {
+    for (const char* file : {"on.png", "bright.png"}) {
         SCOPED_TRACE(file);
         Image with, without;
         ASSERT_TRUE(loadPng(panel.path(file), with));
         ASSERT_TRUE(loadPng(plain.path(file), without));
         expectPanelOver(with, without);
     }
-    Image white;
-    ASSERT_TRUE(loadPng(plain.path("white.png"), white));
-    EXPECT_EQ(*std::min_element(white.rgb.begin(), white.rgb.begin() + 1024 * 3 * 400), 255)
-        << "the held w and e no longer whiten the frame: pick other keys";
+    for (const char* top : {"uniformExposure=0.020000\n", "uniformDecay=1.020000\n"})
+        EXPECT_NE(plain.transcript.find(top), std::string::npos) << top << plain.transcript;
+    Image off, bright;
+    ASSERT_TRUE(loadPng(plain.path("off.png"), off));
+    ASSERT_TRUE(loadPng(plain.path("bright.png"), bright));
+    EXPECT_GT(meanInPanel(bright), meanInPanel(off) + 20.0)
+        << "the held w and e no longer brighten the frame behind the panel: pick other keys";
 }
 
 TEST(CaptureControls, F12SavesTheFinishedFrameUnderScreenshots) {
