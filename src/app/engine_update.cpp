@@ -37,6 +37,7 @@ void Engine::update() {
     const uint8_t* keys = inputSource.getKeyState();
     for (int quit : {SDLK_ESCAPE, SDLK_q})
         if (keys[quit] || keyPresses.count(quit)) running = 0;
+    fineTuning = keys[SDLK_LSHIFT] || keys[SDLK_RSHIFT];
     dispatchKeyHandlers(keyHandlers, keys, keyPresses);
     if (camera) camera->moveByKeys(keys);
 

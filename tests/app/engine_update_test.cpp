@@ -28,6 +28,7 @@ void resetFrameState() {
     fpsMillis = 0.0f;
     fps = 0.0f;
     paused = 0;
+    fineTuning = 0;
     lastMouseX = 0;
     lastMouseY = 0;
 }
@@ -117,6 +118,22 @@ TEST_F(EngineUpdateTest, heldKeyIsSilentForOneFrameThenPrintsEveryFrame) {
     EXPECT_EQ(frameAt(142), "Engine::engine->uniformExposure=0.006000\n");
     script.keys[SDLK_w] = 0;
     EXPECT_EQ(frameAt(158), "");
+}
+
+// Either Shift key held with w moves the exposure at its fine rate, 0.001 a second.
+TEST_F(EngineUpdateTest, shiftHeldWithAParameterKeyTunesFinely) {
+    registerKeyHandler(engine.keyHandlers, new CTRIncreaseExposure(SDLK_w));
+    frameAt(100);
+    script.keys[SDLK_w] = 1;
+    frameAt(200);
+    for (int shift : {SDLK_LSHIFT, SDLK_RSHIFT}) {
+        SCOPED_TRACE(shift);
+        engine.uniformExposure = 0.0034f;
+        script.keys[shift] = 1;
+        EXPECT_EQ(frameAt(script.ticks + 1000), "Engine::engine->uniformExposure=0.004400\n");
+        script.keys[shift] = 0;
+        EXPECT_EQ(frameAt(script.ticks + 10), "Engine::engine->uniformExposure=0.005400\n");
+    }
 }
 
 TEST_F(EngineUpdateTest, pauseFreezesTheSceneAndResumesWithoutAJump) {

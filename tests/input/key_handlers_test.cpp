@@ -31,6 +31,7 @@ class KeyHandlerTest : public testing::Test {
         delete engine.camera;
         frameTime = 0;
         paused = 0;
+        fineTuning = 0;
     }
 
     // Runs one dispatch with the key state and the presses of this frame's events, and
@@ -225,6 +226,43 @@ TEST_F(KeyHandlerTest, eachParameterKeyMovesOnlyItsParameterAndPrintsItsLabel) {
             for (const ShaftParameter& other : kShaftParameters) {
                 if (&other == &p) continue;
                 EXPECT_EQ(engine.*other.value, other.start) << other.uniform;
+            }
+            engine.*p.value = p.start;
+        }
+    }
+}
+
+// Held from one end of its range, each key takes the other end at its rate: with Shift
+// no sooner than after ten seconds, without it as fast as before.
+TEST_F(KeyHandlerTest, withShiftEveryParameterKeyCrossesItsRangeInTenSecondsOrMore) {
+    registerShaftParameterKeys(engine.keyHandlers);
+    frameTime = 100;
+    for (const ShaftParameter& p : kShaftParameters) {
+        for (int direction : {+1, -1}) {
+            const int32_t key = direction > 0 ? p.raiseKey : p.lowerKey;
+            const float from = direction > 0 ? p.range.minimum : p.range.maximum;
+            const float to = direction > 0 ? p.range.maximum : p.range.minimum;
+            for (int fine : {0, 1}) {
+                SCOPED_TRACE(std::string(p.consoleLabel) + " key " + char(key) +
+                             (fine ? " with Shift" : ""));
+                fineTuning = fine;
+                engine.*p.value = from;
+                keys[key] = 1;
+                dispatch();
+                int ms = 0;
+                while (engine.*p.value != to && ms < 10000000) {
+                    dispatch();
+                    ms += frameTime;
+                }
+                keys[key] = 0;
+                dispatch();
+                const double range = double(p.range.maximum) - p.range.minimum;
+                // Give or take a frame, and what the float sums of small steps round to.
+                const double expected = 1000.0 * range / (fine ? p.fineRate : p.rate);
+                EXPECT_NEAR(ms, expected, frameTime + expected * 0.02);
+                if (fine) {
+                    EXPECT_GE(ms, 10000);
+                }
             }
             engine.*p.value = p.start;
         }

@@ -50,9 +50,10 @@ stopped before its first frame leaves no video. Script lines, one per line; # st
   at FRAME quit           the window's close request; the frame is still drawn
 
 Keys, in any case: a-z, 0-9, space, escape, delete, insert, up, down, left, right,
-return, tab, backspace, f1-f12 (F1 the panel, F12 a screenshot under screenshots/ of
-the working directory, Backspace back to the start). The pointer starts at the window's centre (512, 384) and must stay inside
-the window. Commands of one frame apply in the order of the file.
+return, tab, backspace, shift, rshift, f1-f12 (F1 the panel, F12 a screenshot under
+screenshots/ of the working directory, Backspace back to the start; a parameter key
+with a shift moves finely). The pointer starts at the window's centre (512, 384) and
+must stay inside the window. Commands of one frame apply in the order of the file.
 )";
 
 namespace {

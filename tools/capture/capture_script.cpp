@@ -27,6 +27,8 @@ const NamedKey kNamedKeys[] = {
     {"return", SDLK_RETURN},
     {"tab", SDLK_TAB},
     {"backspace", SDLK_BACKSPACE},
+    {"shift", SDLK_LSHIFT},
+    {"rshift", SDLK_RSHIFT},
     {"f1", SDLK_F1},
     {"f2", SDLK_F2},
     {"f3", SDLK_F3},
@@ -129,7 +131,7 @@ CaptureScript parseCaptureScript(const std::string& name, const std::string& tex
             if (command.key < 0) {
                 fail("unknown key \"" + words[3] +
                      "\" (a-z, 0-9, space, escape, delete, insert, up, down, left, right, "
-                     "return, tab, backspace, f1-f12, in any case)");
+                     "return, tab, backspace, shift, rshift, f1-f12, in any case)");
                 continue;
             }
             command.kind = verb == "release" ? ScriptCommand::Kind::Release
