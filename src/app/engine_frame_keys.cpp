@@ -1,5 +1,6 @@
 #include "app/engine.h"
 
+#include "app/model_orbit.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "model/model.h"
@@ -37,13 +38,14 @@ void Engine::restoreStartState() {
         camera->fovy = startState.fovy;
         camera->frustum->update();
     }
-    // The craft's place and turn are all of its animation's state; the eye's drift
-    // starts again from its beginning.
+    // The craft's place and turn, the eye's drift and the swing's clock are all of the
+    // animation's state.
     drift.restart();
     if (ikalModel && startState.hasCraft) {
         ikalModel->position = startState.craftPosition;
         ikalModel->angle = startState.craftAngle;
     }
+    if (modelOrbit) modelOrbit->restart();
     for (size_t i = 0; i < kShaftParameterCount; ++i)
         this->*kShaftParameters[i].value = startState.shaftParameters[i];
     std::printf("Back to the start: camera, parameters and animation as at start-up.\n");

@@ -2,6 +2,7 @@
 
 #include "app/frame_state.h"
 #include "app/input_source.h"
+#include "app/model_orbit.h"
 #include "app/update_timer.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
@@ -49,7 +50,12 @@ void Engine::update() {
         ikalModel->angle += t / 10.0;
     }
     if (camera) {
-        drift.advance(camera->eye, frameTime);
+        // The shipped scene's eye drifts back along the structure; a model of one's own
+        // is swung about instead, so that it stays in view.
+        if (modelOrbit)
+            modelOrbit->advance(camera->eye, frameTime);
+        else
+            drift.advance(camera->eye, frameTime);
         camera->frustum->update();
     }
 

@@ -1,4 +1,5 @@
 // The real program under the test's X display, driven as a user would.
+#include "app/help_panel.h"
 #include "capture/private_display.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
@@ -8,10 +9,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -269,5 +272,121 @@ INSTANTIATE_TEST_SUITE_P(
         NoWindowCase{"noServer", {"DISPLAY=:9999", "XAUTHORITY="}, "on display \":9999\""},
         NoWindowCase{"unset", {"DISPLAY=", "XAUTHORITY="}, "(DISPLAY is not set)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the command line asks for that opens no window: the display given cannot be
+// reached, so any attempt at a window would show as a video failure.
+struct CommandLineCase {
+    const char* name;
+    // "@/" stands for a folder of the test's own, holding the files below.
+    std::vector<std::string> arguments;
+    int status;
+    const char* outStart;
+    const char* err;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quorvel-command-line-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        std::ofstream(folder + "/lines.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\n";
+        std::ofstream(folder + "/flat.obj")
+            << "v 0 0 0\nv 1 1 1\nv 2 2 2\nvn 0 0 1\nf 1//1 2//1 3//1\n";
+        ASSERT_EQ(mkfifo((folder + "/pipe.obj").c_str(), 0600), 0);
+        mkdir((folder + "/folder.obj").c_str(), 0700);
+    }
+    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+
+    std::string expand(std::string text) const {
+        for (size_t at; (at = text.find("@/")) != std::string::npos;)
+            text.replace(at, 1, folder);
+        return text;
+    }
+
+    std::string folder;
+};
+
+TEST_P(CommandLine, AnswersWithoutAWindow) {
+    const CommandLineCase& c = GetParam();
+    std::vector<std::string> argv = {QUORVEL_BINARY};
+    for (const std::string& argument : c.arguments)
+        argv.push_back(expand(argument));
+    ChildProcess program(argv, folder, {"DISPLAY=:9999", "XAUTHORITY="});
+    EXPECT_EQ(program.wait(60), c.status);
+    EXPECT_EQ(program.out().rfind(expand(c.outStart), 0), 0u) << program.out();
+    EXPECT_EQ(program.out().find("Initiating SDL"), std::string::npos) << program.out();
+    EXPECT_EQ(program.err(), expand(c.err));
+}
+
+const char* const kUsage = "Usage: quorvel [MODEL.obj]\n"
+                           "       quorvel --help | --version\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLine,
+    ::testing::Values(
+        CommandLineCase{"Help", {"--help"}, 0, kUsage, ""},
+        CommandLineCase{"Version", {"--version"}, 0, "quorvel " QUORVEL_VERSION "\n", ""},
+        CommandLineCase{"UnknownOption",
+                        {"--frobnicate"},
+                        2,
+                        "",
+                        "quorvel: unknown option '--frobnicate'\n"
+                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+        CommandLineCase{"TwoModels",
+                        {"a.obj", "b.obj"},
+                        2,
+                        "",
+                        "quorvel: one model at a time: 'a.obj' and 'b.obj'\n"
+                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+        CommandLineCase{"MissingModel",
+                        {"missing.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model 'missing.obj': No such file or directory.\n"},
+        CommandLineCase{"ModelNamedLikeAnOption",
+                        {"--", "-x.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '-x.obj': No such file or directory.\n"},
+        CommandLineCase{"Directory",
+                        {"@/folder.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/folder.obj': not a regular file.\n"},
+        CommandLineCase{"Fifo",
+                        {"@/pipe.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/pipe.obj': not a regular file.\n"},
+        CommandLineCase{"LinesOnly",
+                        {"lines.obj"},
+                        1,
+                        "Starting bsp.\nLoading OBJ file:'./lines.obj'.\n",
+                        "Cannot show the model 'lines.obj': no faces to draw (an OBJ file of "
+                        "points or lines only, or not an OBJ file).\n"},
+        CommandLineCase{"FacesWithoutArea",
+                        {"@/flat.obj"},
+                        1,
+                        "Starting bsp.\nLoading OBJ file:'@/flat.obj'.\n",
+                        "Cannot show the model '@/flat.obj': none of its faces has an area (each "
+                        "is a point or a line).\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The keys of --help are the F1 panel's.
+TEST(CommandLineHelp, ListsThePanelsKeysAndTheFilesRead) {
+    ChildProcess program({QUORVEL_BINARY, "--help"}, QUORVEL_SOURCE_DIR, {"DISPLAY=:9999"});
+    ASSERT_EQ(program.wait(60), 0);
+    char keys[kHelpKeyLineCount][kHelpPanelColumns];
+    formatHelpKeyLines(keys);
+    for (const char* line : keys)
+        EXPECT_NE(program.out().find(std::string(line) + "\n"), std::string::npos) << line;
+    for (const char* file : {"ressources/", "TENSO.OBJ", "frag_simpleTexture.glsl", "screenshots/"})
+        EXPECT_NE(program.out().find(file), std::string::npos) << file;
+}
 
 } // namespace

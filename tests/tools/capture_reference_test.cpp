@@ -345,6 +345,46 @@ TEST(CaptureControls, F12ThatCannotWriteSaysSoAndTheRunGoesOn) {
     EXPECT_TRUE(loadPng(capture.path("after.png"), after));
 }
 
+// A red cube of one's own with its library in a folder of its own, named as given from
+// the working directory and absolutely: both show it in the middle of the same frame,
+// with the sky about it.
+TEST(CaptureOwnModel, ShowsAModelFromItsOwnFolderByARelativeOrAbsolutePath) {
+    WorkingDirectory work;
+    ASSERT_EQ(mkdir((work.path + "/models").c_str(), 0777), 0);
+    work.file("models/cube.mtl", "newmtl red\nKd 0.9 0.1 0.1\n");
+    work.file("models/cube.obj", "mtllib cube.mtl\n"
+                                 "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                 "v 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+                                 "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
+                                 "g cube\nusemtl red\n"
+                                 "f 1//1 3//1 2//1\nf 1//1 4//1 3//1\nf 5//2 6//2 7//2\n"
+                                 "f 5//2 7//2 8//2\nf 1//3 2//3 6//3\nf 1//3 6//3 5//3\n"
+                                 "f 4//4 8//4 7//4\nf 4//4 7//4 3//4\nf 1//5 5//5 8//5\n"
+                                 "f 1//5 8//5 4//5\nf 2//6 3//6 7//6\nf 2//6 7//6 6//6\n");
+    const std::string script = work.file("shot.script", "at 1 shoot start.png\nat 1 quit\n");
+    Capture relative(script, {"models/cube.obj"}, work.path);
+    Capture absolute(script, {work.path + "/models/cube.obj"}, work.path);
+    ASSERT_EQ(relative.status, 0) << relative.transcript;
+    ASSERT_EQ(absolute.status, 0) << absolute.transcript;
+    EXPECT_NE(relative.transcript.find("Loading OBJ file:'models/cube.obj'.\n"), std::string::npos)
+        << relative.transcript;
+    EXPECT_NE(relative.transcript.find("\t'cube.obj' will use Binary Space Partition.\n"),
+              std::string::npos)
+        << relative.transcript;
+
+    Image frame, again;
+    ASSERT_TRUE(loadPng(relative.path("start.png"), frame));
+    ASSERT_TRUE(loadPng(absolute.path("start.png"), again));
+    EXPECT_TRUE(frame.rgb == again.rgb) << "the two paths show different frames";
+    auto at = [&](int x, int y) { return &frame.rgb[(size_t(y) * 1024 + x) * 3]; };
+    const unsigned char* middle = at(512, 384);
+    EXPECT_GT(middle[0], 2 * middle[1]) << "the cube's red, shaded";
+    EXPECT_GT(middle[0], 2 * middle[2]);
+    // The model fills about 60 % of the view: the frame's corners are clear of it.
+    for (const unsigned char* corner : {at(20, 20), at(1003, 20)})
+        EXPECT_LT(corner[0], corner[2]) << "the sky's blue";
+}
+
 // A working directory with the ffmpeg stand-in first on PATH.
 class VideoDirectory : public WorkingDirectory {
   public:

@@ -140,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptionCase{"SecondsWithoutRealtime",
                       {"--frames", "3", "--seconds", "5"},
                       "--seconds and --report-seconds go with --realtime"},
+        BadOptionCase{"TwoModels",
+                      {"--frames", "3", "a.obj", "b.obj"},
+                      "one model at a time: 'a.obj' and 'b.obj'"},
         BadOptionCase{"MissingScript",
                       {"--script", "/nonexistent/script"},
                       "cannot read script /nonexistent/script: No such file or directory"},
@@ -195,6 +198,17 @@ TEST(CaptureScriptedInput, KeysActInTheirFramesOnTheFixedClockWithoutADisplay) {
     EXPECT_EQ(out.substr(out.size() - keyLines.size()), keyLines) << out;
     EXPECT_EQ(out.rfind("Starting bsp.\nInitiating SDL......OK.\n", 0), 0u) << out;
     EXPECT_EQ(capture.err(), "");
+}
+
+// A model that cannot be shown ends the run as it ends the program: one line with the
+// reason, status 1, no window.
+TEST(CaptureOwnModel, ThatCannotBeShownEndsTheRunBeforeAWindow) {
+    ChildProcess capture({captureBinary(), "--frames", "3", "/nonexistent/model.obj"},
+                         QUORVEL_SOURCE_DIR, {"DISPLAY=", "XAUTHORITY="});
+    EXPECT_EQ(capture.wait(120), 1);
+    EXPECT_EQ(capture.err(),
+              "Cannot show the model '/nonexistent/model.obj': No such file or directory.\n");
+    EXPECT_EQ(capture.out(), "Starting bsp.\n");
 }
 
 } // namespace

@@ -57,8 +57,8 @@ void installStopHandlers() {
 // resident memory grows with them while the drift shows new parts of the scene.
 int64_t builtBufferBytes(const Engine& engine) {
     int64_t bytes = 0;
-    for (const Model* model :
-         {engine.tensoModel, engine.ikalModel, engine.sky1Model, engine.sky2Model})
+    for (const Model* model : {engine.tensoModel, engine.ikalModel, engine.sky1Model,
+                               engine.sky2Model, engine.groundModel})
         if (model) bytes += model->builtBufferBytes();
     return bytes;
 }
@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
             std::make_unique<DriverWithout>(glProcsOfExtension("GL_EXT_framebuffer_object"));
 
     // From here on the program's own start-up.
-    Engine* engine = startProgram();
+    Engine* engine = startProgram(options.modelPath);
     if (!engine) return 1;
     std::unique_ptr<FrameChecker> checker;
     if (options.check) checker = std::make_unique<FrameChecker>(options.frameMs);

@@ -1,15 +1,18 @@
 #include "capture_options.h"
 
+#include "app/command_line.h"
+
 #include <cerrno>
 #include <cstdlib>
 
 // A printf format: the cut limits are its two arguments.
 const char* const kCaptureUsage =
-    R"(Usage: quorvel-capture [OPTION]...
+    R"(Usage: quorvel-capture [OPTION]... [MODEL.obj]
 Runs the Quorvel engine in its 1024 x 768 window (on a private Xvfb when no X display
 answers) with scripted input and a fixed frame time, and writes chosen frames as PNG.
 The data files come from ressources/ in the working directory, as for quorvel, or
-else from the installed data folder.
+else from the installed data folder. MODEL.obj is shown in the structure's place, as
+quorvel MODEL.obj shows it.
 
   --script FILE      the input script (below)
   --out DIR          where the PNG files go (default: the current directory)
@@ -127,8 +130,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
             options.realtime = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
-        } else {
+        } else if (isOption(option)) {
             error = "unknown option \"" + option + "\"";
+            return false;
+        } else if (!takeModelArgument(option, options.modelPath, error)) {
             return false;
         }
     }

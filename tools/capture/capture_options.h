@@ -18,6 +18,7 @@ struct CaptureOptions {
     bool check = false;
     int64_t startMs = 0; // the scripted clock's reading before the first frame
     bool help = false;
+    std::string modelPath; // empty: the shipped scene
 };
 
 // The --help text, as a printf format taking kMostChange and kMostRise.
