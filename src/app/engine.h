@@ -40,8 +40,8 @@ class Engine : public ShaftParameterFields {
     Model* sky2Model = nullptr;
     Model* ikalModel = nullptr;
     // With a model of one's own in the structure's place: the structure file's ground
-    // and river, drawn whole under it, and the drift that swings the view about it.
-    // Null for the shipped scene.
+    // and river, drawn whole under it, and the swing of the view about it, which is
+    // then the path of `drift`. Null for the shipped scene.
     Model* groundModel = nullptr;
     ModelOrbit* modelOrbit = nullptr;
     std::vector<KeyboardKeyHander*> keyHandlers;

@@ -38,14 +38,13 @@ void Engine::restoreStartState() {
         camera->fovy = startState.fovy;
         camera->frustum->update();
     }
-    // The craft's place and turn, the eye's drift and the swing's clock are all of the
+    // The craft's place and turn and the eye's drift (or swing) are all of the
     // animation's state.
     drift.restart();
     if (ikalModel && startState.hasCraft) {
         ikalModel->position = startState.craftPosition;
         ikalModel->angle = startState.craftAngle;
     }
-    if (modelOrbit) modelOrbit->restart();
     for (size_t i = 0; i < kShaftParameterCount; ++i)
         this->*kShaftParameters[i].value = startState.shaftParameters[i];
     std::printf("Back to the start: camera, parameters and animation as at start-up.\n");

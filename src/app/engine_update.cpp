@@ -50,12 +50,9 @@ void Engine::update() {
         ikalModel->angle += t / 10.0;
     }
     if (camera) {
-        // The shipped scene's eye drifts back along the structure; a model of one's own
+        // The shipped scene's eye drifts down the valley and back; a model of one's own
         // is swung about instead, so that it stays in view.
-        if (modelOrbit)
-            modelOrbit->advance(camera->eye, frameTime);
-        else
-            drift.advance(camera->eye, frameTime);
+        drift.advance(camera->eye, frameTime);
         camera->frustum->update();
     }
 

@@ -359,12 +359,13 @@ TEST_F(EngineUpdateTest, backspaceBringsBackTheStartAfterMovesAndKeyChanges) {
 TEST_F(EngineUpdateTest, modelOfOnesOwnIsSwungAboutAndBackspaceStartsTheSwingAgain) {
     std::unique_ptr<Camera> start(startCamera());
     const Vec3 pivot = start->center;
-    std::unique_ptr<ModelOrbit> orbit = std::make_unique<ModelOrbit>(pivot, start->eye);
-    engine.modelOrbit = orbit.get();
+    const ModelOrbit orbit(pivot, start->eye);
+    engine.drift.path = orbit.path();
     engine.rememberStartState();
     auto swungFromStart = [&](std::initializer_list<int32_t> steps) {
         Vec3 eye = start->eye;
-        ModelOrbit fresh(pivot, start->eye);
+        Drift fresh;
+        fresh.path = orbit.path();
         for (int32_t ms : steps)
             fresh.advance(eye, ms);
         return eye;
@@ -383,7 +384,6 @@ TEST_F(EngineUpdateTest, modelOfOnesOwnIsSwungAboutAndBackspaceStartsTheSwingAga
     script.keys[SDLK_BACKSPACE] = 0;
     frameAt(9080);
     EXPECT_EQ(engine.camera->eye, swungFromStart({40}));
-    engine.modelOrbit = nullptr;
 }
 
 TEST_F(EngineUpdateTest, helpPanelAndScreenshotKeysActOncePerPress) {
