@@ -2,10 +2,10 @@
 
 class Engine;
 
-// The program's start-up (startProgram) for a benchmark that draws frames: run in
-// `sceneDirectory`, the folder that holds the ressources/ to draw, with standard
-// output sent nowhere until restoreOutput, since the start-up transcript would bury
-// the benchmark's table.
+// The program's start-up (startProgram, with the shipped scene) for a benchmark that
+// draws frames: run in `sceneDirectory`, the folder that holds the ressources/ to draw,
+// with standard output sent nowhere until restoreOutput, since the start-up transcript
+// would bury the benchmark's table.
 class BenchStart {
   public:
     // `benchmark` begins the line on standard error that says why engine is null:

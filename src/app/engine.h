@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/drift.h"
 #include "app/fog_reach.h"
 #include "app/key_press.h"
 #include "app/shaft_parameters.h"
@@ -13,6 +14,7 @@ class Camera;
 class KeyboardKeyHander;
 class LightSource;
 class Model;
+class ModelOrbit;
 
 // The application object: owns the camera, the light, the models, the key handlers
 // and the GL objects of the frame. There is one, reached through Engine::engine; it
@@ -37,6 +39,11 @@ class Engine : public ShaftParameterFields {
     Model* sky1Model = nullptr;
     Model* sky2Model = nullptr;
     Model* ikalModel = nullptr;
+    // With a model of one's own in the structure's place: the structure file's ground
+    // and river, drawn whole under it, and the swing of the view about it, which is
+    // then the path of `drift`. Null for the shipped scene.
+    Model* groundModel = nullptr;
+    ModelOrbit* modelOrbit = nullptr;
     std::vector<KeyboardKeyHander*> keyHandlers;
     int32_t lightPositionOnScreenLocation = -1;
     int32_t myTextureLocation = -1;
@@ -58,6 +65,10 @@ class Engine : public ShaftParameterFields {
     // F12 was pressed in this frame's update: render saves the finished frame.
     bool screenshotRequested = false;
     FrameKeys frameKeys;
+    // The key presses of this frame's events, also of keys already up again.
+    KeyPresses keyPresses;
+    // Where the animation carries the eye; Backspace starts it again.
+    Drift drift;
     // Taken at the end of the start-up; Backspace restores it.
     StartState startState;
     // What each draw of the frame covers, in the coordinates it is drawn in (the light
@@ -67,12 +78,14 @@ class Engine : public ShaftParameterFields {
     BoundingSphere ikalBounds;
     BoundingSphere sky1Bounds;
     BoundingSphere lightBounds;
+    BoundingSphere groundBounds;
 
     static Engine* engine;
 
     // Full start-up: capabilities, entry points, then the whole scene. Needs a
-    // current GL context.
-    Engine();
+    // current GL context. `ownModel` (read by readOwnModel; the engine takes it) is
+    // shown in the structure's place; null assembles the shipped scene.
+    explicit Engine(Model* ownModel = nullptr);
 
     // An engine with its fields at their defaults and Engine::engine pointing to it,
     // touching no GL: for tests and tools that assemble only the pieces they drive
@@ -90,7 +103,7 @@ class Engine : public ShaftParameterFields {
 
     void update();
     // F1, Backspace and F12, once per press each. keys: SDL key state array.
-    void readFrameKeys(const uint8_t* keys);
+    void readFrameKeys(const uint8_t* keys, const KeyPresses& presses);
     // Records the camera, the light-shaft parameters and the craft as they are now.
     void rememberStartState();
     // Puts back what rememberStartState recorded (the frustum follows) and says so
@@ -140,5 +153,7 @@ class Engine : public ShaftParameterFields {
   private:
     bool ownsScene = false;
 
-    void assembleScene();
+    void assembleScene(Model* ownModel);
+    // The ground, the model placed on it and the camera of its start view.
+    void assembleOwnModel(Model* ownModel);
 };

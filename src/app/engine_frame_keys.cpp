@@ -1,15 +1,16 @@
 #include "app/engine.h"
 
+#include "app/model_orbit.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "model/model.h"
 
 #include <cstdio>
 
-void Engine::readFrameKeys(const uint8_t* keys) {
-    if (frameKeys.helpPanel.pressed(keys)) helpPanelShown = !helpPanelShown;
-    if (frameKeys.backToStart.pressed(keys)) restoreStartState();
-    if (frameKeys.screenshot.pressed(keys)) screenshotRequested = true;
+void Engine::readFrameKeys(const uint8_t* keys, const KeyPresses& presses) {
+    if (frameKeys.helpPanel.pressed(keys, presses)) helpPanelShown = !helpPanelShown;
+    if (frameKeys.backToStart.pressed(keys, presses)) restoreStartState();
+    if (frameKeys.screenshot.pressed(keys, presses)) screenshotRequested = true;
 }
 
 void Engine::rememberStartState() {
@@ -37,8 +38,9 @@ void Engine::restoreStartState() {
         camera->fovy = startState.fovy;
         camera->frustum->update();
     }
-    // The animation keeps no clock of its own: the craft's place and turn and the
-    // eye's drift are all of its state.
+    // The craft's place and turn and the eye's drift (or swing) are all of the
+    // animation's state.
+    drift.restart();
     if (ikalModel && startState.hasCraft) {
         ikalModel->position = startState.craftPosition;
         ikalModel->angle = startState.craftAngle;

@@ -24,6 +24,7 @@ const char* const kKeyLinesBefore[] = {
     "  left drag        turn the view",
 };
 const char* const kKeyLinesAfter[] = {
+    "  with Shift       the same, finely",
     "  Delete / Insert  field of view wider / narrower",
     "  space            pause / resume",
     "  Backspace        back to the start",
@@ -37,6 +38,7 @@ constexpr int kKeyLines =
 // and a blank line before the keys.
 constexpr int kValueLines = int(kShaftParameterCount) + 4;
 static_assert(kValueLines + kKeyLines == kHelpPanelLines);
+static_assert(kKeyLines == kHelpKeyLineCount);
 
 // The panel's place in the overlay's ortho units (one per pixel, origin at the
 // window's centre): the upper-left corner, far above the three lines at the lower
@@ -78,6 +80,10 @@ void formatHelpPanel(const Engine& engine) {
     std::snprintf(*line++, kHelpPanelColumns, "animation      %s", paused ? "paused" : "running");
     while (line < helpPanelText + kValueLines)
         (*line++)[0] = '\0';
+    formatHelpKeyLines(line);
+}
+
+void formatHelpKeyLines(char (*line)[kHelpPanelColumns]) {
     for (const char* keys : kKeyLinesBefore)
         std::snprintf(*line++, kHelpPanelColumns, "%s", keys);
     for (int row = 0; row < int(kShaftParameterCount); ++row) {

@@ -2,19 +2,25 @@
 
 #include <SDL.h>
 
+#include <string>
+
 class Engine;
 
 // The surface of the video mode; null when the window could not be made.
 extern SDL_Surface* videoSurface;
 
-// Opens the 1024 x 768 window with its GL context. Failures are printed on standard
-// error; the caller tests videoSurface.
+// Opens the 1024 x 768 window with its GL context. When no window can be made it says
+// so in one line on standard error, naming the display and SDL's reason, and leaves
+// videoSurface null for the caller to test; other failures of SDL's are printed there
+// as well, and the start-up goes on.
 void initSDL();
 
 // Sets the GL state that every pass of the frame assumes.
 void initGL();
 
 // The program's start-up, shared by quorvel and quorvel-capture: prints "Starting
-// bsp.", opens the window, sets the GL state and builds the Engine with its scene.
-// Null when the window could not be made; SDL is shut down again then.
-Engine* startProgram();
+// bsp.", reads the model at `modelPath` when one is named (empty: the shipped scene),
+// opens the window, sets the GL state and builds the Engine with its scene. Null when
+// the model cannot be shown, which one line on standard error says before any window
+// opens, or when the window could not be made; SDL is shut down again then.
+Engine* startProgram(const std::string& modelPath);

@@ -27,6 +27,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     options.environment = environment;
     options.output = outPipe[1];
     options.errors = errPipe[1];
+    // A bare name is looked up on PATH, as a shell would.
+    options.searchPath = true;
     pid = spawnProcess(argv, options);
     close(outPipe[1]);
     close(errPipe[1]);

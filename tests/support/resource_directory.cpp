@@ -41,12 +41,13 @@ void ResourceDirectory::remove(const std::string& name) {
     std::remove((path + name).c_str());
 }
 
-std::unique_ptr<Engine> assembleEngine(const std::string& directory, std::string& transcript) {
+std::unique_ptr<Engine> assembleEngine(const std::string& directory, std::string& transcript,
+                                       Model* ownModel) {
     const std::string saved = resourceDirectory;
     resourceDirectory = directory;
     unbindArrayBuffer();
     ::testing::internal::CaptureStdout();
-    auto engine = std::make_unique<Engine>();
+    auto engine = std::make_unique<Engine>(ownModel);
     std::fflush(stdout);
     transcript = ::testing::internal::GetCapturedStdout();
     resourceDirectory = saved;

@@ -5,6 +5,7 @@
 #include <vector>
 
 class Engine;
+class Model;
 
 // A resource directory of the test's own: a fresh temporary folder, removed with the
 // object, that holds the two shipped GLSL files and whatever the test writes beside
@@ -27,7 +28,8 @@ class ResourceDirectory {
 };
 
 // The program's whole start-up of the Engine (capabilities, entry points, then the
-// scene of Engine::Engine) with `directory` as the resource directory, which is put
-// back afterwards. What it prints goes to `transcript` instead of the test's output.
-// Needs requireGlContext.
-std::unique_ptr<Engine> assembleEngine(const std::string& directory, std::string& transcript);
+// scene of Engine::Engine, with `ownModel` as Engine::Engine takes it) with `directory`
+// as the resource directory, which is put back afterwards. What it prints goes to
+// `transcript` instead of the test's output. Needs requireGlContext.
+std::unique_ptr<Engine> assembleEngine(const std::string& directory, std::string& transcript,
+                                       Model* ownModel = nullptr);

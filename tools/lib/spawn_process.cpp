@@ -81,10 +81,13 @@ pid_t spawnProcess(const std::vector<std::string>& argv, const SpawnOptions& opt
     for (int fd : options.inherited)
         fcntl(fd, F_SETFD, 0);
     if (directory && chdir(directory) != 0) _exit(127);
+    // The program's environment is this copy's from here on, so that a changed PATH is
+    // also the one the program is looked up on.
+    environ = envp;
     if (options.searchPath)
-        execvpe(argPointers[0], argPointers.data(), envp);
+        execvp(argPointers[0], argPointers.data());
     else
-        execve(argPointers[0], argPointers.data(), envp);
+        execv(argPointers[0], argPointers.data());
     _exit(127);
 }
 

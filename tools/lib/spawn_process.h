@@ -23,7 +23,8 @@ struct SpawnOptions {
     bool ownProcessGroup = false;
     // SIGTERM to the child when this process ends, even when it is killed outright.
     bool endWithParent = false;
-    // A program name without a slash is looked up on $PATH.
+    // A program name without a slash is looked up on $PATH (the changed one, when
+    // `environment` sets it).
     bool searchPath = false;
 };
 
