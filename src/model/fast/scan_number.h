@@ -47,6 +47,15 @@ inline bool isDigit(char c) {
     return unsigned(c - '0') < 10u;
 }
 
+// Moves p past leading white space and an optional sign, as "%f" and "%d" read them;
+// true when the sign was '-'.
+inline bool skipSpaceAndSign(const char*& p, const char* end) {
+    while (p < end && isSpace(*p))
+        ++p;
+    if (p < end && (*p == '+' || *p == '-')) return *p++ == '-';
+    return false;
+}
+
 // Eight bytes from p (inside [begin, end)), little-endian; bytes past `end` read as zero,
 // which is not a digit, and nothing outside the text is touched. Near the end the load
 // is taken from end - 8 and shifted, so that it stays one plain 8-byte load.
@@ -110,13 +119,7 @@ inline float scanFloat(std::string_view text, const char** stop) {
     const char* p = text.data();
     const char* end = p + text.size();
     const char* none = p;
-    while (p < end && scanDetail::isSpace(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = scanDetail::skipSpaceAndSign(p, end);
     if (p == end) {
         if (stop) *stop = none;
         return 0.0f;
@@ -255,13 +258,7 @@ inline bool scanFloatPadded(std::string_view text, float& value) {
 inline int scanInt(std::string_view text) {
     const char* p = text.data();
     const char* end = p + text.size();
-    while (p < end && scanDetail::isSpace(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = scanDetail::skipSpaceAndSign(p, end);
     int64_t value = 0;
     for (; p < end && scanDetail::isDigit(*p); ++p)
         if (value <= INT_MAX) value = value * 10 + (*p - '0');
