@@ -10,7 +10,8 @@
 // query of each pass (median) is printed beside it where the driver has one; on
 // llvmpipe it sees little of the rasterisation, which runs on its own threads. A third
 // render, culling on, times the frame with its passes unsplit ("unsplit frame"), as the
-// program draws it.
+// program draws it. Beside each pass's wall time is its processor time ("cpu ms", the
+// median over the frames), all threads together.
 #include "app/engine.h"
 #include "app/init.h"
 #include "app/input_source.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <string>
@@ -100,6 +102,7 @@ struct TimerQueries {
 
 struct Samples {
     std::vector<double> wall[kPasses + 1]; // + the whole render
+    std::vector<double> cpu[kPasses + 1];  // processor time of all threads, the same
     std::vector<double> gl[kPasses];
     std::vector<double> polygons[2]; // occlusion, scene
     std::vector<double> switches;
@@ -111,15 +114,27 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Processor time of all the process's threads, llvmpipe's included (ms): the work a
+// pass costs, which other load on the machine changes less than its wall time.
+double cpuNowMs() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+}
+
 void renderTimed(Engine& engine, TimerQueries& timers, Samples& samples) {
     glFinish();
     const Clock::time_point frameStart = Clock::now();
+    const double frameCpuStart = cpuNowMs();
     Clock::time_point start = frameStart;
+    double cpuStart = frameCpuStart;
     auto split = [&](int pass) {
         timers.end();
         glFinish();
         samples.wall[pass].push_back(since(start));
+        samples.cpu[pass].push_back(cpuNowMs() - cpuStart);
         start = Clock::now();
+        cpuStart = cpuNowMs();
     };
     timers.begin(0);
     engine.beginFrame();
@@ -139,6 +154,7 @@ void renderTimed(Engine& engine, TimerQueries& timers, Samples& samples) {
     engine.renderOverlay();
     split(3);
     samples.wall[kPasses].push_back(since(frameStart));
+    samples.cpu[kPasses].push_back(cpuNowMs() - frameCpuStart);
     for (int pass = 0; pass < kPasses; ++pass)
         samples.gl[pass].push_back(timers.ms(pass));
 }
@@ -169,8 +185,8 @@ double percentile(std::vector<double> v, double p) {
 void printRow(const char* name, const Samples& on, const Samples& off, int pass, bool gl) {
     std::printf("%-18s", name);
     for (const Samples* s : {&on, &off}) {
-        std::printf(" %9.2f %9.2f", percentile(s->wall[pass], 0.5),
-                    percentile(s->wall[pass], 0.95));
+        std::printf(" %9.2f %9.2f %9.2f", percentile(s->wall[pass], 0.5),
+                    percentile(s->wall[pass], 0.95), percentile(s->cpu[pass], 0.5));
         if (gl) {
             if (pass < kPasses)
                 std::printf(" %8.2f", percentile(s->gl[pass], 0.5));
@@ -236,10 +252,11 @@ int main(int argc, char** argv) {
     std::printf("renderer: %s; ms by glFinish splits (median, 95th percentile)%s\n\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 gl ? ", GL ms by GL_TIME_ELAPSED (median)" : "");
-    std::printf("%-18s %-*s   %s\n", "", gl ? 38 : 29, "culling on", "culling off");
+    std::printf("%-18s %-*s   %s\n", "", gl ? 48 : 39, "culling on", "culling off");
     std::printf("%-18s", "pass");
     for (int i = 0; i < 2; ++i)
-        std::printf(" %9s %9s%s %9s   ", "median ms", "p95 ms", gl ? "    GL ms" : "", "polygons");
+        std::printf(" %9s %9s %9s%s %9s   ", "median ms", "p95 ms", "cpu ms", gl ? "    GL ms" : "",
+                    "polygons");
     std::printf("\n");
     for (int pass = 0; pass < kPasses; ++pass)
         printRow(kPassNames[pass], on, off, pass, gl);

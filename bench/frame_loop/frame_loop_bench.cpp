@@ -42,7 +42,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Settings {
-    std::string program = QUORVEL_PROGRAM;
+    // The programs measured against the reference; the drift is the first one's.
+    std::vector<std::string> programs;
     std::string reference;
     std::string scene;
     std::string driftScene = QUORVEL_SOURCE_DIR;
@@ -242,10 +243,11 @@ bool parseArguments(int argc, char** argv, Settings& s) {
         else if (a == "--step" && hasValue)
             s.stepMs = std::max(0, std::atoi(argv[++i]));
         else if (a[0] != '-')
-            s.program = a;
+            s.programs.push_back(a);
         else
             return false;
     }
+    if (s.programs.empty()) s.programs = {QUORVEL_PROGRAM};
     if (s.threads.empty()) s.threads = {4, processors()};
     if (s.driftThreads.empty()) s.driftThreads = {processors()};
     if (s.scene.empty() && !s.reference.empty()) s.scene = treeOf(s.reference).string();
@@ -272,18 +274,22 @@ int main(int argc, char** argv) {
     std::vector<Case> cases;
     if (!s.reference.empty()) {
         const std::string referenceScene = sceneFor(s.reference, s.scene, scratch, "reference");
-        const std::string programScene = sceneFor(s.program, s.scene, scratch, "program");
+        std::vector<std::string> programScenes;
+        for (const std::string& program : s.programs)
+            programScenes.push_back(sceneFor(program, s.scene, scratch,
+                                             "program" + std::to_string(programScenes.size())));
         for (int threads : s.threads) {
             cases.push_back({s.reference, referenceScene, threads, 0, {}, {}});
-            cases.push_back({s.program, programScene, threads, 0, {}, {}});
+            for (size_t p = 0; p < s.programs.size(); ++p)
+                cases.push_back({s.programs[p], programScenes[p], threads, 0, {}, {}});
         }
     }
     const size_t driftFrom = cases.size();
     if (!s.driftMinutes.empty()) {
-        const std::string driftScene = sceneFor(s.program, s.driftScene, scratch, "drift");
+        const std::string driftScene = sceneFor(s.programs[0], s.driftScene, scratch, "drift");
         for (int threads : s.driftThreads)
             for (double minute : s.driftMinutes)
-                cases.push_back({s.program, driftScene, threads, minute, {}, {}});
+                cases.push_back({s.programs[0], driftScene, threads, minute, {}, {}});
     }
     if (cases.empty()) {
         std::fprintf(stderr, "frame_loop_bench: nothing to measure (no --vs, no drift minutes)\n");
@@ -320,21 +326,24 @@ int main(int argc, char** argv) {
     if (driftFrom > 0) {
         std::printf("\nSide by side on the scene of %s\n", s.scene.c_str());
         std::printf(header, "threads", "", "median ms", "rounds", "fps", "processor", "ratio");
-        for (size_t k = 0; k < driftFrom; k += 2) {
+        const size_t group = 1 + s.programs.size();
+        for (size_t k = 0; k < driftFrom; k += group) {
             const double reference = median(cases[k].runMedians);
-            for (size_t j = k; j < k + 2; ++j) {
+            for (size_t j = k; j < k + group; ++j) {
                 const Case& c = cases[j];
-                printRow(c, j == k ? "ref" : "", reference);
+                printRow(c, j == k ? "ref" : std::to_string(j - k).c_str(), reference);
                 if (j > k && c.threads == 4) std::printf("  (goal: at most 0.65)");
                 if (j > k && c.threads == processors()) std::printf("  (goal: at most 0.70)");
                 std::printf("\n");
             }
         }
-        std::printf("ref: %s\nthe other: %s\n", s.reference.c_str(), s.program.c_str());
+        std::printf("ref: %s\n", s.reference.c_str());
+        for (size_t p = 0; p < s.programs.size(); ++p)
+            std::printf("%zu: %s\n", p + 1, s.programs[p].c_str());
     }
     if (driftFrom < cases.size()) {
         std::printf("\nAlong the drift of %s on the scene of %s, against the first minute given\n",
-                    s.program.c_str(), s.driftScene.c_str());
+                    s.programs[0].c_str(), s.driftScene.c_str());
         std::printf(header, "threads", "minute", "median ms", "rounds", "fps", "processor",
                     "ratio");
         double start = 0, worst = 0, worstMinute = 0;

@@ -44,6 +44,12 @@ class Engine : public ShaftParameterFields {
     uint32_t fboTexture = 0;
     // The depth attachment of fbo.
     uint32_t depthRenderbuffer = 0;
+    // The light shafts at the occlusion image's size: shaderProgram draws them into
+    // shaftTexture through shaftFbo, and the frame magnifies them over the window. 0
+    // (the shafts drawn over the window directly) on the copy path, or where the
+    // driver refused the framebuffer.
+    uint32_t shaftFbo = 0;
+    uint32_t shaftTexture = 0;
     // The two stages attached to shaderProgram; 0 for a file that did not load.
     uint32_t vertexShader = 0;
     uint32_t fragmentShader = 0;
@@ -110,6 +116,7 @@ class Engine : public ShaftParameterFields {
         float x, y, width, height;
     };
     ImageInTexture occlusionImageInTexture() const;
+    // The occlusion framebuffer and, once it is complete, the shaft target.
     void createFramebuffer();
     void createCopyTexture();
     // Builds shaderProgram from the two GLSL files, looks up and uploads its uniforms
@@ -130,15 +137,21 @@ class Engine : public ShaftParameterFields {
     void renderOcclusionPass();
     void renderScenePass();
     void renderPostProcess();
-    // The light-shaft quad of renderPostProcess, drawn whatever the light, with
-    // shaderProgram.
+    // The light shafts of renderPostProcess, drawn whatever the light and added to the
+    // bound framebuffer over the current viewport: through the shaft target when there
+    // is one, else by drawShaftQuad alone.
     void drawLightShafts();
+    // shaderProgram's quad over the current viewport, with its uniforms, into the
+    // bound framebuffer with the current blending.
+    void drawShaftQuad();
     void renderOverlay();
     // The F1 panel in the upper-left corner; expects the overlay's projection.
     void renderHelpPanel();
 
   private:
     bool ownsScene = false;
+
+    void createShaftTarget();
 
     void assembleScene();
 };

@@ -159,6 +159,48 @@ void projectOntoWindow(double zNear, double zFar) {
 } // namespace
 
 void Engine::drawLightShafts() {
+    if (!shaftFbo) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        drawShaftQuad();
+        return;
+    }
+    // The shafts vary no faster than the occlusion image they sum: the program runs
+    // once per texel of it, and the window takes each pixel between the four nearest.
+    GLint target = 0;
+    GLint viewport[4];
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &target);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, shaftFbo);
+    glViewport(0, 0, kOcclusionWidth, kOcclusionHeight);
+    glDisable(GL_BLEND);
+    drawShaftQuad();
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(target));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+
+    // The texels as they are (alpha 1), added; fog would tint them.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_FOG);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindTexture(GL_TEXTURE_2D, shaftTexture);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-kHalfWidth, -kHalfHeight);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(kHalfWidth, -kHalfHeight);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(kHalfWidth, kHalfHeight);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-kHalfWidth, kHalfHeight);
+    glEnd();
+    glEnable(GL_FOG);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Engine::drawShaftQuad() {
     projectOntoWindow(0.0, 50000.0);
     // The quad lies on the near plane over the whole window, in front of all that is
     // drawn: without a depth test it gives the same pixels, and the depth buffer
@@ -178,8 +220,6 @@ void Engine::drawLightShafts() {
     glUniform1iARB(myTextureLocation, 0);
 
     glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glBegin(GL_QUADS);
     // s, t: the position in the texture; p, q: in the image, 0 to 1.
     const float right = image.x + image.width, top = image.y + image.height;

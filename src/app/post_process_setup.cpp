@@ -54,6 +54,32 @@ void Engine::createFramebuffer() {
         std::printf("GL_FRAMEBUFFER_COMPLETE_EXT failed, CANNOT use FBO\n");
     }
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    if (fboUsable) createShaftTarget();
+}
+
+void Engine::createShaftTarget() {
+    glGenTextures(1, &shaftTexture);
+    glBindTexture(GL_TEXTURE_2D, shaftTexture);
+    // Magnified twice over the window, each pixel between the four nearest texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    clampToEdge();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kOcclusionWidth, kOcclusionHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glGenFramebuffersEXT(1, &shaftFbo);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, shaftFbo);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                              shaftTexture, 0);
+    const bool complete =
+        glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    if (complete) return;
+    // The shafts are then drawn over the window directly, as on the copy path.
+    glDeleteFramebuffersEXT(1, &shaftFbo);
+    glDeleteTextures(1, &shaftTexture);
+    shaftFbo = shaftTexture = 0;
 }
 
 void Engine::createCopyTexture() {
