@@ -143,17 +143,11 @@ void drawFrame(Engine& engine, const Program& program, std::vector<double>* wall
     glFinish();
     const double cpuStart = cpuNowMs();
     const auto start = std::chrono::steady_clock::now();
-    if (program.everyPixel) {
-        engine.beginFrame();
-        engine.renderOcclusionPass();
-        engine.renderScenePass();
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        engine.drawShaftQuad();
-        engine.renderOverlay();
-    } else {
-        engine.render();
-    }
+    // Without a shaft texture the frame draws the program at every pixel.
+    const uint32_t shaftTexture = engine.shaftTexture;
+    if (program.everyPixel) engine.shaftTexture = 0;
+    engine.render();
+    engine.shaftTexture = shaftTexture;
     glFinish();
     const auto end = std::chrono::steady_clock::now();
     const double cpuEnd = cpuNowMs();

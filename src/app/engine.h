@@ -44,10 +44,11 @@ class Engine : public ShaftParameterFields {
     uint32_t fboTexture = 0;
     // The depth attachment of fbo.
     uint32_t depthRenderbuffer = 0;
-    // The light shafts at the occlusion image's size: shaderProgram draws them into
-    // shaftTexture through shaftFbo, and the frame magnifies them over the window. 0
-    // (the shafts drawn over the window directly) on the copy path, or where the
-    // driver refused the framebuffer.
+    // The light shafts at the occlusion image's size, which shaderProgram draws right
+    // after the occlusion pass and the post-process magnifies over the window: drawn
+    // through shaftFbo, or on the copy path in the back buffer's corner and copied.
+    // shaftTexture 0 (the shafts drawn over the window directly) where the driver
+    // refused the shaft framebuffer.
     uint32_t shaftFbo = 0;
     uint32_t shaftTexture = 0;
     // The two stages attached to shaderProgram; 0 for a file that did not load.
@@ -109,6 +110,9 @@ class Engine : public ShaftParameterFields {
     // The light stands so far beside the occlusion image that the light-shaft program
     // would add nothing: the frame leaves its quad out.
     bool shaftsFadedOut() const;
+    // The frame adds light shafts: the program is usable and the light neither behind
+    // the eye nor faded out.
+    bool shaftsShown() const;
     // Where the occlusion image lies in the texture the post-process reads (inset in
     // the framebuffer texture, or in the lower-left quarter of the copy), in that
     // texture's coordinates.
@@ -137,13 +141,13 @@ class Engine : public ShaftParameterFields {
     void renderOcclusionPass();
     void renderScenePass();
     void renderPostProcess();
-    // The light shafts of renderPostProcess, drawn whatever the light and added to the
-    // bound framebuffer over the current viewport: through the shaft target when there
-    // is one, else by drawShaftQuad alone.
+    // The light-shaft program's quad over the current viewport, drawn whatever the
+    // light, added to the bound framebuffer.
     void drawLightShafts();
-    // shaderProgram's quad over the current viewport, with its uniforms, into the
-    // bound framebuffer with the current blending.
-    void drawShaftQuad();
+    // The shafts at the occlusion image's size into shaftTexture, for renderPostProcess
+    // to magnify; nothing without a shaft texture. Keeps the matrices, and the viewport
+    // for the scene pass to set.
+    void drawShaftImage();
     void renderOverlay();
     // The F1 panel in the upper-left corner; expects the overlay's projection.
     void renderHelpPanel();
@@ -151,7 +155,13 @@ class Engine : public ShaftParameterFields {
   private:
     bool ownsScene = false;
 
+    // shaftTexture, and shaftFbo on the framebuffer path; after the occlusion target.
     void createShaftTarget();
+    // shaderProgram's quad over the current viewport, with its uniforms, into the
+    // bound framebuffer with the current blending.
+    void drawShaftQuad();
+    // shaftTexture over the whole window, added.
+    void magnifyShaftImage();
 
     void assembleScene();
 };

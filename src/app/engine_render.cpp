@@ -97,6 +97,9 @@ void Engine::renderOcclusionPass() {
         glBindTexture(GL_TEXTURE_2D, copyTexture);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kWindowWidth, kWindowHeight);
     }
+    // Here rather than after the scene pass, so that the driver shades the shafts while
+    // the scene's triangles are being sent.
+    if (shaftsShown()) drawShaftImage();
 }
 
 void Engine::renderScenePass() {
@@ -134,9 +137,16 @@ Engine::ImageInTexture Engine::occlusionImageInTexture() const {
             kOcclusionHeight / height};
 }
 
+bool Engine::shaftsShown() const {
+    return postProcessUsable && !lightBehindEye && !shaftsFadedOut();
+}
+
 void Engine::renderPostProcess() {
-    if (!postProcessUsable || lightBehindEye || shaftsFadedOut()) return;
-    drawLightShafts();
+    if (!shaftsShown()) return;
+    if (shaftTexture)
+        magnifyShaftImage();
+    else
+        drawLightShafts();
 }
 
 namespace {
@@ -159,26 +169,40 @@ void projectOntoWindow(double zNear, double zFar) {
 } // namespace
 
 void Engine::drawLightShafts() {
-    if (!shaftFbo) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        drawShaftQuad();
-        return;
-    }
-    // The shafts vary no faster than the occlusion image they sum: the program runs
-    // once per texel of it, and the window takes each pixel between the four nearest.
-    GLint target = 0;
-    GLint viewport[4];
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &target);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, shaftFbo);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    drawShaftQuad();
+}
+
+void Engine::drawShaftImage() {
+    if (!shaftTexture) return;
+    // The matrices of the scene pass are kept for it.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    if (shaftFbo) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, shaftFbo);
     glViewport(0, 0, kOcclusionWidth, kOcclusionHeight);
     glDisable(GL_BLEND);
     drawShaftQuad();
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(target));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glEnable(GL_BLEND);
+    if (shaftFbo) {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    } else {
+        // From the lower-left corner of the back buffer, which the scene pass clears.
+        glBindTexture(GL_TEXTURE_2D, shaftTexture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kOcclusionWidth, kOcclusionHeight);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
 
-    // The texels as they are (alpha 1), added; fog would tint them.
+void Engine::magnifyShaftImage() {
+    projectOntoWindow(0.0, 50000.0);
+    // The texels as they are (alpha 1), added over the whole window; fog would tint
+    // them.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_FOG);
     glEnable(GL_TEXTURE_2D);

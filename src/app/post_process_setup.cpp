@@ -67,6 +67,7 @@ void Engine::createShaftTarget() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kOcclusionWidth, kOcclusionHeight, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (!fboUsable) return;
 
     glGenFramebuffersEXT(1, &shaftFbo);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, shaftFbo);
@@ -76,13 +77,15 @@ void Engine::createShaftTarget() {
         glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     if (complete) return;
-    // The shafts are then drawn over the window directly, as on the copy path.
+    // The shafts are then drawn over the window directly.
     glDeleteFramebuffersEXT(1, &shaftFbo);
     glDeleteTextures(1, &shaftTexture);
     shaftFbo = shaftTexture = 0;
 }
 
 void Engine::createCopyTexture() {
+    // First, so that the copy texture stays bound as the others expect.
+    createShaftTarget();
     const size_t size = size_t(kWindowWidth) * kWindowHeight * 3;
     unsigned char* zeros = static_cast<unsigned char*>(std::calloc(size, 1));
     if (glActiveTextureARB) glActiveTextureARB(GL_TEXTURE0_ARB);
