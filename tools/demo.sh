@@ -18,19 +18,13 @@ fi
 shot="$PWD/$build/screenshot.png"
 seconds="${QUORVEL_DEMO_SECONDS:-6}"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    . tools/lib/window.sh
     "./$3/quorvel" &
     pid=$!
-    for _ in $(seq 1 600); do
-        xdotool search --name "^Quorvel$" >/dev/null 2>&1 && break
-        kill -0 $pid 2>/dev/null || break
-        sleep 0.1
-    done
+    wait_for_window $pid || true
     sleep "$1"
     import -window root "$2"
-    # The program reads the key state once a frame: hold q across a few frames.
-    xdotool mousemove 512 384 keydown q
-    sleep 0.5
-    xdotool keyup q
+    hold_key q
     wait $pid
 ' demo "$seconds" "$shot" "$build"
 echo "Screenshot: $shot"

@@ -1,6 +1,7 @@
 #include "app/engine.h"
 
 #include "app/light_source.h"
+#include "app/model_orbit.h"
 #include "camera/camera.h"
 #include "gl/gl_api.h"
 #include "gl/gl_extensions.h"
@@ -15,7 +16,7 @@ Engine::Engine(Detached) {
     rememberStartState();
 }
 
-Engine::Engine() {
+Engine::Engine(Model* ownModel) {
     fbo = 0;
     fboTexture = 0;
     Engine::engine = this;
@@ -24,7 +25,7 @@ Engine::Engine() {
     glCapabilities.query();
     detectExtensions();
     ownsScene = true;
-    assembleScene();
+    assembleScene(ownModel);
     rememberStartState();
 }
 
@@ -38,12 +39,14 @@ Engine::~Engine() {
     delete sky1Model;
     delete sky2Model;
     delete ikalModel;
+    delete groundModel;
+    delete modelOrbit;
     for (KeyboardKeyHander* handler : keyHandlers)
         delete handler;
 }
 
 void Engine::releaseGlObjects() {
-    for (Model* model : {tensoModel, ikalModel, sky1Model, sky2Model})
+    for (Model* model : {tensoModel, ikalModel, sky1Model, sky2Model, groundModel})
         if (model) model->releaseGlObjects();
     if (light && light->displayList) {
         glDeleteLists(light->displayList, 1);

@@ -13,6 +13,7 @@ class Camera;
 class KeyboardKeyHander;
 class LightSource;
 class Model;
+class ModelOrbit;
 
 // The application object: owns the camera, the light, the models, the key handlers
 // and the GL objects of the frame. There is one, reached through Engine::engine; it
@@ -37,6 +38,11 @@ class Engine : public ShaftParameterFields {
     Model* sky1Model = nullptr;
     Model* sky2Model = nullptr;
     Model* ikalModel = nullptr;
+    // With a model of one's own in the structure's place: the structure file's ground
+    // and river, drawn whole under it, and the drift that swings the view about it.
+    // Null for the shipped scene.
+    Model* groundModel = nullptr;
+    ModelOrbit* modelOrbit = nullptr;
     std::vector<KeyboardKeyHander*> keyHandlers;
     int32_t lightPositionOnScreenLocation = -1;
     int32_t myTextureLocation = -1;
@@ -74,12 +80,14 @@ class Engine : public ShaftParameterFields {
     BoundingSphere ikalBounds;
     BoundingSphere sky1Bounds;
     BoundingSphere lightBounds;
+    BoundingSphere groundBounds;
 
     static Engine* engine;
 
     // Full start-up: capabilities, entry points, then the whole scene. Needs a
-    // current GL context.
-    Engine();
+    // current GL context. `ownModel` (read by readOwnModel; the engine takes it) is
+    // shown in the structure's place; null assembles the shipped scene.
+    explicit Engine(Model* ownModel = nullptr);
 
     // An engine with its fields at their defaults and Engine::engine pointing to it,
     // touching no GL: for tests and tools that assemble only the pieces they drive
@@ -163,5 +171,7 @@ class Engine : public ShaftParameterFields {
     // shaftTexture over the whole window, added.
     void magnifyShaftImage();
 
-    void assembleScene();
+    void assembleScene(Model* ownModel);
+    // The ground, the model placed on it and the camera of its start view.
+    void assembleOwnModel(Model* ownModel);
 };

@@ -1,5 +1,6 @@
 #include "app/engine.h"
 
+#include "app/model_orbit.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "model/model.h"
@@ -37,12 +38,13 @@ void Engine::restoreStartState() {
         camera->fovy = startState.fovy;
         camera->frustum->update();
     }
-    // The animation keeps no clock of its own: the craft's place and turn and the
-    // eye's drift are all of its state.
+    // The craft's place and turn, the eye's drift and the swing's clock are all of the
+    // animation's state.
     if (ikalModel && startState.hasCraft) {
         ikalModel->position = startState.craftPosition;
         ikalModel->angle = startState.craftAngle;
     }
+    if (modelOrbit) modelOrbit->restart();
     for (size_t i = 0; i < kShaftParameterCount; ++i)
         this->*kShaftParameters[i].value = startState.shaftParameters[i];
     std::printf("Back to the start: camera, parameters and animation as at start-up.\n");

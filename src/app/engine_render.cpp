@@ -41,13 +41,20 @@ void Engine::beginFrame() {
 
 namespace {
 
-// The structure untransformed (its tree's boxes are in world coordinates), then the
-// craft at its position, turned about y and rolled about its own z axis.
+// The structure untransformed (its tree's boxes are in world coordinates) and the
+// ground under a model of one's own, then the craft at its position, turned about y
+// and rolled about its own z axis.
 void drawStructureAndCraft(const Engine& engine) {
     glPushMatrix();
     enableFogIfReached(engine.tensoBounds);
     engine.tensoModel->draw();
     glPopMatrix();
+    if (engine.groundModel) {
+        glPushMatrix();
+        enableFogIfReached(engine.groundBounds);
+        engine.groundModel->draw();
+        glPopMatrix();
+    }
     Model& ikal = *engine.ikalModel;
     glPushMatrix();
     glTranslatef(ikal.position.x, ikal.position.y, ikal.position.z);

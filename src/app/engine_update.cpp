@@ -2,6 +2,7 @@
 
 #include "app/frame_state.h"
 #include "app/input_source.h"
+#include "app/model_orbit.h"
 #include "app/update_timer.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
@@ -41,7 +42,12 @@ void Engine::update() {
         ikalModel->angle += t / 10.0;
     }
     if (camera) {
-        camera->eye.z += t / 20.0;
+        // The shipped scene's eye drifts back along the structure; a model of one's own
+        // is swung about instead, so that it stays in view.
+        if (modelOrbit)
+            modelOrbit->advance(camera->eye, frameTime);
+        else
+            camera->eye.z += t / 20.0;
         camera->frustum->update();
     }
 

@@ -37,6 +37,7 @@ constexpr int kKeyLines =
 // and a blank line before the keys.
 constexpr int kValueLines = int(kShaftParameterCount) + 4;
 static_assert(kValueLines + kKeyLines == kHelpPanelLines);
+static_assert(kKeyLines == kHelpKeyLineCount);
 
 // The panel's place in the overlay's ortho units (one per pixel, origin at the
 // window's centre): the upper-left corner, far above the three lines at the lower
@@ -78,6 +79,10 @@ void formatHelpPanel(const Engine& engine) {
     std::snprintf(*line++, kHelpPanelColumns, "animation      %s", paused ? "paused" : "running");
     while (line < helpPanelText + kValueLines)
         (*line++)[0] = '\0';
+    formatHelpKeyLines(line);
+}
+
+void formatHelpKeyLines(char (*line)[kHelpPanelColumns]) {
     for (const char* keys : kKeyLinesBefore)
         std::snprintf(*line++, kHelpPanelColumns, "%s", keys);
     for (int row = 0; row < int(kShaftParameterCount); ++row) {

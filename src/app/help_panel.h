@@ -11,5 +11,10 @@ constexpr int kHelpPanelLines = 14 + 2 * int(kShaftParameterCount);
 constexpr int kHelpPanelColumns = 56;
 extern char helpPanelText[kHelpPanelLines][kHelpPanelColumns];
 
+// The panel's lines about the keys, "Keys" first, which quorvel --help prints too.
+constexpr int kHelpKeyLineCount = 10 + int(kShaftParameterCount);
+// Writes them into `lines`, kHelpKeyLineCount of them.
+void formatHelpKeyLines(char (*lines)[kHelpPanelColumns]);
+
 // Writes the engine's current values into helpPanelText.
 void formatHelpPanel(const Engine& engine);

@@ -1,7 +1,9 @@
 #include "app/init.h"
 
 #include "app/engine.h"
+#include "app/own_model.h"
 #include "gl/gl_api.h"
+#include "model/model.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,16 +53,28 @@ void initGL() {
     std::printf("OK.\n");
 }
 
-Engine* startProgram() {
+Engine* startProgram(const std::string& modelPath) {
     std::printf("Starting bsp.\n");
+    Model* ownModel = nullptr;
+    if (!modelPath.empty()) {
+        std::string reason;
+        ownModel = readOwnModel(modelPath, reason);
+        if (!ownModel) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "Cannot show the model '%s': %s.\n", modelPath.c_str(),
+                         reason.c_str());
+            return nullptr;
+        }
+    }
     initSDL();
     // Everything after this point draws through the GL context of the window.
     if (!videoSurface) {
         std::fflush(stdout);
         SDL_Quit();
+        delete ownModel;
         return nullptr;
     }
     std::atexit(SDL_Quit);
     initGL();
-    return new Engine();
+    return new Engine(ownModel);
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 class Engine;
 
 // The surface of the video mode; null when the window could not be made.
@@ -15,6 +17,8 @@ void initSDL();
 void initGL();
 
 // The program's start-up, shared by quorvel and quorvel-capture: prints "Starting
-// bsp.", opens the window, sets the GL state and builds the Engine with its scene.
-// Null when the window could not be made; SDL is shut down again then.
-Engine* startProgram();
+// bsp.", reads the model at `modelPath` when one is named (empty: the shipped scene),
+// opens the window, sets the GL state and builds the Engine with its scene. Null when
+// the model cannot be shown, which one line on standard error says before any window
+// opens, or when the window could not be made; SDL is shut down again then.
+Engine* startProgram(const std::string& modelPath);

@@ -1,10 +1,26 @@
+#include "app/command_line.h"
 #include "app/engine.h"
 #include "app/init.h"
 
 #include <cstdio>
 
-int main(int, char**) {
-    Engine* engine = startProgram();
+int main(int argc, char** argv) {
+    CommandLine line;
+    std::string error;
+    if (!parseCommandLine(argc, argv, line, error)) {
+        std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+        printUsage(stderr);
+        return 2;
+    }
+    if (line.help) {
+        printHelp(stdout);
+        return 0;
+    }
+    if (line.version) {
+        printVersion(stdout);
+        return 0;
+    }
+    Engine* engine = startProgram(line.modelPath);
     if (!engine) return 1;
     while (engine->running) {
         engine->update();

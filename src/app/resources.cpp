@@ -17,9 +17,13 @@ std::string nativePath(const std::string& path) {
 }
 
 std::FILE* openResource(const std::string& path) {
+    return openRegularFile(nativePath(path));
+}
+
+std::FILE* openRegularFile(const std::string& path) {
     // Without O_NONBLOCK opening a FIFO waits for a writer, and a directory opens and
     // reads as an empty file; fstat on the open file tells what it really is.
-    int fd = open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -31,6 +35,10 @@ std::FILE* openResource(const std::string& path) {
     std::FILE* file = fdopen(fd, "rb");
     if (!file) close(fd);
     return file;
+}
+
+const char* openFailureReason(int error) {
+    return error == EINVAL ? "not a regular file" : std::strerror(error);
 }
 
 bool isContainedName(const std::string& name) {
@@ -47,10 +55,54 @@ bool isContainedName(const std::string& name) {
     return true;
 }
 
-bool checkResourceDirectory() {
+namespace {
+
+bool isDirectory(const std::string& path) {
     struct stat info;
-    if (stat(nativePath(resourceDirectory).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+std::string installedResourceDirectory() {
+    // The build passes where the data lie relative to the executable's folder.
+#ifndef QUORVEL_INSTALLED_RESSOURCES
+#error "QUORVEL_INSTALLED_RESSOURCES: the data folder relative to the installed executable's"
+#endif
+    std::string executable(256, '\0');
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", executable.data(), executable.size());
+        if (n < 0) return "";
+        if (size_t(n) < executable.size()) {
+            executable.resize(size_t(n));
+            break;
+        }
+        executable.resize(executable.size() * 2);
+    }
+    std::string directory = executable.substr(0, executable.rfind('/'));
+    const std::string relative = QUORVEL_INSTALLED_RESSOURCES;
+    for (size_t start = 0; start < relative.size();) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos) end = relative.size();
+        const std::string part = relative.substr(start, end - start);
+        if (part == "..") {
+            const size_t slash = directory.rfind('/');
+            directory.erase(slash == std::string::npos ? 0 : slash);
+        } else if (!part.empty() && part != ".") {
+            directory += "/" + part;
+        }
+        start = end + 1;
+    }
+    return directory + "/";
+}
+
+bool findResourceDirectory() {
+    if (isDirectory(nativePath(resourceDirectory))) return true;
+    const std::string installed = installedResourceDirectory();
+    if (!installed.empty() && isDirectory(installed)) {
+        resourceDirectory = installed;
         return true;
+    }
     char* workingDirectory = getcwd(nullptr, 0);
     std::printf("No resource directory '%s' in the working directory '%s': shaders, models and "
                 "textures will be missing.\n",

@@ -7,25 +7,40 @@
 #include <string_view>
 
 // The directory every data file is read from, written as ".\ressources\"; readers
-// put it in front of the bare file name and print the path in that form.
+// put it in front of the bare file name and print the path in that form. When the
+// working directory has no such folder, findResourceDirectory may set it to the installed
+// data folder, an absolute path in the system's own form ending in '/'.
 extern std::string resourceDirectory;
 
 // The path as the operating system takes it: backslashes become slashes.
 std::string nativePath(const std::string& path);
 
-// Opens a path formed with resourceDirectory for reading (binary); the one place files
-// are opened. Only a regular file opens: a directory, a FIFO or a device gives null as a
-// missing file does, and opening never waits (a FIFO without a writer included). The
-// caller closes the file.
+// Opens a path formed with resourceDirectory for reading (binary): openRegularFile on its
+// nativePath.
 std::FILE* openResource(const std::string& path);
+
+// Opens a path for reading (binary); the one place files are opened. Only a regular file
+// opens: a directory, a FIFO or a device gives null with errno EINVAL, and opening never
+// waits (a FIFO without a writer included). The caller closes the file.
+std::FILE* openRegularFile(const std::string& path);
+
+// Why openRegularFile failed with `error` (its errno), as a message says it.
+const char* openFailureReason(int error);
 
 // True when a file name read from a data file stays inside the resource directory:
 // not empty, not absolute, no drive letter and no ".." component (either separator).
 bool isContainedName(const std::string& name);
 
-// False, after printing one line naming resourceDirectory and the working directory,
-// when there is no resource directory to read from.
-bool checkResourceDirectory();
+// True when resourceDirectory names a folder. Else, when the installed data folder
+// exists (installedResourceDirectory), sets resourceDirectory to it and gives true; else
+// prints one line naming resourceDirectory and the working directory and gives false.
+bool findResourceDirectory();
+
+// The data folder of an installed program, found from its own executable: share/quorvel/
+// ressources beside the bin folder that holds it (the layout comes from the build's
+// install rules). An absolute path ending in '/'; empty when the executable's path
+// cannot be read. Whether the folder exists is not checked.
+std::string installedResourceDirectory();
 
 // Prints "<path>:<line>: <message>\n" on standard output: the form of every message
 // about a line of a resource file. `line` is 1-based.

@@ -2,8 +2,12 @@
 
 #include "app/frame_state.h"
 #include "app/light_source.h"
+#include "app/model_orbit.h"
+#include "app/model_placement.h"
+#include "app/own_model.h"
 #include "app/resources.h"
 #include "camera/camera.h"
+#include "camera/frustum.h"
 #include "gl/texture_loader.h"
 #include "input/key_handlers.h"
 #include "input/keyboard_key_hander.h"
@@ -11,11 +15,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <malloc.h>
 
-void Engine::assembleScene() {
-    // Run from elsewhere every file is missing; one line says where they were looked for.
-    checkResourceDirectory();
+void Engine::assembleScene(Model* ownModel) {
+    // The working directory's ressources/, or else the installed one; without either every
+    // file is missing, and one line says where they were looked for.
+    findResourceDirectory();
     light = new LightSource();
     if (fboSupported) createFramebuffer();
     if (!fboUsable) createCopyTexture();
@@ -24,10 +31,14 @@ void Engine::assembleScene() {
     running = 1;
     paused = 0;
 
-    tensoModel = new Model(1.0f, Vec3(0.0f, 0.0f, 0.0f));
-    tensoModel->textureLoader = loadTexture;
-    tensoModel->loadObj("TENSO.OBJ");
-    tensoModel->buildBsp();
+    // A model of one's own is placed once the craft, whose path it keeps clear of, is
+    // there.
+    if (!ownModel) {
+        tensoModel = new Model(1.0f, Vec3(0.0f, 0.0f, 0.0f));
+        tensoModel->textureLoader = loadTexture;
+        tensoModel->loadObj("TENSO.OBJ");
+        tensoModel->buildBsp();
+    }
 
     ikalModel = new Model(3.8f, Vec3(0.0f, 0.0f, 10.0f));
     ikalModel->textureLoader = loadTexture;
@@ -40,14 +51,17 @@ void Engine::assembleScene() {
     sky2Model = new Model(1.0f, Vec3(0.0f, 0.0f, 0.0f));
     sky2Model->textureLoader = loadTexture;
     sky2Model->loadObj("SKY2.OBJ");
+    if (ownModel) assembleOwnModel(ownModel);
 
     tensoBounds = boundingSphereOf(*tensoModel);
     ikalBounds = boundingSphereOf(*ikalModel);
     sky1Bounds = boundingSphereOf(*sky1Model);
     lightBounds = {Vec3(), LightSource::radius};
+    if (groundModel) groundBounds = boundingSphereOf(*groundModel);
 
-    camera =
-        new Camera(Vec3(-10.0f, 0.0f, 60.0f), Vec3(-1000.0f, 600.0f, -2000.0f), 10.0f, 100000.0f);
+    if (!camera)
+        camera = new Camera(Vec3(-10.0f, 0.0f, 60.0f), Vec3(-1000.0f, 600.0f, -2000.0f), 10.0f,
+                            100000.0f);
 
     registerKeyHandler(keyHandlers, new FovyExpander(SDLK_DELETE));
     registerKeyHandler(keyHandlers, new FovyReducer(SDLK_INSERT));
@@ -57,4 +71,45 @@ void Engine::assembleScene() {
     // Reading the files and cutting the structure leave megabytes of freed heap that
     // the allocator would otherwise keep for the rest of the run.
     malloc_trim(0);
+}
+
+namespace {
+
+// The height the model is stood at when there is no ground to stand it on: that of the
+// valley's floor.
+constexpr float kFloorWithoutGround = -460.0f;
+// How far the craft drifts towards -x on its way past the model (about 30 s).
+constexpr float kCraftDrift = 150.0f;
+
+} // namespace
+
+void Engine::assembleOwnModel(Model* ownModel) {
+    groundModel = new Model(1.0f, Vec3(0.0f, 0.0f, 0.0f));
+    groundModel->loadObj("TENSO.OBJ");
+    keepGroundOnly(*groundModel);
+    groundModel->textureLoader = loadTexture;
+    groundModel->loadTextures();
+
+    ownModel->textureLoader = loadTexture;
+    ownModel->loadTextures();
+    // The camera's field of view and aspect decide the placement, which then decides
+    // where the camera looks from.
+    camera = new Camera(Vec3(0.0f, 0.0f, 1.0f), Vec3(), 10.0f, 100000.0f);
+    const Vec3 lightAt(light->position[0], light->position[1], light->position[2]);
+    // The craft flies along +z, its sphere's width and its drift left of the model.
+    const BoundingSphere craft = boundingSphereOf(*ikalModel);
+    const float craftSide = ikalModel->position.x - std::fabs(craft.centre.x) -
+                            std::max(craft.radius, 0.0f) - kCraftDrift;
+    const ModelPlacement placed =
+        placeModel(*ownModel, lightAt, groundHeightOf(*groundModel, kFloorWithoutGround),
+                   camera->fovy, camera->aspect, craftSide);
+    std::printf("\t'%s' is shown at %g times the size it is written in.\n",
+                ownModel->fileName.c_str(), double(placed.scale));
+    ownModel->buildBsp();
+    tensoModel = ownModel;
+
+    camera->eye = placed.eye;
+    camera->center = placed.center;
+    camera->frustum->update();
+    modelOrbit = new ModelOrbit(placed.center, placed.eye);
 }

@@ -1,6 +1,7 @@
 #include "bsp/model_draw.h"
 
 #include "app/engine.h"
+#include "app/light_source.h"
 #include "bsp/bsp_node.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
@@ -9,6 +10,7 @@
 #include "model/model.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -96,14 +98,17 @@ void releaseNodeBuffers(BspNode* node) {
     releaseNodeBuffers(node->back);
 }
 
-// Positions and normals of three floats and texture coordinates of two, per corner.
+// Positions and normals of three floats and texture coordinates of two, per corner,
+// and for a shaded group colours of three.
 constexpr int64_t kBufferBytesPerFace = 36 + 36 + 24;
+constexpr int64_t kColourBytesPerFace = 36;
 
 int64_t builtBytesOf(const std::vector<FaceGroup*>& groups) {
     int64_t bytes = 0;
     for (const FaceGroup* group : groups)
         if (group->buffersBuilt)
-            bytes += kBufferBytesPerFace * static_cast<int64_t>(group->faces.size());
+            bytes += (kBufferBytesPerFace + (group->shaded ? kColourBytesPerFace : 0)) *
+                     static_cast<int64_t>(group->faces.size());
     return bytes;
 }
 
@@ -167,6 +172,7 @@ class GroupState {
                    source == GL_SRC_ALPHA && destination == GL_ONE_MINUS_SRC_ALPHA;
         texturing = glIsEnabled(GL_TEXTURE_2D) && colour[0] == 0.0f && colour[1] == 0.0f &&
                     colour[2] == 0.0f && colour[3] == 1.0f && modulated;
+        shading = colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
     }
     // After binding a group's texture.
     void applyFor(GLuint texture) {
@@ -193,6 +199,11 @@ class GroupState {
     bool alphaTest = false;
     bool blending = false;
     bool texturing = false;
+
+  public:
+    // Drawn in white, as the scene is: a shaded group draws its corners' colours in
+    // place of that white (the occlusion pass's black stays black).
+    bool shading = false;
 };
 
 } // namespace
@@ -212,7 +223,14 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
             bound = true;
         }
         if (!group->buffersBuilt) group->buildBuffers();
+        const bool coloured = state.shading && group->shaded;
+        if (coloured) glEnableClientState(GL_COLOR_ARRAY);
         group->drawBuffers();
+        if (coloured) {
+            // The current colour is left undefined by a draw from a colour array.
+            glDisableClientState(GL_COLOR_ARRAY);
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        }
         const int64_t polygons = static_cast<int64_t>(group->faces.size());
         engine.polygonsRendered += static_cast<int32_t>(polygons);
         polygonsSinceFlush += polygons;
@@ -222,6 +240,48 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
         }
     }
 }
+
+namespace {
+
+// The colour of an untextured group without a material, or whose material has no Kd.
+constexpr Colour kUnstatedDiffuse{0.8f, 0.8f, 0.8f, 1.0f};
+// The shade of a corner by the cosine of the angle between its normal and the way to
+// the light: 1 facing the light, kShadeEdgeOn at a right angle and kShadeTurnedAway
+// facing away, linear in between. Most of the range lies on the side turned away, which
+// the start view of a model, with the light behind it, looks at: its shape shows there.
+constexpr float kShadeEdgeOn = 0.7f;
+constexpr float kShadeTurnedAway = 0.25f;
+
+float shadeAt(float cosine) {
+    return cosine < 0.0f ? kShadeEdgeOn + (kShadeEdgeOn - kShadeTurnedAway) * cosine
+                         : kShadeEdgeOn + (1.0f - kShadeEdgeOn) * cosine;
+}
+
+bool isUsable(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.length() > 0.0f;
+}
+
+// The face's corners in the diffuse colour, shaded by their normals (a face without
+// them by its own, from its corners counter-clockwise) lit from `light`, where the
+// scene's light stands in the coordinates the group is drawn in (the partitioned model
+// is drawn where it was read), or from straight above when it is null.
+void shadeFace(const Face& face, const Colour& diffuse, const Vec3* light, float* out) {
+    const Vec3 faceNormal =
+        (face.positions[1] - face.positions[0]).cross(face.positions[2] - face.positions[0]);
+    for (int k = 0; k < 3; ++k) {
+        const Vec3 normal = isUsable(face.normals[k]) ? face.normals[k] : faceNormal;
+        const Vec3 towards = light ? *light - face.positions[k] : Vec3(0.0f, 1.0f, 0.0f);
+        float cosine = 0.0f;
+        if (isUsable(normal) && isUsable(towards))
+            cosine = std::clamp(normal.normalised().dot(towards.normalised()), -1.0f, 1.0f);
+        const float shade = shadeAt(cosine);
+        *out++ = std::clamp(diffuse.r, 0.0f, 1.0f) * shade;
+        *out++ = std::clamp(diffuse.g, 0.0f, 1.0f) * shade;
+        *out++ = std::clamp(diffuse.b, 0.0f, 1.0f) * shade;
+    }
+}
+
+} // namespace
 
 void FaceGroup::buildBuffers() {
     const size_t n = faces.size();
@@ -243,18 +303,32 @@ void FaceGroup::buildBuffers() {
             *texCoord++ = face->texCoords[k].v;
         }
     }
+    shaded = textureOf(material) == 0;
+    std::vector<float> colourData;
+    if (shaded) {
+        colourData.resize(9 * n);
+        const Colour diffuse =
+            material && material->diffuse ? *material->diffuse : kUnstatedDiffuse;
+        const LightSource* source = Engine::engine ? Engine::engine->light : nullptr;
+        const Vec3 light =
+            source ? Vec3(source->position[0], source->position[1], source->position[2]) : Vec3();
+        for (size_t i = 0; i < n; ++i)
+            shadeFace(*faces[i], diffuse, source ? &light : nullptr, &colourData[9 * i]);
+    }
     buffersBuilt = true;
 
     if (bufferObjectsAvailable()) {
         upload(vertexBuffer, vertexData, 36 * n);
         upload(normalBuffer, normalData, 36 * n);
         upload(texCoordBuffer, texCoordData, 24 * n);
+        if (shaded) upload(colourBuffer, colourData.data(), 36 * n);
     } else {
         // Without buffer objects the group is drawn from memory every frame.
-        clientArrays.reserve(24 * n);
+        clientArrays.reserve((shaded ? 33 : 24) * n);
         clientArrays.insert(clientArrays.end(), vertexData, vertexData + 9 * n);
         clientArrays.insert(clientArrays.end(), normalData, normalData + 9 * n);
         clientArrays.insert(clientArrays.end(), texCoordData, texCoordData + 6 * n);
+        clientArrays.insert(clientArrays.end(), colourData.begin(), colourData.end());
     }
 
     delete[] vertexData;
@@ -273,6 +347,10 @@ void FaceGroup::drawBuffers() {
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, normalBuffer);
         glNormalPointer(GL_FLOAT, 0, nullptr);
+        if (shaded) {
+            glBindBufferARB(GL_ARRAY_BUFFER_ARB, colourBuffer);
+            glColorPointer(3, GL_FLOAT, 0, nullptr);
+        }
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, texCoordBuffer);
         glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
     } else {
@@ -280,16 +358,19 @@ void FaceGroup::drawBuffers() {
         glVertexPointer(3, GL_FLOAT, 0, base);
         glNormalPointer(GL_FLOAT, 0, base + 9 * n);
         glTexCoordPointer(2, GL_FLOAT, 0, base + 18 * n);
+        if (shaded) glColorPointer(3, GL_FLOAT, 0, base + 24 * n);
     }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * n));
 }
 
 void FaceGroup::releaseBuffers() {
     if (vertexBuffer != 0 && glDeleteBuffersARB) {
-        const GLuint buffers[3] = {vertexBuffer, normalBuffer, texCoordBuffer};
-        glDeleteBuffersARB(3, buffers);
+        // A colour buffer of 0 (none) is passed over.
+        const GLuint buffers[4] = {vertexBuffer, normalBuffer, texCoordBuffer, colourBuffer};
+        glDeleteBuffersARB(4, buffers);
     }
-    vertexBuffer = normalBuffer = texCoordBuffer = 0;
+    vertexBuffer = normalBuffer = texCoordBuffer = colourBuffer = 0;
+    shaded = false;
     std::vector<float>().swap(clientArrays);
     buffersBuilt = false;
 }

@@ -29,3 +29,11 @@ struct Vec3 {
         return {x / l, y / l, z / l};
     }
 };
+
+// `v` turned by `degrees` about the vertical (y) axis through the origin, positive from
+// +z towards +x; in double, rounded to float at the end.
+inline Vec3 turnedAboutVertical(const Vec3& v, double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    return {static_cast<float>(v.x * c + v.z * s), v.y, static_cast<float>(v.z * c - v.x * s)};
+}

@@ -70,8 +70,7 @@ SurfaceHandle loadImage(const char* path) {
     SurfaceHandle none(nullptr, SDL_FreeSurface);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openResource(path), std::fclose);
     if (!file) {
-        // openResource gives EINVAL for what is there but not a regular file.
-        SDL_SetError("%s", errno == EINVAL ? "not a regular file" : std::strerror(errno));
+        SDL_SetError("%s", openFailureReason(errno));
         return none;
     }
     std::vector<unsigned char> bytes;

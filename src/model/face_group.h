@@ -24,9 +24,14 @@ class FaceGroup {
     uint32_t vertexBuffer = 0;
     uint32_t normalBuffer = 0;
     uint32_t texCoordBuffer = 0;
+    // A group without a texture also gets a colour per corner, its material's shaded
+    // by the corner's normal (drawing, src/bsp/model_draw.cpp).
+    uint32_t colourBuffer = 0;
     bool buffersBuilt = false;
-    // Positions, normals and texture coordinates kept in memory for drawing when the
-    // driver has no buffer objects; empty otherwise.
+    // The built buffers hold the corners' colours.
+    bool shaded = false;
+    // Positions, normals, texture coordinates and colours kept in memory for drawing
+    // when the driver has no buffer objects; empty otherwise.
     std::vector<float> clientArrays;
 
     FaceGroup() = default;

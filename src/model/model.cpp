@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 Model::Model(float scale, Vec3 offset) : scale(scale), offset(offset) {
     parsers["v"] = new ParserVertice(this);
@@ -109,6 +110,35 @@ void Model::readLines(std::FILE* file) {
 
 void Model::sortGroupsByTexture() {
     std::sort(groups.begin(), groups.end(), textureLess);
+}
+
+void Model::transform(double turnDegrees, float factor, Vec3 shift) {
+    auto move = [&](Vec3& p) { p = turnedAboutVertical(p, turnDegrees) * factor + shift; };
+    auto turn = [&](Vec3& n) { n = turnedAboutVertical(n, turnDegrees); };
+    facePool.forEach([&](Face& face) {
+        for (int k = 0; k < 3; ++k) {
+            move(face.positions[k]);
+            turn(face.normals[k]);
+        }
+    });
+    for (Vec3* vertex : vertices)
+        move(*vertex);
+    for (Vec3* normal : normals)
+        turn(*normal);
+}
+
+void Model::loadTextures() {
+    if (!textureLoader) return;
+    // Each material once, also when its image does not load.
+    std::set<Material*> tried;
+    for (FaceGroup* group : groups) {
+        Material* material = group->material;
+        if (!material || material->textureId != 0 || material->textureFile.empty() ||
+            !tried.insert(material).second)
+            continue;
+        material->textureId = textureLoader((readDirectory() + material->textureFile).c_str());
+    }
+    sortGroupsByTexture();
 }
 
 FaceGroup* Model::addGroup(std::string_view name) {

@@ -79,6 +79,16 @@ class Model {
     void sortGroupsByTexture();
     // Appends a new group owned by this model and makes it the current one.
     FaceGroup* addGroup(std::string_view name);
+    // Turns every position read so far (the faces and the vertex table) by
+    // `turnDegrees` about the vertical axis through the origin (turnedAboutVertical),
+    // scales it by `factor` and moves it by `shift`; the normals are turned alike.
+    // Before the partition, which would keep the old boxes. `scale` and `offset` go on
+    // saying how the file was read.
+    void transform(double turnDegrees, float factor, Vec3 shift);
+    // Loads, with textureLoader, the image of every material that a group uses, names an
+    // image and has no texture yet, then orders the groups by texture again: for a model
+    // read before there was a GL context to load them into.
+    void loadTextures();
 
     // Building the partition tree (src/bsp/partition.cpp) and drawing (src/bsp/
     // model_draw.cpp) are declared here, as members, and defined with the rest of the

@@ -1,6 +1,7 @@
 #include "app/engine.h"
 #include "app/frame_state.h"
 #include "app/input_source.h"
+#include "app/model_orbit.h"
 #include "app/update_timer.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
@@ -318,6 +319,38 @@ TEST_F(EngineUpdateTest, backspaceBringsBackTheStartAfterMovesAndKeyChanges) {
     // Once per press: held on, the key lets the scene move again.
     EXPECT_EQ(frameAt(ticks += 40), "");
     EXPECT_NE(engine.ikalModel->position, Vec3(-30, 70, -3000));
+}
+
+// With a model of one's own the view swings about it instead of drifting along z, and
+// Backspace starts the swing again from the start view.
+TEST_F(EngineUpdateTest, modelOfOnesOwnIsSwungAboutAndBackspaceStartsTheSwingAgain) {
+    std::unique_ptr<Camera> start(startCamera());
+    const Vec3 pivot = start->center;
+    std::unique_ptr<ModelOrbit> orbit = std::make_unique<ModelOrbit>(pivot, start->eye);
+    engine.modelOrbit = orbit.get();
+    engine.rememberStartState();
+    auto swungFromStart = [&](std::initializer_list<int32_t> steps) {
+        Vec3 eye = start->eye;
+        ModelOrbit fresh(pivot, start->eye);
+        for (int32_t ms : steps)
+            fresh.advance(eye, ms);
+        return eye;
+    };
+
+    frameAt(1000);
+    frameAt(9000);
+    EXPECT_EQ(engine.camera->eye, swungFromStart({1000, 8000}));
+    EXPECT_EQ(engine.camera->center, start->center);
+    EXPECT_NE(engine.camera->eye, start->eye);
+
+    script.keys[SDLK_BACKSPACE] = 1;
+    frameAt(9040);
+    EXPECT_EQ(engine.camera->eye, start->eye);
+    EXPECT_EQ(engine.camera->center, start->center);
+    script.keys[SDLK_BACKSPACE] = 0;
+    frameAt(9080);
+    EXPECT_EQ(engine.camera->eye, swungFromStart({40}));
+    engine.modelOrbit = nullptr;
 }
 
 TEST_F(EngineUpdateTest, helpPanelAndScreenshotKeysActOncePerPress) {

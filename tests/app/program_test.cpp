@@ -1,12 +1,17 @@
 // The real program under the test's X display, driven as a user would.
+#include "app/help_panel.h"
 #include "capture/private_display.h"
 #include "support/child_process.h"
 #include "support/x_session.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -129,6 +134,61 @@ TEST_F(ProgramTest, WithoutAResourceDirectoryNamesWhereItLookedAndRunsOn) {
     EXPECT_EQ(program.err(), "");
 }
 
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+struct InstalledCase {
+    const char* name;
+    bool fromSourceTree; // else from an empty folder
+};
+
+void PrintTo(const InstalledCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProgramInstalled : public ProgramTest, public ::testing::WithParamInterface<InstalledCase> {};
+
+// The program as installed: PREFIX/bin/quorvel with the data in PREFIX/share/quorvel/
+// ressources (a link to the scene here). A working directory with ressources/ comes
+// first and is printed as always; from anywhere else the installed data are read.
+TEST_P(ProgramInstalled, ReadsTheWorkingDirectorysDataFirstThenTheInstalledOnes) {
+    char pattern[] = "/tmp/quorvel-installed-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string prefix = pattern;
+    for (const char* folder : {"/bin", "/share", "/share/quorvel", "/elsewhere"})
+        ASSERT_EQ(mkdir((prefix + folder).c_str(), 0755), 0);
+    ASSERT_EQ(symlink((std::string(QUORVEL_SOURCE_DIR) + "/ressources").c_str(),
+                      (prefix + "/share/quorvel/ressources").c_str()),
+              0);
+    // A copy, not a link: the program finds itself through what the kernel ran.
+    const std::string program = prefix + "/bin/quorvel";
+    ASSERT_EQ(std::system(("cp '" QUORVEL_BINARY "' '" + program + "'").c_str()), 0);
+
+    const bool fromSource = GetParam().fromSourceTree;
+    ChildProcess run({program}, fromSource ? QUORVEL_SOURCE_DIR : prefix + "/elsewhere",
+                     {"DISPLAY=" + server.name()});
+    unsigned long window = x.waitForWindow("Quorvel", 120);
+    ASSERT_NE(window, 0ul) << run.out() << run.err();
+    x.movePointer(window, 512, 384);
+    x.pressKey("q");
+    const int status = run.wait(120);
+    x.releaseKey("q");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.out(), fromSource ? std::string(kTranscript)
+                                    : replaceAll(kTranscript, ".\\ressources\\",
+                                                 prefix + "/share/quorvel/ressources/"));
+    EXPECT_EQ(run.err(), "");
+    if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + prefix + "'").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ProgramInstalled,
+                         ::testing::Values(InstalledCase{"FromAnotherFolder", false},
+                                           InstalledCase{"FromTheSourceTree", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ProgramWithoutDisplay, ReportsTheVideoModeFailureAndEndsWithStatusOne) {
     ChildProcess program({QUORVEL_BINARY}, QUORVEL_SOURCE_DIR, {"DISPLAY=:9999", "XAUTHORITY="});
     int status = program.wait(60);
@@ -136,6 +196,122 @@ TEST(ProgramWithoutDisplay, ReportsTheVideoModeFailureAndEndsWithStatusOne) {
     EXPECT_NE(program.err().find("Video mode set failed: "), std::string::npos) << program.err();
     EXPECT_EQ(program.out().rfind("Starting bsp.\nInitiating SDL......OK.\n", 0), 0u)
         << program.out();
+}
+
+// What the command line asks for that opens no window: the display given cannot be
+// reached, so any attempt at a window would show as a video failure.
+struct CommandLineCase {
+    const char* name;
+    // "@/" stands for a folder of the test's own, holding the files below.
+    std::vector<std::string> arguments;
+    int status;
+    const char* outStart;
+    const char* err;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quorvel-command-line-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        std::ofstream(folder + "/lines.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\n";
+        std::ofstream(folder + "/flat.obj")
+            << "v 0 0 0\nv 1 1 1\nv 2 2 2\nvn 0 0 1\nf 1//1 2//1 3//1\n";
+        ASSERT_EQ(mkfifo((folder + "/pipe.obj").c_str(), 0600), 0);
+        mkdir((folder + "/folder.obj").c_str(), 0700);
+    }
+    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+
+    std::string expand(std::string text) const {
+        for (size_t at; (at = text.find("@/")) != std::string::npos;)
+            text.replace(at, 1, folder);
+        return text;
+    }
+
+    std::string folder;
+};
+
+TEST_P(CommandLine, AnswersWithoutAWindow) {
+    const CommandLineCase& c = GetParam();
+    std::vector<std::string> argv = {QUORVEL_BINARY};
+    for (const std::string& argument : c.arguments)
+        argv.push_back(expand(argument));
+    ChildProcess program(argv, folder, {"DISPLAY=:9999", "XAUTHORITY="});
+    EXPECT_EQ(program.wait(60), c.status);
+    EXPECT_EQ(program.out().rfind(expand(c.outStart), 0), 0u) << program.out();
+    EXPECT_EQ(program.out().find("Initiating SDL"), std::string::npos) << program.out();
+    EXPECT_EQ(program.err(), expand(c.err));
+}
+
+const char* const kUsage = "Usage: quorvel [MODEL.obj]\n"
+                           "       quorvel --help | --version\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLine,
+    ::testing::Values(
+        CommandLineCase{"Help", {"--help"}, 0, kUsage, ""},
+        CommandLineCase{"Version", {"--version"}, 0, "quorvel " QUORVEL_VERSION "\n", ""},
+        CommandLineCase{"UnknownOption",
+                        {"--frobnicate"},
+                        2,
+                        "",
+                        "quorvel: unknown option '--frobnicate'\n"
+                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+        CommandLineCase{"TwoModels",
+                        {"a.obj", "b.obj"},
+                        2,
+                        "",
+                        "quorvel: one model at a time: 'a.obj' and 'b.obj'\n"
+                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+        CommandLineCase{"MissingModel",
+                        {"missing.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model 'missing.obj': No such file or directory.\n"},
+        CommandLineCase{"ModelNamedLikeAnOption",
+                        {"--", "-x.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '-x.obj': No such file or directory.\n"},
+        CommandLineCase{"Directory",
+                        {"@/folder.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/folder.obj': not a regular file.\n"},
+        CommandLineCase{"Fifo",
+                        {"@/pipe.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/pipe.obj': not a regular file.\n"},
+        CommandLineCase{"LinesOnly",
+                        {"lines.obj"},
+                        1,
+                        "Starting bsp.\nLoading OBJ file:'./lines.obj'.\n",
+                        "Cannot show the model 'lines.obj': no faces to draw (an OBJ file of "
+                        "points or lines only, or not an OBJ file).\n"},
+        CommandLineCase{"FacesWithoutArea",
+                        {"@/flat.obj"},
+                        1,
+                        "Starting bsp.\nLoading OBJ file:'@/flat.obj'.\n",
+                        "Cannot show the model '@/flat.obj': none of its faces has an area (each "
+                        "is a point or a line).\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The keys of --help are the F1 panel's.
+TEST(CommandLineHelp, ListsThePanelsKeysAndTheFilesRead) {
+    ChildProcess program({QUORVEL_BINARY, "--help"}, QUORVEL_SOURCE_DIR, {"DISPLAY=:9999"});
+    ASSERT_EQ(program.wait(60), 0);
+    char keys[kHelpKeyLineCount][kHelpPanelColumns];
+    formatHelpKeyLines(keys);
+    for (const char* line : keys)
+        EXPECT_NE(program.out().find(std::string(line) + "\n"), std::string::npos) << line;
+    for (const char* file : {"ressources/", "TENSO.OBJ", "frag_simpleTexture.glsl", "screenshots/"})
+        EXPECT_NE(program.out().find(file), std::string::npos) << file;
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 #include "app/engine.h"
 #include "app/frame_state.h"
 #include "app/light_source.h"
+#include "app/model_orbit.h"
+#include "app/own_model.h"
 #include "app/resources.h"
 #include "bsp/bsp_node.h"
 #include "camera/camera.h"
+#include "camera/frustum.h"
 #include "gl/driver_without.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
@@ -16,12 +19,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <typeinfo>
 #include <vector>
 
@@ -77,11 +83,11 @@ class SceneAssembly : public ::testing::Test {
     }
     void TearDown() override { resourceDirectory = savedDirectory; }
 
-    std::unique_ptr<Engine> assemble() {
+    std::unique_ptr<Engine> assemble(Model* ownModel = nullptr) {
         unbindArrayBuffer();
         paused = 1;
         ::testing::internal::CaptureStdout();
-        auto engine = std::make_unique<Engine>();
+        auto engine = std::make_unique<Engine>(ownModel);
         std::fflush(stdout);
         out = ::testing::internal::GetCapturedStdout();
         return engine;
@@ -183,6 +189,62 @@ TEST_F(SceneAssembly, EveryModelLoadsItsImagesThroughTheGlTextureLoader) {
     EXPECT_EQ(names.size(), 4u) << "each library line loads its own texture";
 }
 
+// A model of one's own, read before there is a GL context, stands in the structure's
+// place on the ground of the structure's file, with its images loaded once there is one.
+TEST_F(SceneAssembly, AModelOfOnesOwnTakesTheStructuresPlaceOnItsGround) {
+    files.write("TENSO.OBJ", "mtllib m.mtl\n"
+                             "v -5000 -460 -5000\nv 5000 -460 -5000\nv 5000 -460 10000\n"
+                             "v -5000 -460 10000\nv 0 0 -100\nv 10 0 -100\nv 0 10 -100\n"
+                             "vt 0 0\nvn 0 1 0\n"
+                             "g girders_0\nusemtl m\nf 5/1/1 6/1/1 7/1/1\n"
+                             "g ground_0\nusemtl m\nf 1/1/1 3/1/1 2/1/1\nf 1/1/1 4/1/1 3/1/1\n");
+    ASSERT_EQ(mkdir((files.path + "own").c_str(), 0700), 0);
+    files.write("own/t.bmp", readFile(files.path + "t.bmp"));
+    files.write("own/box.mtl", "newmtl skin\nmap_Kd t.bmp\n");
+    files.write("own/box.obj", "mtllib box.mtl\nv 0 0 0\nv 2 0 0\nv 0 3 0\nv 0 0 1\n"
+                               "vt 0 0\nvn 0 0 1\ng box\nusemtl skin\n"
+                               "f 1/1/1 2/1/1 3/1/1\nf 1/1/1 2/1/1 4/1/1\nf 1/1/1 3/1/1 4/1/1\n"
+                               "f 2/1/1 3/1/1 4/1/1\n");
+    std::string reason;
+    ::testing::internal::CaptureStdout();
+    Model* own = readOwnModel(files.path + "own/box.obj", reason);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(own, nullptr) << reason;
+    ASSERT_EQ(own->groups.size(), 1u);
+    const Material* skin = own->groups[0]->material;
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->textureId, 0) << "no GL context to load it into yet";
+
+    std::unique_ptr<Engine> engine = assemble(own);
+    const std::string dir = files.path;
+    expectInOrder({"Loading OBJ file:'" + dir + "SKY2.OBJ'.\n",
+                   "Loading OBJ file:'" + dir + "TENSO.OBJ'.\n", "\t'box.obj' is shown at ",
+                   "\t'box.obj' will use Binary Space Partition.\n"});
+    EXPECT_EQ(out.find("TENSO.OBJ"), out.rfind("TENSO.OBJ")) << "read once, for its ground";
+
+    ASSERT_EQ(engine->tensoModel, own);
+    EXPECT_NE(own->bspRoot, nullptr);
+    EXPECT_TRUE(glIsTexture(GLuint(skin->textureId)));
+    ASSERT_NE(engine->groundModel, nullptr);
+    ASSERT_EQ(engine->groundModel->groups.size(), 1u);
+    EXPECT_EQ(engine->groundModel->groups[0]->name, "ground_0");
+    EXPECT_TRUE(glIsTexture(GLuint(engine->groundModel->groups[0]->material->textureId)));
+
+    ASSERT_NE(engine->modelOrbit, nullptr);
+    EXPECT_EQ(engine->modelOrbit->pivot, engine->camera->center);
+    EXPECT_EQ(engine->modelOrbit->startEye, engine->camera->eye);
+    EXPECT_EQ(engine->startState.eye, engine->camera->eye);
+    float lowest = 1e30f;
+    for (const FaceGroup* group : own->groups)
+        for (const Face* face : group->faces)
+            for (const Vec3& p : face->positions) {
+                lowest = std::min(lowest, p.y);
+                for (const Plane& plane : engine->camera->frustum->planes)
+                    EXPECT_GT(plane.normal.dot(p) + plane.d, 0.0f) << "outside the start view";
+            }
+    EXPECT_NEAR(lowest, -460.0f, 0.05f) << "standing on the ground";
+}
+
 TEST_F(SceneAssembly, WithoutFramebufferObjectsMakesTheCopyTexture) {
     DriverWithout driver({"glCheckFramebufferStatusEXT"});
     std::unique_ptr<Engine> engine = assemble();
@@ -205,9 +267,11 @@ struct HeldNames {
 
 void addBuffers(const std::vector<FaceGroup*>& groups, std::vector<GLuint>& buffers) {
     for (const FaceGroup* group : groups)
-        if (group->vertexBuffer)
+        if (group->vertexBuffer) {
             buffers.insert(buffers.end(),
                            {group->vertexBuffer, group->normalBuffer, group->texCoordBuffer});
+            if (group->colourBuffer) buffers.push_back(group->colourBuffer);
+        }
 }
 
 void addTreeBuffers(const BspNode* node, std::vector<GLuint>& buffers) {
@@ -219,8 +283,9 @@ void addTreeBuffers(const BspNode* node, std::vector<GLuint>& buffers) {
 
 HeldNames heldNames(const Engine& engine) {
     HeldNames names;
-    for (const Model* model :
-         {engine.tensoModel, engine.ikalModel, engine.sky1Model, engine.sky2Model}) {
+    for (const Model* model : {engine.tensoModel, engine.ikalModel, engine.sky1Model,
+                               engine.sky2Model, engine.groundModel}) {
+        if (!model) continue;
         addBuffers(model->groups, names.buffers);
         addTreeBuffers(model->bspRoot, names.buffers);
         for (const auto& entry : model->materials)
@@ -276,16 +341,37 @@ TEST_F(SceneAssembly, ADestroyedEngineLeavesNoGlNamesBehind) {
     struct Case {
         const char* target;
         std::set<std::string> missingProcs;
+        // An untextured model of one's own in the structure's place, standing on the
+        // structure file's ground, instead of the structure.
+        bool ownModel;
     };
-    for (const Case& c :
-         {Case{"framebuffer object", {}}, Case{"copy texture", {"glCheckFramebufferStatusEXT"}}}) {
+    files.write("TENSO.OBJ",
+                readFile(files.path + "TENSO.OBJ") + "g ground_0\nusemtl m\nf 1/1/1 2/1/1 3/1/1\n");
+    files.write("own.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n");
+    for (const Case& c : {Case{"framebuffer object", {}, false},
+                          Case{"copy texture", {"glCheckFramebufferStatusEXT"}, false},
+                          Case{"a model of one's own", {}, true}}) {
         SCOPED_TRACE(c.target);
         DriverWithout driver(c.missingProcs);
-        std::unique_ptr<Engine> engine = assemble();
+        std::string reason;
+        ::testing::internal::CaptureStdout();
+        Model* own = c.ownModel ? readOwnModel(files.path + "own.obj", reason) : nullptr;
+        ::testing::internal::GetCapturedStdout();
+        std::unique_ptr<Engine> engine = assemble(own);
         engine->render();
         engine->render();
         const HeldNames names = heldNames(*engine);
+        // With a model of one's own, the ground's image stands for the structure's.
         EXPECT_EQ(names.textures.size(), 5u) << "four images and the occlusion target";
+        if (c.ownModel) {
+            std::function<bool(const BspNode*)> coloured = [&](const BspNode* node) {
+                if (!node) return false;
+                for (const FaceGroup* group : node->groups)
+                    if (group->colourBuffer) return true;
+                return coloured(node->front) || coloured(node->back);
+            };
+            EXPECT_TRUE(coloured(own->bspRoot)) << "the untextured model is drawn shaded";
+        }
         EXPECT_GE(names.buffers.size(), 3u) << "the sky is drawn whole";
         EXPECT_EQ(names.framebuffers.size(), engine->fboUsable ? 1u : 0u);
         EXPECT_EQ(names.renderbuffers.size(), engine->fboUsable ? 1u : 0u);

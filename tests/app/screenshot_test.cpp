@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,13 +53,29 @@ TEST(PngWriter, FailureNamesThePathAndLeavesNothingBehind) {
     EXPECT_FALSE(writePng(dir + "/missing/a.png", 2, 2, pixels, error));
     EXPECT_EQ(error, "cannot write " + dir + "/missing/a.png: No such file or directory");
 
-    // A full disk shows when the bytes go out, not when the file is opened.
-    if (exists("/dev/full")) {
-        ASSERT_EQ(symlink("/dev/full", (dir + "/full.png.part").c_str()), 0);
+    // A full disk shows when the bytes go out, not when the file is opened: in the
+    // last flush for a tiny image, in the middle of the encoding for a frame.
+    // Noise, so that the frame's PNG stays larger than any output buffer.
+    std::vector<unsigned char> frame(1024 * 768 * 3);
+    uint32_t state = 1;
+    for (unsigned char& byte : frame) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<unsigned char>(state >> 24);
+    }
+    struct Size {
+        const char* name;
+        int width, height;
+        const unsigned char* rgb;
+    };
+    for (const Size& size : {Size{"tiny", 2, 2, pixels}, Size{"frame", 1024, 768, frame.data()}}) {
+        if (!exists("/dev/full")) break;
+        SCOPED_TRACE(size.name);
+        const std::string path = dir + "/" + size.name + ".png";
+        ASSERT_EQ(symlink("/dev/full", (path + ".part").c_str()), 0);
         error.clear();
-        EXPECT_FALSE(writePng(dir + "/full.png", 2, 2, pixels, error));
-        EXPECT_EQ(error, "cannot write " + dir + "/full.png: No space left on device");
-        EXPECT_FALSE(exists(dir + "/full.png"));
+        EXPECT_FALSE(writePng(path, size.width, size.height, size.rgb, error));
+        EXPECT_EQ(error, "cannot write " + path + ": No space left on device");
+        EXPECT_FALSE(exists(path));
     }
 
     EXPECT_TRUE(writePng(dir + "/b.png", 2, 2, pixels, error));

@@ -3,6 +3,7 @@
 
 #include "app/engine.h"
 #include "app/frame_shot.h"
+#include "app/light_source.h"
 #include "bsp/model_draw.h"
 #include "camera/camera.h"
 #include "gl/gl_api.h"
@@ -465,6 +466,107 @@ TEST_F(ModelDraw, WithoutBufferObjectsGroupsDrawFromMemoryWithTheSamePixels) {
     detectExtensions();
 
     EXPECT_TRUE(fromMemory == fromBuffers);
+}
+
+// Three quads of one untextured material side by side along the bottom of the window,
+// the light straight in front of them: facing it, turned away from it, and without
+// normals (wound counter-clockwise towards the light); and a quad facing the light
+// without a material above the first. The RGB of the window at each quad's middle,
+// drawn in `colour`.
+struct ShadedQuads {
+    unsigned char facing[3], away[3], withoutNormals[3], withoutMaterial[3];
+};
+
+ShadedQuads drawShadedQuads(const GLfloat colour[4]) {
+    Material material;
+    material.diffuse = Colour{0.8f, 0.4f, 0.2f, 1.0f};
+    Model model(1.0f, Vec3());
+    FaceGroup& shaded = addGroup(model, &material);
+    FaceGroup& bare = addGroup(model, nullptr);
+    auto quad = [&](FaceGroup& group, float x0, float y0, float x1, float y1, Vec3 normal) {
+        const Vec3 a(x0, y0, 0), b(x1, y0, 0), c(x1, y1, 0), d(x0, y1, 0);
+        for (Face* face : {&addFace(model, group, a, b, c), &addFace(model, group, a, c, d)})
+            for (Vec3& n : face->normals)
+                n = normal;
+    };
+    quad(shaded, 0.0f, 0.0f, 0.3f, 0.5f, Vec3(0, 0, 2));
+    quad(shaded, 0.35f, 0.0f, 0.65f, 0.5f, Vec3(0, 0, -1));
+    quad(shaded, 0.7f, 0.0f, 1.0f, 0.5f, Vec3());
+    quad(bare, 0.0f, 0.55f, 0.3f, 1.0f, Vec3(0, 0, 1));
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4fv(colour);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    model.draw();
+    const std::vector<unsigned char> frame = readFrame();
+    glClearColor(0.2f, 0.2f, 0.28f, 1.0f);
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    GLfloat after[4];
+    glGetFloatv(GL_CURRENT_COLOR, after);
+    EXPECT_TRUE(std::equal(after, after + 4, colour)) << "the colour of the draw is kept";
+    model.releaseGlObjects();
+
+    ShadedQuads seen;
+    auto at = [&](float x, float y, unsigned char* rgb) {
+        const size_t row = size_t((1.0f - y) * 768), column = size_t(x * 1024);
+        std::memcpy(rgb, &frame[(row * 1024 + column) * 3], 3);
+    };
+    at(0.15f, 0.25f, seen.facing);
+    at(0.5f, 0.25f, seen.away);
+    at(0.85f, 0.25f, seen.withoutNormals);
+    at(0.15f, 0.8f, seen.withoutMaterial);
+    return seen;
+}
+
+void expectRgb(const unsigned char* rgb, int r, int g, int b, const char* what) {
+    EXPECT_NEAR(rgb[0], r, 2) << what;
+    EXPECT_NEAR(rgb[1], g, 2) << what;
+    EXPECT_NEAR(rgb[2], b, 2) << what;
+}
+
+TEST_F(ModelDraw, UntexturedMaterialsDrawInTheirKdColourShadedByTheLightAndBlackInBlack) {
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    LightSource light;
+    light.position[0] = 0.5f;
+    light.position[1] = 0.5f;
+    light.position[2] = 1000.0f;
+    engine.light = &light;
+    const GLfloat white[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 1};
+    for (bool bufferObjects : {true, false}) {
+        SCOPED_TRACE(bufferObjects ? "from buffer objects" : "from memory");
+        if (!bufferObjects) {
+            glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+            realLookup = glProcLookup;
+            glProcLookup = lookupWithoutBufferObjects;
+            resetEntryPoints();
+            detectExtensions();
+        }
+        const ShadedQuads lit = drawShadedQuads(white);
+        expectRgb(lit.facing, 204, 102, 51, "facing the light: the Kd colour");
+        expectRgb(lit.withoutNormals, 204, 102, 51, "without normals: shaded by the face's");
+        expectRgb(lit.withoutMaterial, 204, 204, 204, "without a material: light grey");
+        EXPECT_LT(lit.away[0], lit.facing[0] / 2);
+        EXPECT_GT(lit.away[0], 0);
+        EXPECT_GT(lit.away[0], lit.away[1]) << "turned away, still in its own colour";
+
+        const ShadedQuads occluders = drawShadedQuads(black);
+        for (const unsigned char* rgb : {occluders.facing, occluders.away, occluders.withoutNormals,
+                                         occluders.withoutMaterial})
+            expectRgb(rgb, 0, 0, 0, "the occluders' black");
+        if (!bufferObjects) {
+            glProcLookup = realLookup;
+            resetEntryPoints();
+            detectExtensions();
+        }
+    }
+    glColor4f(1, 1, 1, 1);
+    glDeleteLists(light.displayList, 1);
+    engine.light = nullptr;
 }
 
 } // namespace

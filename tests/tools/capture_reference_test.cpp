@@ -1,8 +1,10 @@
 // Frames of the real engine written by quorvel-capture, against reference images
 // kept in tests/tools/references/ (tools/capture/update_references.sh rewrites them).
 #include "app/help_panel.h"
+#include "support/capture_tool.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
+#include "support/ffmpeg_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +29,6 @@
 namespace {
 
 const std::string kReferences = std::string(QUORVEL_SOURCE_DIR) + "/tests/tools/references";
-
-std::string captureBinary() {
-    std::string program = QUORVEL_BINARY;
-    return program.substr(0, program.rfind('/')) + "/quorvel-capture";
-}
 
 std::string makeTempDirectory() {
     char name[] = "/tmp/quorvel-capture-test-XXXXXX";
@@ -276,21 +273,60 @@ TEST(CaptureControls, F12ThatCannotWriteSaysSoAndTheRunGoesOn) {
     EXPECT_TRUE(loadPng(capture.path("after.png"), after));
 }
 
-// ffmpeg is not installed here; a script of that name stands in for it: it records
-// its arguments and writes what it reads, the raw frames, to its last argument.
-const char* const kFfmpegStandIn = "#!/bin/sh\n"
-                                   "printf '%s\\n' \"$@\" > \"$FFMPEG_ARGUMENTS\"\n"
-                                   "for last; do :; done\n"
-                                   "cat > \"$last\"\n"
-                                   "exit \"${FFMPEG_STATUS:-0}\"\n";
+// A red cube of one's own with its library in a folder of its own, named as given from
+// the working directory and absolutely: both show it in the middle of the same frame,
+// with the sky about it.
+TEST(CaptureOwnModel, ShowsAModelFromItsOwnFolderByARelativeOrAbsolutePath) {
+    WorkingDirectory work;
+    ASSERT_EQ(mkdir((work.path + "/models").c_str(), 0777), 0);
+    work.file("models/cube.mtl", "newmtl red\nKd 0.9 0.1 0.1\n");
+    work.file("models/cube.obj", "mtllib cube.mtl\n"
+                                 "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                 "v 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+                                 "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
+                                 "g cube\nusemtl red\n"
+                                 "f 1//1 3//1 2//1\nf 1//1 4//1 3//1\nf 5//2 6//2 7//2\n"
+                                 "f 5//2 7//2 8//2\nf 1//3 2//3 6//3\nf 1//3 6//3 5//3\n"
+                                 "f 4//4 8//4 7//4\nf 4//4 7//4 3//4\nf 1//5 5//5 8//5\n"
+                                 "f 1//5 8//5 4//5\nf 2//6 3//6 7//6\nf 2//6 7//6 6//6\n");
+    const std::string script = work.file("shot.script", "at 1 shoot start.png\nat 1 quit\n");
+    Capture relative(script, {"models/cube.obj"}, work.path);
+    Capture absolute(script, {work.path + "/models/cube.obj"}, work.path);
+    ASSERT_EQ(relative.status, 0) << relative.transcript;
+    ASSERT_EQ(absolute.status, 0) << absolute.transcript;
+    EXPECT_NE(relative.transcript.find("Loading OBJ file:'models/cube.obj'.\n"), std::string::npos)
+        << relative.transcript;
+    EXPECT_NE(relative.transcript.find("\t'cube.obj' will use Binary Space Partition.\n"),
+              std::string::npos)
+        << relative.transcript;
+
+    Image frame, again;
+    ASSERT_TRUE(loadPng(relative.path("start.png"), frame));
+    ASSERT_TRUE(loadPng(absolute.path("start.png"), again));
+    EXPECT_TRUE(frame.rgb == again.rgb) << "the two paths show different frames";
+    auto at = [&](int x, int y) { return &frame.rgb[(size_t(y) * 1024 + x) * 3]; };
+    const unsigned char* middle = at(512, 384);
+    EXPECT_GT(middle[0], 2 * middle[1]) << "the cube's red, shaded";
+    EXPECT_GT(middle[0], 2 * middle[2]);
+    // The model fills about 60 % of the view: the frame's corners are clear of it.
+    for (const unsigned char* corner : {at(20, 20), at(1003, 20)})
+        EXPECT_LT(corner[0], corner[2]) << "the sky's blue";
+}
+
+// A working directory with the ffmpeg stand-in first on PATH.
+class VideoDirectory : public WorkingDirectory {
+  public:
+    VideoDirectory() {
+        EXPECT_EQ(mkdir((path + "/bin").c_str(), 0777), 0);
+        EXPECT_FALSE(writeFfmpegStandIn(path + "/bin").empty());
+    }
+    const std::string pathVariable = "PATH=" + path + "/bin:" + std::getenv("PATH");
+};
 
 TEST(CaptureVideo, PipesEveryFrameToFfmpegAtTheFrameRate) {
-    WorkingDirectory work;
-    ASSERT_EQ(mkdir((work.path + "/bin").c_str(), 0777), 0);
-    const std::string standIn = work.file("bin/ffmpeg", kFfmpegStandIn);
-    ASSERT_EQ(chmod(standIn.c_str(), 0755), 0);
+    VideoDirectory work;
     const std::string video = work.path + "/run.mp4";
-    const std::string path = "PATH=" + work.path + "/bin:" + std::getenv("PATH");
+    const std::string& path = work.pathVariable;
     Capture capture(work.file("video.script", "at 1 shoot first.png\nat 3 quit\n"),
                     {"--frame-ms", "40", "--video", video}, QUORVEL_SOURCE_DIR,
                     {path, "FFMPEG_ARGUMENTS=" + work.path + "/arguments"});
@@ -324,6 +360,20 @@ TEST(CaptureVideo, PipesEveryFrameToFfmpegAtTheFrameRate) {
               std::string::npos)
         << failing.transcript;
     EXPECT_EQ(namesIn(work.path).size(), 6u) << "failing.script is the only new file";
+}
+
+// ffmpeg takes the format from the name it writes, which is the temporary one.
+TEST(CaptureVideo, ANameWithoutAnExtensionIsWrittenAsMp4) {
+    VideoDirectory work;
+    Capture capture(work.file("video.script", "at 2 quit\n"), {"--video", work.path + "/run"},
+                    QUORVEL_SOURCE_DIR,
+                    {work.pathVariable, "FFMPEG_ARGUMENTS=" + work.path + "/arguments"});
+    ASSERT_EQ(capture.status, 0) << capture.transcript;
+    EXPECT_EQ(readBytes(work.path + "/run").size(), size_t(2) * 1024 * 768 * 3);
+    EXPECT_NE(readBytes(work.path + "/arguments").find("\n-f\nmp4\n" + work.path + "/run.part\n"),
+              std::string::npos);
+    EXPECT_EQ(namesIn(work.path),
+              (std::vector<std::string>{"arguments", "bin", "ressources", "run", "video.script"}));
 }
 
 TEST(CaptureVideo, WithoutFfmpegSaysSoAndOpensNoWindow) {

@@ -1,5 +1,6 @@
 // quorvel-capture's command line and script checks, and its scripted input as the
 // engine sees it.
+#include "support/capture_tool.h"
 #include "support/child_process.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string captureBinary() {
-    std::string program = QUORVEL_BINARY;
-    return program.substr(0, program.rfind('/')) + "/quorvel-capture";
-}
 
 class ScriptFile {
   public:
@@ -135,9 +131,42 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptionCase{"SecondsWithoutRealtime",
                       {"--frames", "3", "--seconds", "5"},
                       "--seconds and --report-seconds go with --realtime"},
+        BadOptionCase{"TwoModels",
+                      {"--frames", "3", "a.obj", "b.obj"},
+                      "one model at a time: 'a.obj' and 'b.obj'"},
         BadOptionCase{"MissingScript",
                       {"--script", "/nonexistent/script"},
-                      "cannot read script /nonexistent/script: No such file or directory"}),
+                      "cannot read script /nonexistent/script: No such file or directory"},
+        BadOptionCase{"ScriptIsADirectory",
+                      {"--script", "docs"},
+                      "cannot read script docs: not a regular file"},
+        // NaN compares false with both ends of a range; infinity is beyond them.
+        BadOptionCase{"SecondsNaN",
+                      {"--realtime", "--seconds", "nan"},
+                      "--seconds takes a number from 0 to 10000000, not \"nan\""},
+        BadOptionCase{"ReportSecondsNaN",
+                      {"--realtime", "--report-seconds", "-NaN"},
+                      "--report-seconds takes a number from 0 to 10000000, not \"-NaN\""},
+        BadOptionCase{"SecondsInfinite",
+                      {"--realtime", "--seconds", "inf"},
+                      "--seconds takes a number from 0 to 10000000, not \"inf\""},
+        BadOptionCase{"FrameTimeNaN",
+                      {"--frame-ms", "nan", "--frames", "3"},
+                      "--frame-ms takes a whole number from 1 to 1000, not \"nan\""},
+        // Output paths are checked before the window opens (the working directory is
+        // the source tree).
+        BadOptionCase{"OutInAMissingFolder",
+                      {"--frames", "3", "--out", "a/missing/b"},
+                      "cannot make the directory a/missing/b: No such file or directory"},
+        BadOptionCase{"OutIsAFile",
+                      {"--frames", "3", "--out", "README.md"},
+                      "cannot write in the directory README.md: Not a directory"},
+        BadOptionCase{"VideoInAMissingFolder",
+                      {"--frames", "3", "--video", "a/missing/run.mp4"},
+                      "cannot write the video a/missing/run.mp4: No such file or directory"},
+        BadOptionCase{"VideoIsADirectory",
+                      {"--frames", "3", "--video", "docs"},
+                      "cannot write the video docs: Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without $DISPLAY the tool starts an X server of its own. The fixed 33 ms clock
@@ -156,6 +185,17 @@ TEST(CaptureScriptedInput, KeysActInTheirFramesOnTheFixedClockWithoutADisplay) {
     EXPECT_EQ(out.substr(out.size() - keyLines.size()), keyLines) << out;
     EXPECT_EQ(out.rfind("Starting bsp.\nInitiating SDL......OK.\n", 0), 0u) << out;
     EXPECT_EQ(capture.err(), "");
+}
+
+// A model that cannot be shown ends the run as it ends the program: one line with the
+// reason, status 1, no window.
+TEST(CaptureOwnModel, ThatCannotBeShownEndsTheRunBeforeAWindow) {
+    ChildProcess capture({captureBinary(), "--frames", "3", "/nonexistent/model.obj"},
+                         QUORVEL_SOURCE_DIR, {"DISPLAY=", "XAUTHORITY="});
+    EXPECT_EQ(capture.wait(120), 1);
+    EXPECT_EQ(capture.err(),
+              "Cannot show the model '/nonexistent/model.obj': No such file or directory.\n");
+    EXPECT_EQ(capture.out(), "Starting bsp.\n");
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // quorvel-capture stopped from outside, as a user's Ctrl-C, a service manager's
 // SIGTERM or a kill -9 would: what it leaves running and on disk.
+#include "capture/private_display.h"
+#include "support/capture_tool.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
+#include "support/ffmpeg_stand_in.h"
+#include "support/x_session.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::string captureBinary() {
-    std::string program = QUORVEL_BINARY;
-    return program.substr(0, program.rfind('/')) + "/quorvel-capture";
-}
 
 // The processes whose parent is `parent`, read from /proc.
 std::vector<pid_t> childrenOf(pid_t parent) {
@@ -123,7 +122,32 @@ TEST_P(CaptureSignal, LeavesNoServerRunningAndNoHalfWrittenFile) {
 INSTANTIATE_TEST_SUITE_P(Signals, CaptureSignal,
                          ::testing::Values(SignalCase{"SIGTERM", SIGTERM, 128 + SIGTERM},
                                            SignalCase{"SIGINT", SIGINT, 128 + SIGINT},
+                                           SignalCase{"SIGHUP", SIGHUP, 128 + SIGHUP},
                                            SignalCase{"SIGKILL", SIGKILL, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The window opens before the scene loads; a stop that comes then ends the run before its
+// first frame, and a video of no frames is no video.
+TEST(CaptureStoppedEarly, LeavesNoVideoFile) {
+    PrivateDisplay server;
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    XSession x(server.name());
+    ASSERT_TRUE(x.connected());
+    char name[] = "/tmp/quorvel-capture-early-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string work = name;
+    ASSERT_FALSE(writeFfmpegStandIn(work).empty());
+    ChildProcess capture({captureBinary(), "--frames", "1000000", "--video", work + "/run.mp4"},
+                         QUORVEL_SOURCE_DIR,
+                         {"DISPLAY=" + server.name(), "PATH=" + work + ":" + std::getenv("PATH")});
+    ASSERT_NE(x.waitForWindow("Quorvel", 120), 0ul) << capture.out() << capture.err();
+    ASSERT_EQ(kill(capture.processId(), SIGTERM), 0);
+    EXPECT_EQ(capture.wait(60), 128 + SIGTERM) << capture.err();
+    ASSERT_NE(capture.err().find("quorvel-capture: stopped by SIGTERM after frame 0\n"),
+              std::string::npos)
+        << "the stop came too late for this test: " << capture.err();
+    EXPECT_EQ(namesIn(work), std::vector<std::string>{"ffmpeg"});
+    if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + work + "'").c_str());
+}
 
 } // namespace

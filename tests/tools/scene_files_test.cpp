@@ -3,10 +3,10 @@
 // the program's fixed camera, light, craft placement and sky turn.
 #include "app/engine.h"
 #include "app/resources.h"
-#include "gl/texture_loader.h"
 #include "bsp/bsp_node.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
+#include "gl/texture_loader.h"
 #include "model/model.h"
 #include "scene_generator.h"
 #include "support/gl_test_context.h"

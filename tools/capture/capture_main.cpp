@@ -6,11 +6,13 @@
 #include "app/input_source.h"
 #include "app/png_writer.h"
 #include "app/render_sizes.h"
+#include "app/resources.h"
 #include "capture_options.h"
 #include "capture_script.h"
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
 #include "model/model.h"
+#include "output_paths.h"
 #include "private_x_server.h"
 #include "resident_memory.h"
 #include "scripted_input.h"
@@ -23,17 +25,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
 const char* const kName = "quorvel-capture";
 
-// The SIGINT or SIGTERM that asked the run to stop; the loops end after the frame
-// they are drawing, so that no file is left half-written.
+// The SIGINT, SIGTERM or SIGHUP that asked the run to stop; the loops end after the
+// frame they are drawing, so that no file is left half-written.
 volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void requestStop(int signal) {
@@ -47,41 +46,44 @@ void installStopHandlers() {
     struct sigaction action = {};
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 // What the models' GL buffers hold: they are built as groups first come into view, so
 // resident memory grows with them while the drift shows new parts of the scene.
 int64_t builtBufferBytes(const Engine& engine) {
     int64_t bytes = 0;
-    for (const Model* model :
-         {engine.tensoModel, engine.ikalModel, engine.sky1Model, engine.sky2Model})
+    for (const Model* model : {engine.tensoModel, engine.ikalModel, engine.sky1Model,
+                               engine.sky2Model, engine.groundModel})
         if (model) bytes += model->builtBufferBytes();
     return bytes;
 }
 
 int stoppedStatus(int frame) {
-    std::fprintf(stderr, "%s: stopped by %s after frame %d\n", kName,
-                 stopSignal == SIGINT ? "SIGINT" : "SIGTERM", frame);
+    const char* name = stopSignal == SIGINT   ? "SIGINT"
+                       : stopSignal == SIGHUP ? "SIGHUP"
+                                              : "SIGTERM";
+    std::fprintf(stderr, "%s: stopped by %s after frame %d\n", kName, name, frame);
     return 128 + stopSignal;
 }
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return !in.bad();
-}
-
-bool makeDirectory(const std::string& path) {
-    if (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) {
-        struct stat info;
-        return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+// False, with `error` set, when `path` is not a regular file or cannot be read whole.
+bool readFile(const std::string& path, std::string& text, std::string& error) {
+    std::FILE* file = openRegularFile(path);
+    if (!file) {
+        error = openFailureReason(errno);
+        return false;
     }
-    return false;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    const bool failed = std::ferror(file);
+    const int readError = errno;
+    std::fclose(file);
+    if (failed) error = std::strerror(readError);
+    return !failed;
 }
 
 // The finished frame, read back from the GL once however many files and pipes take it.
@@ -119,8 +121,11 @@ bool shootEveryFrame(const CaptureOptions& options, int frame, FinishedFrame& fi
     return shoot(options.outDir, file, frame, false, finished);
 }
 
+// ffmpeg: the path of the ffmpeg that takes the frames, empty for no video. It is started
+// with the first frame, so that a run stopped before that leaves no video.
 int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScript& script,
-                VideoPipe* video) {
+                const std::string& ffmpeg) {
+    std::unique_ptr<VideoPipe> video;
     ScriptedInput input(script, options.frameMs);
     ScopedInputSource scoped(input.source());
     const bool endsAtLastFrame = options.frames == 0 && !script.hasQuit();
@@ -134,6 +139,13 @@ int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScri
             if (!shoot(options.outDir, file, frame, true, finished)) return 1;
         if (!shootEveryFrame(options, frame, finished)) return 1;
         std::string error;
+        if (!ffmpeg.empty() && !video) {
+            video = std::make_unique<VideoPipe>();
+            if (!video->start(ffmpeg, options.videoPath, options.frameMs, error)) {
+                std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
+                return 1;
+            }
+        }
         if (video && !video->addFrame(finished.pixels(), error)) {
             std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
             return 1;
@@ -209,9 +221,9 @@ int main(int argc, char** argv) {
     CaptureScript script;
     if (!options.scriptPath.empty()) {
         std::string text;
-        if (!readFile(options.scriptPath, text)) {
+        if (!readFile(options.scriptPath, text, error)) {
             std::fprintf(stderr, "%s: cannot read script %s: %s\n", kName,
-                         options.scriptPath.c_str(), std::strerror(errno));
+                         options.scriptPath.c_str(), error.c_str());
             return 2;
         }
         std::vector<std::string> errors;
@@ -222,6 +234,11 @@ int main(int argc, char** argv) {
     }
     if (!options.realtime && options.frames == 0 && script.lastFrame() == 0) {
         std::fprintf(stderr, "%s: nothing ends the run: give --frames N or a script\n", kName);
+        return 2;
+    }
+    if (!prepareOutDirectory(options.outDir, error) ||
+        (!options.videoPath.empty() && !checkVideoPath(options.videoPath, error))) {
+        std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
         return 2;
     }
     std::string ffmpeg;
@@ -235,34 +252,23 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!makeDirectory(options.outDir)) {
-        std::fprintf(stderr, "%s: cannot make the directory %s\n", kName, options.outDir.c_str());
-        return 2;
-    }
     installStopHandlers();
     if (!ensureXDisplay(error)) {
         if (stopSignal) return stoppedStatus(0);
         std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
         return 1;
     }
-    std::unique_ptr<VideoPipe> video;
-    if (!ffmpeg.empty()) {
-        video = std::make_unique<VideoPipe>();
-        if (!video->start(ffmpeg, options.videoPath, options.frameMs, error)) {
-            std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
-            return 1;
-        }
-    }
+    if (stopSignal) return stoppedStatus(0);
     std::unique_ptr<DriverWithout> withoutFbo;
     if (options.noFbo)
         withoutFbo =
             std::make_unique<DriverWithout>(glProcsOfExtension("GL_EXT_framebuffer_object"));
 
     // From here on the program's own start-up.
-    Engine* engine = startProgram();
+    Engine* engine = startProgram(options.modelPath);
     if (!engine) return 1;
     int status = options.realtime ? runRealtime(*engine, options)
-                                  : runScripted(*engine, options, script, video.get());
+                                  : runScripted(*engine, options, script, ffmpeg);
     if (status == 0) std::printf("Ending bsp.\n");
     return status;
 }

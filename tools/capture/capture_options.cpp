@@ -1,13 +1,17 @@
 #include "capture_options.h"
 
+#include "app/command_line.h"
+
 #include <cerrno>
 #include <cstdlib>
 
 const char* const kCaptureUsage =
-    R"(Usage: quorvel-capture [OPTION]...
+    R"(Usage: quorvel-capture [OPTION]... [MODEL.obj]
 Runs the Quorvel engine in its 1024 x 768 window (on a private Xvfb when no X display
 answers) with scripted input and a fixed frame time, and writes chosen frames as PNG.
-Run it from the directory that holds ressources/.
+The data files come from ressources/ in the working directory, as for quorvel, or
+else from the installed data folder. MODEL.obj is shown in the structure's place, as
+quorvel MODEL.obj shows it.
 
   --script FILE      the input script (below)
   --out DIR          where the PNG files go (default: the current directory)
@@ -15,7 +19,8 @@ Run it from the directory that holds ressources/.
   --frames N         stop after frame N
   --shoot-every N    also write every Nth frame as frame-NNNNNN.png (for videos)
   --video FILE.mp4   also pipe every frame to ffmpeg, which must be installed, for a
-                     video at 1000 / N frames a second (N of --frame-ms)
+                     video at 1000 / N frames a second (N of --frame-ms); the file's
+                     extension picks the format, MP4 when it has none
   --no-fbo           hide the framebuffer-object entry points: the copy path is used
   --realtime         the real clock and the window's own keys and pointer instead of
                      a script (for soak runs and watching the engine under a driver)
@@ -25,8 +30,9 @@ Run it from the directory that holds ressources/.
   --help             this text
 
 A scripted run ends at a quit line, at --frames, or else after the last frame the
-script names; SIGINT or SIGTERM end it after the frame being drawn, with status 130
-or 143, every file complete and the private Xvfb stopped. Script lines, one per line; # starts a comment; frames count from 1:
+script names; SIGINT, SIGTERM or SIGHUP end it after the frame being drawn, with
+status 130, 143 or 129, every file complete and the private Xvfb stopped; a run
+stopped before its first frame leaves no video. Script lines, one per line; # starts a comment; frames count from 1:
 
   at FRAME press KEY      KEY is down from this frame on
   at FRAME release KEY    KEY is up from this frame on
@@ -49,7 +55,8 @@ bool parseNumber(const char* text, double low, double high, bool whole, double& 
     char* end = nullptr;
     double parsed =
         whole ? static_cast<double>(std::strtol(text, &end, 10)) : std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE || parsed < low || parsed > high)
+    // Written so that NaN, which compares false with everything, is out of range too.
+    if (end == text || *end != '\0' || errno == ERANGE || !(parsed >= low && parsed <= high))
         return false;
     value = parsed;
     return true;
@@ -107,8 +114,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
             options.realtime = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
-        } else {
+        } else if (isOption(option)) {
             error = "unknown option \"" + option + "\"";
+            return false;
+        } else if (!takeModelArgument(option, options.modelPath, error)) {
             return false;
         }
     }

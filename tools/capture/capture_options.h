@@ -15,6 +15,7 @@ struct CaptureOptions {
     double seconds = 0;       // realtime: 0 runs until the window is closed or q
     double reportSeconds = 0; // realtime: 0 prints no reports
     bool help = false;
+    std::string modelPath; // empty: the shipped scene
 };
 
 extern const char* const kCaptureUsage;

@@ -32,12 +32,20 @@ std::string findOnPath(const std::string& name) {
 
 namespace {
 
-std::string partialName(const std::string& path) {
+// The dot that starts the extension of the file name in `path`; npos when it has none
+// (a leading dot, as in ".mp4", starts a name, not an extension).
+size_t extensionDot(const std::string& path) {
     const size_t slash = path.rfind('/');
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
         dot == (slash == std::string::npos ? 0 : slash + 1))
-        return path + ".part";
+        return std::string::npos;
+    return dot;
+}
+
+std::string partialName(const std::string& path) {
+    const size_t dot = extensionDot(path);
+    if (dot == std::string::npos) return path + ".part";
     return path.substr(0, dot) + ".part" + path.substr(dot);
 }
 
@@ -65,10 +73,13 @@ bool VideoPipe::start(const std::string& ffmpeg, const std::string& path, int fr
     partialPath = partialName(path);
     const std::string size = std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight);
     const std::string rate = "1000/" + std::to_string(frameMs);
-    const std::vector<std::string> args = {
-        ffmpeg,     "-loglevel",   "error",    "-y",         "-f", "rawvideo", "-pixel_format",
-        "rgb24",    "-video_size", size,       "-framerate", rate, "-i",       "-",
-        "-pix_fmt", "yuv420p",     partialPath};
+    std::vector<std::string> args = {ffmpeg,        "-loglevel", "error",         "-y",
+                                     "-f",          "rawvideo",  "-pixel_format", "rgb24",
+                                     "-video_size", size,        "-framerate",    rate,
+                                     "-i",          "-",         "-pix_fmt",      "yuv420p"};
+    // ffmpeg picks the format by the extension, which a name without one lacks.
+    if (extensionDot(path) == std::string::npos) args.insert(args.end(), {"-f", "mp4"});
+    args.push_back(partialPath);
     int fds[2];
     if (pipe(fds) != 0) {
         error = std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);

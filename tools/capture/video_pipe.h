@@ -19,7 +19,8 @@ class VideoPipe {
     VideoPipe& operator=(const VideoPipe&) = delete;
 
     // Starts `ffmpeg` (a path) reading 1024 x 768 RGB frames at 1000 / frameMs frames
-    // a second. False, with `error` set, when it cannot be started.
+    // a second into `path`, in the format of its extension, or MP4 when it has none.
+    // False, with `error` set, when it cannot be started.
     bool start(const std::string& ffmpeg, const std::string& path, int frameMs, std::string& error);
     // rgb: one frame of 1024 x 768 pixels of three bytes, the top row first.
     bool addFrame(const std::vector<unsigned char>& rgb, std::string& error);

@@ -1,0 +1,47 @@
+#include "output_paths.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The errno value that keeps files from being made in `directory`, or 0 when none does.
+int unwritableReason(const std::string& directory) {
+    struct stat info;
+    if (stat(directory.c_str(), &info) != 0) return errno;
+    if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+    if (access(directory.c_str(), W_OK | X_OK) != 0) return errno;
+    return 0;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+bool prepareOutDirectory(const std::string& directory, std::string& error) {
+    if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = "cannot make the directory " + directory + ": " + std::strerror(errno);
+        return false;
+    }
+    if (const int reason = unwritableReason(directory)) {
+        error = "cannot write in the directory " + directory + ": " + std::strerror(reason);
+        return false;
+    }
+    return true;
+}
+
+bool checkVideoPath(const std::string& path, std::string& error) {
+    struct stat info;
+    int reason = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
+                     ? EISDIR
+                     : unwritableReason(folderOf(path));
+    if (reason == 0) return true;
+    error = "cannot write the video " + path + ": " + std::strerror(reason);
+    return false;
+}
