@@ -1,5 +1,6 @@
-// Milliseconds per pass of the frame (occlusion, scene, post-process, overlay) at
-// 1024 x 768 along a fixed 300-frame path, with the partition's culling on and off.
+// Milliseconds per pass of the frame (occlusion image, shaft image, scene, post-process,
+// overlay) at 1024 x 768 along a fixed 300-frame path, with the partition's culling on
+// and off.
 // Run under an X display from anywhere: xvfb-run -a -s "-screen 0 1280x1024x24"
 // build/bench/frame_bench [DIR], where DIR holds the ressources/ folder to draw
 // (default: this source tree's), so that two builds can draw the same scene.
@@ -34,8 +35,12 @@ namespace {
 
 constexpr int kFrames = 300;
 constexpr int kFrameMs = 33;
-constexpr int kPasses = 4;
-const char* const kPassNames[kPasses] = {"occlusion pass", "scene pass", "post-process", "overlay"};
+constexpr int kPasses = 5;
+const char* const kPassNames[kPasses] = {"occlusion pass", "shaft image", "scene pass",
+                                         "post-process", "overlay"};
+// The passes that draw models, whose polygons are counted.
+constexpr int kOcclusionPass = 0;
+constexpr int kScenePass = 2;
 
 // The path: drift, then forward, a turn by dragging, sideways and a look up.
 class BenchPath : private QueuedInput {
@@ -104,7 +109,7 @@ struct Samples {
     std::vector<double> wall[kPasses + 1]; // + the whole render
     std::vector<double> cpu[kPasses + 1];  // processor time of all threads, the same
     std::vector<double> gl[kPasses];
-    std::vector<double> polygons[2]; // occlusion, scene
+    std::vector<double> polygons[kPasses]; // of the occlusion and the scene pass
     std::vector<double> switches;
 };
 
@@ -138,21 +143,25 @@ void renderTimed(Engine& engine, TimerQueries& timers, Samples& samples) {
     };
     timers.begin(0);
     engine.beginFrame();
-    engine.renderOcclusionPass();
+    // The occlusion pass of the program, split in its two parts.
+    engine.drawOcclusionImage();
     split(0);
-    const int occlusionPolygons = engine.polygonsRendered;
     timers.begin(1);
-    engine.renderScenePass();
+    if (engine.shaftsShown()) engine.drawShaftImage();
     split(1);
-    samples.polygons[0].push_back(occlusionPolygons);
-    samples.polygons[1].push_back(engine.polygonsRendered - occlusionPolygons);
-    samples.switches.push_back(engine.textureSwitches);
+    const int occlusionPolygons = engine.polygonsRendered;
     timers.begin(2);
-    engine.renderPostProcess();
+    engine.renderScenePass();
     split(2);
+    samples.polygons[kOcclusionPass].push_back(occlusionPolygons);
+    samples.polygons[kScenePass].push_back(engine.polygonsRendered - occlusionPolygons);
+    samples.switches.push_back(engine.textureSwitches);
     timers.begin(3);
-    engine.renderOverlay();
+    engine.renderPostProcess();
     split(3);
+    timers.begin(4);
+    engine.renderOverlay();
+    split(4);
     samples.wall[kPasses].push_back(since(frameStart));
     samples.cpu[kPasses].push_back(cpuNowMs() - frameCpuStart);
     for (int pass = 0; pass < kPasses; ++pass)
@@ -193,7 +202,7 @@ void printRow(const char* name, const Samples& on, const Samples& off, int pass,
             else
                 std::printf(" %8s", "");
         }
-        if (pass < 2)
+        if (pass == kOcclusionPass || pass == kScenePass)
             std::printf(" %9.0f", mean(s->polygons[pass]));
         else
             std::printf(" %9s", "");
@@ -263,11 +272,12 @@ int main(int argc, char** argv) {
     printRow("whole frame", on, off, kPasses, gl);
     std::printf("%-18s %9.2f %9.2f\n", "unsplit frame", percentile(unsplit, 0.5),
                 percentile(unsplit, 0.95));
-    std::printf("\npolygons per frame: %.0f with culling, %.0f without (%.1f%% drawn)\n",
-                mean(on.polygons[0]) + mean(on.polygons[1]),
-                mean(off.polygons[0]) + mean(off.polygons[1]),
-                100.0 * (mean(on.polygons[0]) + mean(on.polygons[1])) /
-                    std::max(1.0, mean(off.polygons[0]) + mean(off.polygons[1])));
+    std::printf(
+        "\npolygons per frame: %.0f with culling, %.0f without (%.1f%% drawn)\n",
+        mean(on.polygons[kOcclusionPass]) + mean(on.polygons[kScenePass]),
+        mean(off.polygons[kOcclusionPass]) + mean(off.polygons[kScenePass]),
+        100.0 * (mean(on.polygons[kOcclusionPass]) + mean(on.polygons[kScenePass])) /
+            std::max(1.0, mean(off.polygons[kOcclusionPass]) + mean(off.polygons[kScenePass])));
     std::printf("texture switches per frame: %.1f with culling, %.1f without\n", mean(on.switches),
                 mean(off.switches));
     return 0;

@@ -8,18 +8,21 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/frame_loop/frame_loop_bench
 //       [--vs REFERENCE] [--scene DIR] [--threads LIST] [--drift-minutes LIST]
 //       [--drift-threads LIST] [--drift-scene DIR] [-n ROUNDS] [-f FRAMES]
-//       [-w WARMUP] [--step MS] [PROGRAM]
+//       [-w WARMUP] [--step MS] [PROGRAM ...]
 //
-// PROGRAM (default: this build's quorvel) and REFERENCE are program binaries; each is
-// run in a scene folder of its own: the ressources/ of DIR (default: REFERENCE's source
-// tree, the folder that holds its build/) with the two GLSL files of the program's own
-// source tree, since the light-shaft program belongs to the build, not to the scene.
-// LIST is a comma-separated list; "all" is the number of processors (the default
-// threads are "4,all"). The drift is PROGRAM's on the drift scene (default: this
-// source tree), started at each of the minutes (default 0,5,...,35; "" for none) with
-// all threads. Each of ROUNDS (default 4) rounds runs every case once, in an order that
-// rotates from round to round; a run draws WARMUP (default 20) frames and times the
-// next FRAMES (default 200), at a clock step of MS (default 33).
+// PROGRAM (default: this build's quorvel; several may be named) and REFERENCE are
+// program binaries; each is run in a scene folder of its own: the ressources/ of DIR
+// (default: REFERENCE's source tree, the folder that holds its build/) with the two
+// GLSL files of the program's own source tree, since the light-shaft program belongs
+// to the build, not to the scene. LIST is a comma-separated list; "all" is the number
+// of processors (the default threads are "4,all"). The drift is the first PROGRAM's on
+// the drift scene (default: this source tree), started at each of the minutes (default
+// 0,5,...,35; "" for none) with all threads, each against the first minute given. Each
+// of ROUNDS (default 4) rounds runs every case once, in an order that rotates from
+// round to round; a run draws WARMUP (default 20) frames and times the next FRAMES
+// (default 200), at a clock step of MS (default 33; 0 for the real clock). The
+// processor column is the time of all the program's threads per frame, which load on
+// the machine changes less than the wall time.
 #include <X11/Xlib.h>
 
 #include <algorithm>

@@ -146,7 +146,10 @@ class Engine : public ShaftParameterFields {
     // The steps of render, in order; each leaves the GL state the next one expects.
     // Public so that a frame can be drawn, checked or timed piece by piece.
     void beginFrame();
+    // The occlusion image, then, when the frame shows shafts, the shaft image from it.
     void renderOcclusionPass();
+    // The occlusion image alone, with the light's position in it.
+    void drawOcclusionImage();
     void renderScenePass();
     void renderPostProcess();
     // The light-shaft program's quad over the current viewport, drawn whatever the

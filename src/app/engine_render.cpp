@@ -68,6 +68,13 @@ void drawStructureAndCraft(const Engine& engine) {
 } // namespace
 
 void Engine::renderOcclusionPass() {
+    drawOcclusionImage();
+    // Here rather than after the scene pass, so that the driver shades the shafts while
+    // the scene's triangles are being sent.
+    if (shaftsShown()) drawShaftImage();
+}
+
+void Engine::drawOcclusionImage() {
     if (fboUsable) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -104,9 +111,6 @@ void Engine::renderOcclusionPass() {
         glBindTexture(GL_TEXTURE_2D, copyTexture);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kWindowWidth, kWindowHeight);
     }
-    // Here rather than after the scene pass, so that the driver shades the shafts while
-    // the scene's triangles are being sent.
-    if (shaftsShown()) drawShaftImage();
 }
 
 void Engine::renderScenePass() {
