@@ -22,7 +22,9 @@
 // round to round; a run draws WARMUP (default 20) frames and times the next FRAMES
 // (default 200), at a clock step of MS (default 33; 0 for the real clock). The
 // processor column is the time of all the program's threads per frame, which load on
-// the machine changes less than the wall time.
+// the machine changes less than the wall time; "own" is that of the program's own
+// thread, where llvmpipe also transforms and bins the triangles, the one part of the
+// frame its rasterising threads cannot share.
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -66,11 +68,13 @@ struct Case {
     double startMinute = 0;
     std::vector<double> runMedians; // ms per frame, one per round
     std::vector<double> runCpu;     // processor ms of all threads per frame, one per round
+    std::vector<double> runOwn;     // of the program's own thread, the same
 };
 
 struct Run {
     double ms = -1; // negative when the program ended without timing its frames
     double cpuMs = 0;
+    double ownMs = 0;
 };
 
 int processors() {
@@ -180,13 +184,15 @@ Run runOnce(const Case& c, const Settings& s, const std::string& shim) {
     int status = 0;
     waitpid(pid, &status, 0);
 
-    std::vector<long long> swaps, cpu;
+    std::vector<long long> swaps, cpu, own;
     const char* p = text.c_str();
     char* end = nullptr;
     for (long long t = std::strtoll(p, &end, 10); end != p; t = std::strtoll(p, &end, 10)) {
         swaps.push_back(t);
         p = end;
         cpu.push_back(std::strtoll(p, &end, 10));
+        p = end;
+        own.push_back(std::strtoll(p, &end, 10));
         p = end;
     }
     if (int(swaps.size()) != s.warmup + s.frames) {
@@ -199,7 +205,9 @@ Run runOnce(const Case& c, const Settings& s, const std::string& shim) {
     std::vector<double> frameMs;
     for (size_t i = size_t(s.warmup); i < swaps.size(); ++i)
         frameMs.push_back(double(swaps[i] - swaps[i - 1]) / 1e6);
-    return {median(frameMs), double(cpu.back() - cpu[size_t(s.warmup) - 1]) / 1e6 / s.frames};
+    const size_t first = size_t(s.warmup) - 1;
+    return {median(frameMs), double(cpu.back() - cpu[first]) / 1e6 / s.frames,
+            double(own.back() - own[first]) / 1e6 / s.frames};
 }
 
 std::string loadAverage() {
@@ -217,8 +225,8 @@ std::string loadAverage() {
 void printRow(const Case& c, const char* tag, double reference) {
     const auto [low, high] = std::minmax_element(c.runMedians.begin(), c.runMedians.end());
     const double ms = median(c.runMedians);
-    std::printf("%8d %7s %9.2f [%6.2f, %6.2f] %7.1f %10.1f %8.3f", c.threads, tag, ms, *low, *high,
-                1000.0 / ms, median(c.runCpu), ms / reference);
+    std::printf("%8d %7s %9.2f [%6.2f, %6.2f] %7.1f %10.1f %8.1f %8.3f", c.threads, tag, ms, *low,
+                *high, 1000.0 / ms, median(c.runCpu), median(c.runOwn), ms / reference);
 }
 
 bool parseArguments(int argc, char** argv, Settings& s) {
@@ -282,9 +290,9 @@ int main(int argc, char** argv) {
             programScenes.push_back(sceneFor(program, s.scene, scratch,
                                              "program" + std::to_string(programScenes.size())));
         for (int threads : s.threads) {
-            cases.push_back({s.reference, referenceScene, threads, 0, {}, {}});
+            cases.push_back({s.reference, referenceScene, threads, 0, {}, {}, {}});
             for (size_t p = 0; p < s.programs.size(); ++p)
-                cases.push_back({s.programs[p], programScenes[p], threads, 0, {}, {}});
+                cases.push_back({s.programs[p], programScenes[p], threads, 0, {}, {}, {}});
         }
     }
     const size_t driftFrom = cases.size();
@@ -292,7 +300,7 @@ int main(int argc, char** argv) {
         const std::string driftScene = sceneFor(s.programs[0], s.driftScene, scratch, "drift");
         for (int threads : s.driftThreads)
             for (double minute : s.driftMinutes)
-                cases.push_back({s.programs[0], driftScene, threads, minute, {}, {}});
+                cases.push_back({s.programs[0], driftScene, threads, minute, {}, {}, {}});
     }
     if (cases.empty()) {
         std::fprintf(stderr, "frame_loop_bench: nothing to measure (no --vs, no drift minutes)\n");
@@ -314,6 +322,7 @@ int main(int argc, char** argv) {
             if (run.ms < 0) return 1;
             c.runMedians.push_back(run.ms);
             c.runCpu.push_back(run.cpuMs);
+            c.runOwn.push_back(run.ownMs);
         }
     }
     XCloseDisplay(display);
@@ -321,14 +330,16 @@ int main(int argc, char** argv) {
 
     std::printf("Frame loop, swap to swap: median ms of %d frames after %d, clock step %d ms, "
                 "%d interleaved rounds; each figure the median of the rounds' medians, "
-                "[lowest, highest] round; processor: ms of all threads per frame\n",
+                "[lowest, highest] round; processor: ms of all threads per frame, own: of the "
+                "program's own thread\n",
                 s.frames, s.warmup, s.stepMs, s.rounds);
     std::printf("load average (1 and 5 minutes): %s before, %s after\n", loadBefore.c_str(),
                 loadAverage().c_str());
-    const char* header = "%8s %7s %9s %17s %7s %10s %8s\n";
+    const char* header = "%8s %7s %9s %17s %7s %10s %8s %8s\n";
     if (driftFrom > 0) {
         std::printf("\nSide by side on the scene of %s\n", s.scene.c_str());
-        std::printf(header, "threads", "", "median ms", "rounds", "fps", "processor", "ratio");
+        std::printf(header, "threads", "", "median ms", "rounds", "fps", "processor", "own",
+                    "ratio");
         const size_t group = 1 + s.programs.size();
         for (size_t k = 0; k < driftFrom; k += group) {
             const double reference = median(cases[k].runMedians);
@@ -347,7 +358,7 @@ int main(int argc, char** argv) {
     if (driftFrom < cases.size()) {
         std::printf("\nAlong the drift of %s on the scene of %s, against the first minute given\n",
                     s.programs[0].c_str(), s.driftScene.c_str());
-        std::printf(header, "threads", "minute", "median ms", "rounds", "fps", "processor",
+        std::printf(header, "threads", "minute", "median ms", "rounds", "fps", "processor", "own",
                     "ratio");
         double start = 0, worst = 0, worstMinute = 0;
         for (size_t k = driftFrom; k < cases.size(); ++k) {

@@ -11,8 +11,9 @@
 //                          draws the very same frames (default 33); 0: the real clock,
 //                          moved on by the start
 //
-// What is written: one line per swap with the monotonic time of its return and the
-// processor time of all the process's threads by then, both in nanoseconds.
+// What is written: one line per swap with the monotonic time of its return, the
+// processor time of all the process's threads by then and that of the thread that
+// swaps (the program's own, which also sends the driver its triangles), in nanoseconds.
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
@@ -26,7 +27,7 @@ static long envNumber(const char* name, long fallback) {
     return text && *text ? strtol(text, NULL, 10) : fallback;
 }
 
-static long long* swapTimes; // wall, processor, for each swap
+static long long* swapTimes; // wall, processor, own thread's processor, for each swap
 static long swapsDone;
 
 Uint32 SDL_GetTicks(void) {
@@ -41,19 +42,23 @@ void SDL_GL_SwapBuffers(void) {
     void (*swap)(void) = (void (*)(void))dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers");
     const long frames = envNumber("QUORVEL_SWAP_FRAMES", 100);
     if (!swap || frames < 1) _exit(3);
-    if (!swapTimes && !(swapTimes = malloc(2 * sizeof *swapTimes * (size_t)frames))) _exit(4);
+    if (!swapTimes && !(swapTimes = malloc(3 * sizeof *swapTimes * (size_t)frames))) _exit(4);
     swap();
-    struct timespec now, used;
+    struct timespec now, used, own;
     clock_gettime(CLOCK_MONOTONIC, &now);
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-    swapTimes[2 * swapsDone] = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
-    swapTimes[2 * swapsDone + 1] = (long long)used.tv_sec * 1000000000LL + used.tv_nsec;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own);
+    long long* times = swapTimes + 3 * swapsDone;
+    times[0] = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    times[1] = (long long)used.tv_sec * 1000000000LL + used.tv_nsec;
+    times[2] = (long long)own.tv_sec * 1000000000LL + own.tv_nsec;
     ++swapsDone;
     if (swapsDone < frames) return;
     FILE* out = fdopen((int)envNumber("QUORVEL_SWAP_FD", -1), "w");
     if (!out) _exit(5);
     for (long i = 0; i < swapsDone; ++i)
-        fprintf(out, "%lld %lld\n", swapTimes[2 * i], swapTimes[2 * i + 1]);
+        fprintf(out, "%lld %lld %lld\n", swapTimes[3 * i], swapTimes[3 * i + 1],
+                swapTimes[3 * i + 2]);
     fclose(out);
     _exit(0);
 }
