@@ -212,15 +212,16 @@ void Engine::drawShaftImage() {
 
 void Engine::magnifyShaftImage() {
     projectOntoWindow(0.0, 50000.0);
-    // The texels as they are (alpha 1), added over the whole window; fog would tint
-    // them.
+    // The texels as they are, added over the whole window: fog would tint them, and
+    // their alpha of 1 passes the alpha test anyway.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_FOG);
+    glDisable(GL_ALPHA_TEST);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBindTexture(GL_TEXTURE_2D, shaftTexture);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2f(-kHalfWidth, -kHalfHeight);
@@ -231,6 +232,8 @@ void Engine::magnifyShaftImage() {
     glTexCoord2f(0.0f, 1.0f);
     glVertex2f(-kHalfWidth, kHalfHeight);
     glEnd();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_ALPHA_TEST);
     glEnable(GL_FOG);
     glEnable(GL_DEPTH_TEST);
 }
