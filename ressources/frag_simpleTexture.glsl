@@ -5,7 +5,8 @@
 //
 // The picture is that of an even loop of 100 samples, each step density / 100 of the
 // way to the light, sample k weighted by weight * decay^k, the sum scaled by
-// exposure. Here the part of the ray that lies beyond the image, where every sample
+// exposure, with weight * exposure held where the shafts brighten the frame at most
+// MAX_BRIGHTNESS. Here the part of the ray that lies beyond the image, where every sample
 // would read the background, is summed in closed form, and the part inside is taken in
 // SAMPLES strata, one sample each. The four fragments of a 2 x 2 quad start a quarter
 // stratum apart: their rays are nearly one ray, so between them they sample it four
@@ -41,6 +42,12 @@ const float MAX_LOG_DECAY = 1.0;
 const float MAX_SCALE = 1.0e4;
 const float MAX_DENSITY = 1.0e4;
 const float MAX_LIGHT_DISTANCE = 1.0e4;
+
+// The most the shafts may brighten: beyond it the haze that every ray gathers from the
+// background, added to the scene, turns most of the frame white. Exposure and weight
+// multiply into one gain, and a decay above 1 adds to every ray's weight, so that no
+// range of each alone could hold their product; the start values give 0.0192.
+const float MAX_BRIGHTNESS = 0.03;
 
 // The occlusion image's background, the clear colour (0.2, 0.2, 0.28) as its 8-bit
 // texels hold it: what the ray reads beyond the image.
@@ -136,8 +143,14 @@ void main()
     float stratumPixels = length(delta / pixel);
     sum = mix(sum, quadAverage, share * smoothstep(1.0, 3.0, stratumPixels));
 
+    // The brightness of a ray that sees one colour all along is that colour times the
+    // gain (weight times exposure) times the ray's weight relative to an undecayed one;
+    // the gain is held where that stays at most MAX_BRIGHTNESS.
+    float rayWeight = abs(logDecay) < 1.0e-4
+        ? exp2(49.5 * logDecay)
+        : (exp2(100.0 * logDecay) - 1.0) / (100.0 * logDecay * 0.693147181);
     float scale = clamp(weight, -MAX_SCALE, MAX_SCALE) * clamp(exposure, -MAX_SCALE, MAX_SCALE);
-    scale = clamp(scale, -MAX_SCALE, MAX_SCALE);
+    scale = clamp(scale, -MAX_SCALE, min(MAX_SCALE, MAX_BRIGHTNESS / rayWeight));
     vec3 shafts = sum * (scale * fade);
     // Alpha 1 passes the alpha test and makes the additive blend take the colour as is.
     gl_FragColor = vec4(clamp(shafts, 0.0, 1.0), 1.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/drift.h"
 #include "app/fog_reach.h"
 #include "app/key_press.h"
 #include "app/shaft_parameters.h"
@@ -39,8 +40,8 @@ class Engine : public ShaftParameterFields {
     Model* sky2Model = nullptr;
     Model* ikalModel = nullptr;
     // With a model of one's own in the structure's place: the structure file's ground
-    // and river, drawn whole under it, and the drift that swings the view about it.
-    // Null for the shipped scene.
+    // and river, drawn whole under it, and the swing of the view about it, which is
+    // then the path of `drift`. Null for the shipped scene.
     Model* groundModel = nullptr;
     ModelOrbit* modelOrbit = nullptr;
     std::vector<KeyboardKeyHander*> keyHandlers;
@@ -71,6 +72,10 @@ class Engine : public ShaftParameterFields {
     // F12 was pressed in this frame's update: render saves the finished frame.
     bool screenshotRequested = false;
     FrameKeys frameKeys;
+    // The key presses of this frame's events, also of keys already up again.
+    KeyPresses keyPresses;
+    // Where the animation carries the eye; Backspace starts it again.
+    Drift drift;
     // Taken at the end of the start-up; Backspace restores it.
     StartState startState;
     // What each draw of the frame covers, in the coordinates it is drawn in (the light
@@ -105,7 +110,7 @@ class Engine : public ShaftParameterFields {
 
     void update();
     // F1, Backspace and F12, once per press each. keys: SDL key state array.
-    void readFrameKeys(const uint8_t* keys);
+    void readFrameKeys(const uint8_t* keys, const KeyPresses& presses);
     // Records the camera, the light-shaft parameters and the craft as they are now.
     void rememberStartState();
     // Puts back what rememberStartState recorded (the frustum follows) and says so

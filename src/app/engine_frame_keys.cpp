@@ -7,10 +7,10 @@
 
 #include <cstdio>
 
-void Engine::readFrameKeys(const uint8_t* keys) {
-    if (frameKeys.helpPanel.pressed(keys)) helpPanelShown = !helpPanelShown;
-    if (frameKeys.backToStart.pressed(keys)) restoreStartState();
-    if (frameKeys.screenshot.pressed(keys)) screenshotRequested = true;
+void Engine::readFrameKeys(const uint8_t* keys, const KeyPresses& presses) {
+    if (frameKeys.helpPanel.pressed(keys, presses)) helpPanelShown = !helpPanelShown;
+    if (frameKeys.backToStart.pressed(keys, presses)) restoreStartState();
+    if (frameKeys.screenshot.pressed(keys, presses)) screenshotRequested = true;
 }
 
 void Engine::rememberStartState() {
@@ -38,13 +38,13 @@ void Engine::restoreStartState() {
         camera->fovy = startState.fovy;
         camera->frustum->update();
     }
-    // The craft's place and turn, the eye's drift and the swing's clock are all of the
+    // The craft's place and turn and the eye's drift (or swing) are all of the
     // animation's state.
+    drift.restart();
     if (ikalModel && startState.hasCraft) {
         ikalModel->position = startState.craftPosition;
         ikalModel->angle = startState.craftAngle;
     }
-    if (modelOrbit) modelOrbit->restart();
     for (size_t i = 0; i < kShaftParameterCount; ++i)
         this->*kShaftParameters[i].value = startState.shaftParameters[i];
     std::printf("Back to the start: camera, parameters and animation as at start-up.\n");

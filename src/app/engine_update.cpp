@@ -24,14 +24,22 @@ void Engine::update() {
                 camera->rotateByMouse(lastMouseX - event.motion.x, lastMouseY - event.motion.y);
             lastMouseX = event.motion.x;
             lastMouseY = event.motion.y;
+        } else if (event.type == SDL_KEYDOWN) {
+            keyPresses.keyDown(event.key.keysym.sym);
+        } else if (event.type == SDL_KEYUP) {
+            keyPresses.keyUp(event.key.keysym.sym);
         } else if (event.type == SDL_QUIT) {
             running = 0;
         }
     }
 
+    // The key state says which keys are down now, the presses which went down since the
+    // last frame, even if they are up again.
     const uint8_t* keys = inputSource.getKeyState();
-    if (keys[SDLK_ESCAPE] || keys[SDLK_q]) running = 0;
-    dispatchKeyHandlers(keyHandlers, keys);
+    for (int quit : {SDLK_ESCAPE, SDLK_q})
+        if (keys[quit] || keyPresses.count(quit)) running = 0;
+    fineTuning = keys[SDLK_LSHIFT] || keys[SDLK_RSHIFT];
+    dispatchKeyHandlers(keyHandlers, keys, keyPresses);
     if (camera) camera->moveByKeys(keys);
 
     // The scene is animated by frameTime alone, so the pause stops it.
@@ -42,15 +50,13 @@ void Engine::update() {
         ikalModel->angle += t / 10.0;
     }
     if (camera) {
-        // The shipped scene's eye drifts back along the structure; a model of one's own
+        // The shipped scene's eye drifts down the valley and back; a model of one's own
         // is swung about instead, so that it stays in view.
-        if (modelOrbit)
-            modelOrbit->advance(camera->eye, frameTime);
-        else
-            camera->eye.z += t / 20.0;
+        drift.advance(camera->eye, frameTime);
         camera->frustum->update();
     }
 
     // After the animation, so that a frame that goes back to the start shows it.
-    readFrameKeys(keys);
+    readFrameKeys(keys, keyPresses);
+    keyPresses.clear();
 }

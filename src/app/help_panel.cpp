@@ -24,6 +24,7 @@ const char* const kKeyLinesBefore[] = {
     "  left drag        turn the view",
 };
 const char* const kKeyLinesAfter[] = {
+    "  with Shift       the same, finely",
     "  Delete / Insert  field of view wider / narrower",
     "  space            pause / resume",
     "  Backspace        back to the start",

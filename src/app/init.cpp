@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 SDL_Surface* videoSurface = nullptr;
 
@@ -15,17 +16,38 @@ void initSDL() {
     // Without a display SDL would fall back to a text-mode driver that takes over the
     // terminal and cannot give a GL context; ask for X11 unless the user chose.
     setenv("SDL_VIDEODRIVER", "x11", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0)
-        std::fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
+    // A failed initialisation need not end the start-up: the video mode call initialises
+    // the video itself, and has made the window after SDL_Init failed on an X server
+    // that had only just started. What failed is said once the window's fate is known.
+    std::string initFailure, queryFailure;
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) initFailure = SDL_GetError();
     SDL_WM_SetCaption("Quorvel", "Quorvel");
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    if (!info) std::fprintf(stderr, "Video query failed: %s\n", SDL_GetError());
+    if (!info) queryFailure = SDL_GetError();
     Uint32 flags = SDL_OPENGL | SDL_HWPALETTE;
     if (info && info->hw_available) flags |= SDL_HWSURFACE;
     if (info && info->blit_hw) flags |= SDL_HWACCEL;
     videoSurface = SDL_SetVideoMode(1024, 768, 32, flags);
+    if (!videoSurface) {
+        std::string reason = SDL_GetError();
+        if (reason.empty()) reason = !initFailure.empty() ? initFailure : queryFailure;
+        const char* display = std::getenv("DISPLAY");
+        const std::string where = display && *display
+                                      ? std::string("on display \"") + display + "\""
+                                      : std::string("(DISPLAY is not set)");
+        std::printf("failed.\n");
+        std::fflush(stdout);
+        std::fprintf(stderr, "Video mode set failed: no window %s: %s\n", where.c_str(),
+                     reason.c_str());
+        return;
+    }
+    // Set before the window existed, the caption is lost when SDL_Init had failed.
+    SDL_WM_SetCaption("Quorvel", "Quorvel");
+    if (!initFailure.empty())
+        std::fprintf(stderr, "Video initialization failed: %s\n", initFailure.c_str());
+    if (!queryFailure.empty())
+        std::fprintf(stderr, "Video query failed: %s\n", queryFailure.c_str());
     SDL_EnableKeyRepeat(20, 20);
-    if (!videoSurface) std::fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
     std::printf("OK.\n");
 }
 

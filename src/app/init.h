@@ -9,8 +9,10 @@ class Engine;
 // The surface of the video mode; null when the window could not be made.
 extern SDL_Surface* videoSurface;
 
-// Opens the 1024 x 768 window with its GL context. Failures are printed on standard
-// error; the caller tests videoSurface.
+// Opens the 1024 x 768 window with its GL context. When no window can be made it says
+// so in one line on standard error, naming the display and SDL's reason, and leaves
+// videoSurface null for the caller to test; other failures of SDL's are printed there
+// as well, and the start-up goes on.
 void initSDL();
 
 // Sets the GL state that every pass of the frame assumes.

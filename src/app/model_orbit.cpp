@@ -16,12 +16,13 @@ Vec3 ModelOrbit::eyeAt(double ms) const {
     return turnedAbout(startEye, pivot, angleAt(ms));
 }
 
-void ModelOrbit::advance(Vec3& eye, int32_t ms) {
-    if (ms == 0) return;
-    const Vec3 before = eyeAt(clock);
-    // Kept within one period, so that the clock loses no precision however long it runs.
-    clock = std::fmod(clock + ms, kSwingPeriodMs);
-    eye += eyeAt(clock) - before;
+DriftPath ModelOrbit::path() const {
+    return [orbit = *this](int64_t ms) {
+        // Within one period, so that the angle loses no precision however long it runs.
+        const Vec3 at = orbit.eyeAt(std::fmod(double(ms), kSwingPeriodMs));
+        return DriftOffset{double(at.x) - orbit.startEye.x, double(at.y) - orbit.startEye.y,
+                           double(at.z) - orbit.startEye.z};
+    };
 }
 
 Vec3 turnedAbout(const Vec3& point, const Vec3& pivot, double degrees) {

@@ -112,4 +112,5 @@ void Engine::assembleOwnModel(Model* ownModel) {
     camera->center = placed.center;
     camera->frustum->update();
     modelOrbit = new ModelOrbit(placed.center, placed.eye);
+    drift.path = modelOrbit->path();
 }

@@ -39,8 +39,10 @@ struct ShaftParameter {
     const char* uniform;
     float start;
     ParameterRange range;
-    // How far a held key moves the value per second of unpaused time.
+    // How far a held key moves the value per second of unpaused time, and with Shift
+    // held as well: slow enough that the whole range takes ten seconds or more.
     float rate;
+    float fineRate;
     // SDL key codes, of printable characters: the panel and the README show them as such.
     int32_t raiseKey;
     int32_t lowerKey;
@@ -54,24 +56,30 @@ struct ShaftParameter {
 };
 
 // In the order their keys are registered, and so run in one frame. The ranges: beyond
-// them the frame is only black, only white, or the shafts run away from the light.
-// Exposure and weight multiply into one brightness: either at its maximum with the
-// other at its start value floods most of the frame. Decay is the falloff per sample:
-// below 0.8 the shafts are gone within a few samples, above 1.02 they grow towards the
-// light until most of the frame is white. Density is the part of the way to the light
-// that a ray covers: beyond 1 it samples past the light.
+// them the shafts are gone, run away from the light or only brighten the light's glow.
+// Exposure and weight multiply into one gain, which the light-shaft program holds
+// where the frame keeps the scene (MAX_BRIGHTNESS in frag_simpleTexture.glsl): no
+// bound of each could hold their product without ending both ranges just above their
+// start values. Decay is the falloff per sample: below 0.8 the shafts are gone within a
+// few samples, above 1 they grow towards the light. Density is the part of the way to
+// the light that a ray covers: beyond 1 it samples past the light.
 // clang-format off
 inline constexpr ShaftParameter kShaftParameters[] = {
     // value, location,
-    // uniform, start, range, rate, raise and lower key, console label, panel label, panel row
+    // uniform, start, range, rate, fine rate,
+    // raise and lower key, console label, panel label, panel row
     {&ShaftParameterFields::uniformExposure, &ShaftParameterFields::exposureLocation,
-     "exposure", 0.0034f, {0.0f, 0.02f}, 0.1f, SDLK_w, SDLK_s, "uniformExposure", "exposure", 0},
+     "exposure", 0.0034f, {0.0f, 0.02f}, 0.1f, 0.001f,
+     SDLK_w, SDLK_s, "uniformExposure", "exposure", 0},
     {&ShaftParameterFields::uniformDecay, &ShaftParameterFields::decayLocation,
-     "decay", 1.0f, {0.8f, 1.02f}, 0.1f, SDLK_e, SDLK_d, "uniformDecay", "decay", 1},
+     "decay", 1.0f, {0.8f, 1.02f}, 0.1f, 0.01f,
+     SDLK_e, SDLK_d, "uniformDecay", "decay", 1},
     {&ShaftParameterFields::uniformWeight, &ShaftParameterFields::weightLocation,
-     "weight", 5.65f, {0.0f, 30.0f}, 0.1f, SDLK_r, SDLK_f, "uniformWeight", "weight", 3},
+     "weight", 5.65f, {0.0f, 30.0f}, 0.1f, 0.01f,
+     SDLK_r, SDLK_f, "uniformWeight", "weight", 3},
     {&ShaftParameterFields::uniformDensity, &ShaftParameterFields::densityLocation,
-     "density", 0.84f, {0.0f, 1.0f}, 0.1f, SDLK_t, SDLK_g, "uniformDensity", "density", 2},
+     "density", 0.84f, {0.0f, 1.0f}, 0.1f, 0.01f,
+     SDLK_t, SDLK_g, "uniformDensity", "density", 2},
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 
 #include <SDL_keysym.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,6 +27,27 @@ Vec3 turned(const Vec3& d, double theta) {
     const double c = std::cos(theta);
     const double s = std::sin(theta);
     return {static_cast<float>(d.x * c - d.z * s), d.y, static_cast<float>(d.x * s + d.z * c)};
+}
+
+// The point looked at after raising the view by `radians` about the camera's own
+// horizontal axis through the eye: the heading and the distance stay, the elevation
+// above the horizon changes. Straight up or down that axis would turn round, and the
+// sense of the drag with it, so the view stays within 89 degrees of the horizon; a
+// view already straight up or down has no heading to keep and stays as it is.
+Vec3 tilted(const Vec3& eye, const Vec3& center, double radians) {
+    const double mostElevation = 89.0 * pi / 180.0;
+    const double x = double(center.x) - eye.x;
+    const double y = double(center.y) - eye.y;
+    const double z = double(center.z) - eye.z;
+    const double across = std::sqrt(x * x + z * z);
+    if (across == 0.0) return center;
+    const double length = std::sqrt(across * across + y * y);
+    const double elevation =
+        std::clamp(std::atan2(y, across) + radians, -mostElevation, mostElevation);
+    const double scale = length * std::cos(elevation) / across;
+    return {static_cast<float>(eye.x + x * scale),
+            static_cast<float>(eye.y + length * std::sin(elevation)),
+            static_cast<float>(eye.z + z * scale)};
 }
 
 } // namespace
@@ -76,13 +98,6 @@ void Camera::rotateByMouse(int32_t dx, int32_t dy) {
     center.x = static_cast<float>(cx * std::cos(a) - cz * std::sin(a));
     center.z = static_cast<float>(cx * std::sin(a) + cz * std::cos(a));
 
-    // The tilt is about the world's x axis, so its sense flips with the side of the
-    // origin the center has been turned to.
-    const double b = (center.x < 0.0f ? dy : -static_cast<double>(dy)) * pi / 180.0;
-    const double cy = center.y;
-    const double tz = center.z;
-    center.y = static_cast<float>(cy * std::cos(b) + tz * std::sin(b));
-    center.z = static_cast<float>(tz * std::cos(b) - cy * std::sin(b));
-
+    if (dy != 0) center = tilted(eye, center, -static_cast<double>(dy) * pi / 180.0);
     frustum->update();
 }

@@ -32,6 +32,8 @@ class Camera {
     // center together by 0.1 units per millisecond of frameTime.
     void moveByKeys(const uint8_t* keys);
     // dx, dy: pointer movement in pixels, one pixel per degree. Turns center about
-    // the world's vertical axis, then its x axis, both through the origin.
+    // the world's vertical axis through the origin (dx < 0 turns the view right), then
+    // tilts the view about its own horizontal axis through the eye (dy < 0, dragging
+    // down, raises it), keeping it within 89 degrees of the horizon.
     void rotateByMouse(int32_t dx, int32_t dy);
 };

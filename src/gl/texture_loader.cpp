@@ -2,6 +2,7 @@
 
 #include "app/resources.h"
 #include "gl/gl_api.h"
+#include "gl/image_header.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -61,47 +62,99 @@ int32_t reportFailure(const char* path) {
     return 0;
 }
 
-// The image in the file, or null with SDL's error set. The file is opened and read here
-// rather than by SDL_image, so that only a regular file is read (a FIFO would block the
-// start-up, a directory read as an empty file) and a read error is not taken for its end.
 using SurfaceHandle = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
-SurfaceHandle loadImage(const char* path) {
-    SurfaceHandle none(nullptr, SDL_FreeSurface);
+// The file's bytes, or false with SDL's error set. The file is opened and read here
+// rather than by SDL_image, so that only a regular file is read (a FIFO would block the
+// start-up, a directory read as an empty file) and a read error is not taken for its end.
+bool readImageFile(const char* path, std::vector<unsigned char>& bytes) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openResource(path), std::fclose);
     if (!file) {
         SDL_SetError("%s", openFailureReason(errno));
-        return none;
+        return false;
     }
-    std::vector<unsigned char> bytes;
     size_t got = 0;
     do {
         bytes.resize(got + (size_t(64) << 10));
         got += std::fread(bytes.data() + got, 1, bytes.size() - got, file.get());
     } while (got == bytes.size());
+    bytes.resize(got);
     if (std::ferror(file.get())) {
         SDL_SetError("read error (%s)", std::strerror(errno ? errno : EIO));
-        return none;
+        return false;
     }
     if (got > size_t(INT_MAX)) {
         SDL_SetError("the file is too large");
-        return none;
+        return false;
     }
-    // Typed by the file name's extension, as IMG_Load does.
+    return true;
+}
+
+// The extension of the path's file name, without the dot; empty when it has none.
+std::string extensionOf(const char* path) {
     std::string native = nativePath(path);
     size_t dot = native.rfind('.');
-    return SurfaceHandle(IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), int(got)), 1,
-                                          dot == std::string::npos ? nullptr : &native[dot + 1]),
-                         SDL_FreeSurface);
+    size_t slash = native.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    return native.substr(dot + 1);
+}
+
+// CMYK as a JPEG holds it, four bytes a pixel, into red, green, blue and an opaque alpha
+// in the same bytes. Adobe's files store the inks inverted (255 is no ink).
+void cmykToRgba(SDL_Surface* surface, bool inverted) {
+    for (int y = 0; y < surface->h; ++y) {
+        unsigned char* pixel = static_cast<unsigned char*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x, pixel += 4) {
+            unsigned k = inverted ? pixel[3] : 255 - pixel[3];
+            for (int c = 0; c < 3; ++c) {
+                unsigned ink = inverted ? pixel[c] : 255 - pixel[c];
+                pixel[c] = static_cast<unsigned char>((ink * k + 127) / 255);
+            }
+            pixel[3] = 255;
+        }
+    }
 }
 
 int32_t loadImageTexture(const char* path) {
-    SurfaceHandle surface = loadImage(path);
+    std::vector<unsigned char> file;
+    if (!readImageFile(path, file)) return reportFailure(path);
+    // The header is read before anything is decoded, so that an image larger than any
+    // texture is refused before its pixels are allocated.
+    std::string extension = extensionOf(path);
+    ImageHeader header = readImageHeader(file.data(), file.size(), extension);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (!header.format.empty() && largest > 0 &&
+        (header.width > largest || header.height > largest)) {
+        std::printf("%s: the image is %lld x %lld, larger than the largest texture the GL takes "
+                    "(%d x %d); its material is drawn untextured\n",
+                    path, static_cast<long long>(header.width),
+                    static_cast<long long>(header.height), int(largest), int(largest));
+        return 0;
+    }
+    // Typed by the file name's extension, as IMG_Load does.
+    SurfaceHandle surface(IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1,
+                                           extension.empty() ? nullptr : &extension[0]),
+                          SDL_FreeSurface);
     if (!surface) return reportFailure(path);
+    file = std::vector<unsigned char>();
     if (!isPowerOfTwo(surface->w)) std::printf("warning: %s's width is not a power of 2\n", path);
     if (!isPowerOfTwo(surface->h)) std::printf("warning: image.bmp's height is not a power of 2\n");
 
     PixelFormat pixels = choosePixelFormat(surface->format);
+    // SDL_image hands a CMYK or YCCK JPEG over as its four inks, which read as RGBA would
+    // draw in wrong colours.
+    if (header.format == "JPEG" && header.components == 4) {
+        if (surface->format->BytesPerPixel == 4) {
+            if (SDL_MUSTLOCK(surface.get())) SDL_LockSurface(surface.get());
+            cmykToRgba(surface.get(), header.adobe);
+            if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
+            pixels = {GLenum(GL_RGBA), 4};
+        } else {
+            std::printf("%s: a CMYK JPEG that was not decoded as one; its colours may be wrong\n",
+                        path);
+        }
+    }
     if (pixels.format == 0) {
         std::printf("warning: the image is not truecolor..  this will probably break\n");
         surface.reset(toTrueColour(surface.release()));

@@ -4,16 +4,19 @@ void registerKeyHandler(std::vector<KeyboardKeyHander*>& handlers, KeyboardKeyHa
     handlers.push_back(handler);
 }
 
-void dispatchKeyHandlers(std::vector<KeyboardKeyHander*>& handlers, const uint8_t* keys) {
+void dispatchKeyHandlers(std::vector<KeyboardKeyHander*>& handlers, const uint8_t* keys,
+                         const KeyPresses& presses) {
     for (KeyboardKeyHander* handler : handlers) {
-        if (keys[handler->key]) {
-            if (handler->wasDown)
-                handler->keyHeld();
-            else
-                handler->keyPressed();
-            handler->wasDown = true;
-        } else {
-            handler->wasDown = false;
+        switch (readKey(keys[handler->key] != 0, presses.count(handler->key), handler->wasDown,
+                        handler->pendingPresses)) {
+        case KeyAct::Pressed:
+            handler->keyPressed();
+            break;
+        case KeyAct::Held:
+            handler->keyHeld();
+            break;
+        case KeyAct::None:
+            break;
         }
     }
 }

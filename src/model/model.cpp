@@ -12,6 +12,20 @@
 #include <cstring>
 #include <set>
 
+namespace {
+
+// The rest of the format, which the model has no use for: smoothing groups, points and
+// lines, free-form curves and surfaces with their parameters, and the display and
+// rendering attributes.
+const char* const skippedKeywords[] = {
+    "s",        "l",     "p",     "vp",         "cstype", "deg",    "bmat",  "step",
+    "curv",     "curv2", "surf",  "parm",       "trim",   "hole",   "scrv",  "sp",
+    "end",      "con",   "mg",    "lod",        "usemap", "maplib", "bevel", "c_interp",
+    "d_interp", "ctech", "stech", "shadow_obj", "call",   "csh",    "res",   "trace_obj",
+};
+
+} // namespace
+
 Model::Model(float scale, Vec3 offset) : scale(scale), offset(offset) {
     parsers["v"] = new ParserVertice(this);
     parsers["vt"] = new ParserTexture(this);
@@ -21,6 +35,8 @@ Model::Model(float scale, Vec3 offset) : scale(scale), offset(offset) {
     parsers["usemtl"] = new ParserMaterialSelector(this);
     parsers["g"] = new ParserGroupSelector(this);
     parsers["o"] = new ParserGroupSelector(this);
+    for (const char* keyword : skippedKeywords)
+        parsers[keyword] = new ParserSkipped(this);
 }
 
 Model::~Model() {
@@ -43,7 +59,7 @@ void Model::loadObj(const std::string& fileName) {
             return;
         }
         this->fileName = fileName;
-        source = SourceLine{path, 0};
+        source = SourceLine{path, 0, {}};
         readLines(file);
     } catch (const std::exception& failure) {
         reportEarlyStop(source, failure);
@@ -81,7 +97,7 @@ void Model::readLines(std::FILE* file) {
     std::string_view line;
     while (reader.next(line)) {
         source.line = reader.lineNumber;
-        tokenizePadded(line, ' ', tokens);
+        tokenizeLinePadded(line, tokens);
         if (!tokens.empty()) {
             std::string_view keyword = tokens[0];
             uint64_t word = 0;
@@ -101,11 +117,14 @@ void Model::readLines(std::FILE* file) {
                     lastParser = parser;
                 }
             }
-            if (parser) parser->parse(tokens);
+            if (__builtin_expect(parser != nullptr, 1))
+                parser->parse(tokens);
+            else
+                reportUnknownKeyword(source, tokens[0]);
         }
         tokens.clear();
     }
-    reportEarlyStop(source, reader.error);
+    reportEarlyStop(source, reader);
 }
 
 void Model::sortGroupsByTexture() {

@@ -11,6 +11,28 @@
 #include <optional>
 #include <utility>
 
+namespace {
+
+// The rest of the format, which drawing has no use for: shininess, refraction,
+// transparency, illumination model, emission, the other maps and the physically based
+// extension.
+const char* const skippedKeywords[] = {
+    "Ns",     "Ni",     "Tr",    "Tf",       "illum",   "Ke",       "sharpness", "map_Ka",
+    "map_Ks", "map_Ns", "map_d", "map_Tr",   "map_Ke",  "map_bump", "map_Bump",  "bump",
+    "disp",   "decal",  "refl",  "map_refl", "map_aat", "Pr",       "Pm",        "Ps",
+    "Pc",     "Pcr",    "aniso", "anisor",   "norm",    "map_Pr",   "map_Pm",    "map_Ps",
+};
+
+// The text from tokens[first] to the end of the last token, blanks inside it included: a
+// file name that holds spaces.
+std::string_view restOfLine(const std::vector<std::string_view>& tokens, size_t first) {
+    const char* begin = tokens[first].data();
+    const char* end = tokens.back().data() + tokens.back().size();
+    return std::string_view(begin, end - begin);
+}
+
+} // namespace
+
 ParserMaterial::ParserMaterial(Model* model) : Parser(model) {
     mtlParsers["newmtl"] = new ParserMTLNewMaterial(model);
     mtlParsers["Kd"] = new ParserMTLKd(model);
@@ -18,6 +40,8 @@ ParserMaterial::ParserMaterial(Model* model) : Parser(model) {
     mtlParsers["Ks"] = new ParserMTLKs(model);
     mtlParsers["d"] = new ParserMTLD(model);
     mtlParsers["map_Kd"] = new ParserMTLmap_Kd(model);
+    for (const char* keyword : skippedKeywords)
+        mtlParsers[keyword] = new ParserSkipped(model);
 }
 
 ParserMaterial::~ParserMaterial() {
@@ -30,19 +54,38 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
         report("\"mtllib\" needs a file name; line skipped");
         return;
     }
-    if (!acceptFileName(tokens[1])) return;
-    std::string path = model->readDirectory();
-    path.append(tokens[1]);
-    std::FILE* file = openResource(path);
-    if (!file) {
-        std::printf("Could not locate MTL file:'%s'\n", path.c_str());
-        return;
+    // Several libraries may be named, or one whose name holds spaces: the whole rest of
+    // the line is read as one name when a file of that name is there.
+    if (tokens.size() > 2) {
+        std::string whole(restOfLine(tokens, 1));
+        if (isContainedName(whole)) {
+            if (std::FILE* file = openResource(model->readDirectory() + whole)) {
+                readLibrary(file, model->readDirectory() + whole);
+                return;
+            }
+        }
     }
+    // The tokens are views into the line, which reading a library does not touch.
+    for (size_t i = 1; i < tokens.size(); ++i) {
+        if (!acceptFileName(tokens[i])) continue;
+        std::string path = model->readDirectory();
+        path.append(tokens[i]);
+        std::FILE* file = openResource(path);
+        if (!file) {
+            std::printf("Could not locate MTL file:'%s'\n", path.c_str());
+            continue;
+        }
+        readLibrary(file, path);
+    }
+}
 
-    // The OBJ reader's position comes back once the library is read; a library starts
-    // without a current material, so its colour lines cannot fill one selected earlier.
+void ParserMaterial::readLibrary(std::FILE* file, const std::string& path) {
+    // The OBJ reader's position and selected material come back once the library is read;
+    // a library starts without a current material, so its colour lines cannot fill one
+    // selected earlier.
     SourceLine objLine = std::move(model->source);
-    model->source = SourceLine{path, 0};
+    Material* selected = model->currentMaterial;
+    model->source = SourceLine{path, 0, {}};
     model->currentMaterial = nullptr;
     // What is thrown while the library is read stops the library only.
     try {
@@ -50,29 +93,24 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
         std::string_view line;
         while (reader.next(line)) {
             model->source.line = reader.lineNumber;
-            tokenizePadded(line, ' ', lineTokens);
+            tokenizeLinePadded(line, lineTokens);
             if (!lineTokens.empty()) {
                 auto found = mtlParsers.find(lineTokens[0]);
-                if (found != mtlParsers.end()) {
+                if (found != mtlParsers.end())
                     found->second->parse(lineTokens);
-                } else {
-                    // The keyword up to a NUL byte, as "%s" prints it.
-                    std::string_view keyword = lineTokens[0];
-                    std::fputs("No parser found for ", stdout);
-                    std::fwrite(keyword.data(), 1, std::min(keyword.find('\0'), keyword.size()),
-                                stdout);
-                    std::putchar('\n');
-                }
+                else
+                    reportUnknownKeyword(model->source, lineTokens[0]);
             }
             lineTokens.clear();
         }
-        reportEarlyStop(model->source, reader.error);
+        reportEarlyStop(model->source, reader);
     } catch (const std::exception& failure) {
         reportEarlyStop(model->source, failure);
     }
     lineTokens.clear();
     std::fclose(file);
     model->source = std::move(objLine);
+    model->currentMaterial = selected;
 }
 
 void ParserMTLNewMaterial::parse(std::vector<std::string_view>& tokens) {
@@ -91,19 +129,27 @@ void ParserMTLNewMaterial::parse(std::vector<std::string_view>& tokens) {
 
 namespace {
 
-// The one body of "Kd", "Ka" and "Ks": three numbers into one colour of the current
-// material, alpha 1.
+// The one body of "Kd", "Ka" and "Ks": "r g b", or "r" alone for a grey, into one colour
+// of the current material, alpha 1.
 void readColour(const Parser& parser, std::vector<std::string_view>& tokens,
                 std::optional<Colour> Material::*colour) {
     std::string_view keyword = tokens[0];
-    if (tokens.size() < 4) {
-        parser.report("\"%s\" needs three numbers; line skipped", std::string(keyword).c_str());
+    if (tokens.size() > 1 && (tokens[1] == "spectral" || tokens[1] == "xyz")) {
+        parser.report("\"%s\" colours given as %s are not read; line skipped",
+                      std::string(keyword).c_str(), std::string(tokens[1]).c_str());
+        return;
+    }
+    if (tokens.size() != 2 && tokens.size() < 4) {
+        parser.report("\"%s\" needs three numbers, or one for a grey; line skipped",
+                      std::string(keyword).c_str());
         return;
     }
     Material* material = parser.targetMaterial(keyword);
     if (!material) return;
-    material->*colour =
-        Colour{scanFloat(tokens[1]), scanFloat(tokens[2]), scanFloat(tokens[3]), 1.0f};
+    float r = parser.number(tokens, 1);
+    float g = tokens.size() == 2 ? r : parser.number(tokens, 2);
+    float b = tokens.size() == 2 ? r : parser.number(tokens, 3);
+    material->*colour = Colour{r, g, b, 1.0f};
 }
 
 } // namespace
@@ -122,15 +168,55 @@ void ParserMTLKs::parse(std::vector<std::string_view>& tokens) {
 
 void ParserMTLD::parse(std::vector<std::string_view>&) {}
 
+namespace {
+
+// The options a texture map line may give before its file name, with how many arguments
+// each takes: at least `least`, and up to `most` that are numbers.
+struct MapOption {
+    const char* name;
+    int least;
+    int most;
+};
+const MapOption mapOptions[] = {
+    {"-blendu", 1, 1},  {"-blendv", 1, 1}, {"-boost", 1, 1}, {"-cc", 1, 1}, {"-clamp", 1, 1},
+    {"-mm", 1, 2},      {"-o", 1, 3},      {"-s", 1, 3},     {"-t", 1, 3},  {"-texres", 1, 1},
+    {"-imfchan", 1, 1}, {"-bm", 1, 1},     {"-type", 1, 1},
+};
+
+bool isNumber(std::string_view token) {
+    float value;
+    return scanFloatPadded(token, value);
+}
+
+// The index of the first token after the options of a map line (tokens.size() when
+// nothing follows them).
+size_t fileNameToken(const std::vector<std::string_view>& tokens) {
+    size_t at = 1;
+    while (at < tokens.size()) {
+        const MapOption* option = nullptr;
+        for (const MapOption& known : mapOptions)
+            if (tokens[at] == known.name) option = &known;
+        if (!option) break;
+        ++at;
+        for (int taken = 0; taken < option->most && at < tokens.size(); ++taken, ++at)
+            if (taken >= option->least && !isNumber(tokens[at])) break;
+    }
+    return at;
+}
+
+} // namespace
+
 void ParserMTLmap_Kd::parse(std::vector<std::string_view>& tokens) {
-    if (tokens.size() < 2) {
+    size_t first = fileNameToken(tokens);
+    if (first >= tokens.size()) {
         report("\"map_Kd\" needs a file name; line skipped");
         return;
     }
+    std::string_view name = restOfLine(tokens, first);
     Material* material = targetMaterial(tokens[0]);
-    if (!material || !acceptFileName(tokens[1])) return;
+    if (!material || !acceptFileName(name)) return;
     std::string path = model->readDirectory();
-    path.append(tokens[1]);
+    path.append(name);
     material->textureId = model->textureLoader ? model->textureLoader(path.c_str()) : 0;
-    material->textureFile = tokens[1];
+    material->textureFile = name;
 }

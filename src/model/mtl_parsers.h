@@ -2,6 +2,7 @@
 
 #include "model/parser.h"
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -9,8 +10,9 @@
 // The material library: the OBJ keyword "mtllib" and the parsers of the MTL keywords,
 // in the order ParserMaterial puts them in its table.
 
-// "mtllib file": reads the named MTL library from the resource directory at once,
-// dispatching its lines through its own keyword table.
+// "mtllib file ...": reads the named MTL libraries from the model's directory at once,
+// dispatching their lines through its own keyword table. A name may hold spaces when the
+// whole rest of the line names a file.
 class ParserMaterial : public Parser {
   public:
     // Owned: the MTL keyword table.
@@ -22,6 +24,8 @@ class ParserMaterial : public Parser {
     void parse(std::vector<std::string_view>& tokens) override;
 
   private:
+    // Reads the open library at `path` and closes it.
+    void readLibrary(std::FILE* file, const std::string& path);
     std::vector<std::string_view> lineTokens;
 };
 
@@ -33,7 +37,8 @@ class ParserMTLNewMaterial : public Parser {
     void parse(std::vector<std::string_view>& tokens) override;
 };
 
-// "Kd r g b": the diffuse colour of the current material.
+// "Kd r g b": the diffuse colour of the current material; "Kd r" gives a grey, as for
+// "Ka" and "Ks".
 class ParserMTLKd : public Parser {
   public:
     using Parser::Parser;
@@ -61,8 +66,9 @@ class ParserMTLD : public Parser {
     void parse(std::vector<std::string_view>& tokens) override;
 };
 
-// "map_Kd file": the image of the current material, loaded through the model's
-// textureLoader.
+// "map_Kd [options] file": the image of the current material, loaded through the model's
+// textureLoader. The options (-s, -o, -clamp, ...) are skipped; the file name is the rest
+// of the line, spaces included.
 class ParserMTLmap_Kd : public Parser {
   public:
     using Parser::Parser;

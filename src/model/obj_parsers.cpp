@@ -11,27 +11,44 @@
 
 namespace {
 
-// The numbers of a "v", "vt" or "vn" line that has fewer than `count`: reported, and
-// the missing ones read as 0, so that the element is still stored and the later
-// indices keep pointing where the file means them to.
+// The numbers of a "v", "vt" or "vn" line that has fewer than `count`: when it has fewer
+// than `required` it is reported, and the missing ones are read as 0, so that the element
+// is still stored and the later indices keep pointing where the file means them to.
 __attribute__((noinline)) void readShortLine(const Parser& parser,
                                              const std::vector<std::string_view>& tokens,
-                                             float* numbers, size_t count) {
-    parser.report("\"%s\" needs %s numbers; the missing ones are read as 0",
-                  std::string(tokens[0]).c_str(), count == 3 ? "three" : "two");
+                                             float* numbers, size_t count, size_t required) {
+    if (tokens.size() <= required) {
+        if (required == 1)
+            parser.report("\"%s\" needs a number; it is read as 0", std::string(tokens[0]).c_str());
+        else
+            parser.report("\"%s\" needs %s numbers; the missing ones are read as 0",
+                          std::string(tokens[0]).c_str(), required == 3 ? "three" : "two");
+    }
     for (size_t i = 0; i < count; ++i)
-        numbers[i] = i + 1 < tokens.size() ? scanFloatPadded(tokens[i + 1]) : 0.0f;
+        numbers[i] = i + 1 < tokens.size() ? parser.number(tokens, i + 1) : 0.0f;
 }
 
-// The first `count` numbers of a "v", "vt" or "vn" line, from its second token on.
+// Reads again, one by one, the numbers of a line that has one that is not wholly a number,
+// so that each such is reported and read as 0.
+__attribute__((noinline)) void readMalformed(const Parser& parser,
+                                             const std::vector<std::string_view>& tokens,
+                                             float* numbers, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        numbers[i] = parser.number(tokens, i + 1);
+}
+
+// The first `count` numbers of a "v", "vt" or "vn" line, from its second token on; the
+// line needs `required` of them, further tokens are ignored.
 template <size_t count>
 inline void readNumbers(const Parser& parser, const std::vector<std::string_view>& tokens,
-                        float (&numbers)[count]) {
+                        float (&numbers)[count], size_t required = count) {
     if (__builtin_expect(tokens.size() > count, 1)) {
+        bool whole = true;
         for (size_t i = 0; i < count; ++i)
-            numbers[i] = scanFloatPadded(tokens[i + 1]);
+            whole &= scanFloatPadded(tokens[i + 1], numbers[i]);
+        if (__builtin_expect(!whole, 0)) readMalformed(parser, tokens, numbers, count);
     } else {
-        readShortLine(parser, tokens, numbers, count);
+        readShortLine(parser, tokens, numbers, count, required);
     }
 }
 
@@ -79,8 +96,9 @@ void ParserVertice::parse(std::vector<std::string_view>& tokens) {
 }
 
 void ParserTexture::parse(std::vector<std::string_view>& tokens) {
+    // "vt u [v [w]]": v is 0 when not written.
     float n[2];
-    readNumbers(*this, tokens, n);
+    readNumbers(*this, tokens, n, 1);
     if (__builtin_expect(!allFinite(n[0], n[1]), 0)) zeroNonFinite(*this, tokens, n, 2);
     TexCoord* texCoord = model->texCoordPool.make();
     texCoord->u = n[0];
@@ -97,40 +115,59 @@ void ParserNormal::parse(std::vector<std::string_view>& tokens) {
 
 namespace {
 
-// A corner split at "/" the way tokenize does it, without building an array: runs of
-// "/" collapse, so 7//9 has the two pieces 7 and 9. Only the first three pieces matter,
-// and whether there are more: the count stops at 4.
-struct Corner {
-    std::string_view pieces[3];
-    int count = 0;
-};
-
-Corner splitCorner(std::string_view token) {
-    Corner corner;
-    const char* p = token.data();
-    const char* end = p + token.size();
-    while (p < end) {
-        while (p < end && *p == '/')
-            ++p;
-        if (p == end) break;
-        const char* stop = static_cast<const char*>(std::memchr(p, '/', end - p));
-        if (!stop) stop = end;
-        if (corner.count == 3) {
-            corner.count = 4;
-            break;
-        }
-        corner.pieces[corner.count++] = std::string_view(p, stop - p);
-        p = stop;
+// The piece of a corner for one slot (0 position, 1 texture coordinate, 2 normal): the
+// text before the first "/", between the first and the second, after the second.
+std::string_view cornerPiece(std::string_view token, int slot) {
+    size_t begin = 0;
+    for (int i = 0; i < slot; ++i) {
+        size_t slash = token.find('/', begin);
+        if (slash == std::string_view::npos) return std::string_view();
+        begin = slash + 1;
     }
-    return corner;
+    size_t end = token.find('/', begin);
+    return token.substr(begin, (end == std::string_view::npos ? token.size() : end) - begin);
 }
 
-// Splits and converts a corner the plain reader did not take; kept out of the common way.
-__attribute__((noinline)) void readAnyCorner(std::string_view token, int (&values)[3], int& count) {
-    Corner corner = splitCorner(token);
-    count = corner.count;
-    for (int i = 0; i < corner.count && i < 3; ++i)
-        values[i] = scanInt(corner.pieces[i]);
+// True when `piece` is an index as the format writes one: an optional sign and digits.
+bool isIndex(std::string_view piece) {
+    size_t at = piece[0] == '+' || piece[0] == '-' ? 1 : 0;
+    if (at == piece.size()) return false;
+    for (; at < piece.size(); ++at)
+        if (!scanDetail::isDigit(piece[at])) return false;
+    return true;
+}
+
+// Reads a corner the plain reader did not take; false, after reporting it, when it is not
+// one of the four forms or holds an index that is not a number. An empty texture or
+// normal piece counts as not written ("1/2/", "1//").
+__attribute__((noinline)) bool readAnyCorner(const Parser& parser, std::string_view token,
+                                             CornerIndices& corner) {
+    size_t slashes = 0;
+    for (char c : token)
+        slashes += c == '/';
+    if (slashes > 2) {
+        parser.report("face corner %s is not written v, v/vt, v//vn or v/vt/vn; face skipped",
+                      quotedToken(token).c_str());
+        return false;
+    }
+    corner.has = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+        std::string_view piece = cornerPiece(token, slot);
+        if (piece.empty()) {
+            if (slot > 0) continue;
+            parser.report("face corner %s holds no position index; face skipped",
+                          quotedToken(token).c_str());
+            return false;
+        }
+        if (!isIndex(piece)) {
+            parser.report("face corner %s holds %s, which is not an index; face skipped",
+                          quotedToken(token).c_str(), quotedToken(piece).c_str());
+            return false;
+        }
+        corner.index[slot] = scanInt(piece);
+        corner.has |= 1u << slot;
+    }
+    return true;
 }
 
 // True when 1 <= index <= available.
@@ -138,131 +175,134 @@ inline bool inRange(int index, size_t available) {
     return uint64_t(int64_t(index) - 1) < available;
 }
 
-// An index as the file writes it, for messages: the sign and digits that "%d" reads,
-// so that one beyond the int range shows as written; "0" when there are no digits.
+// An index as the file writes it, for messages: the sign and digits, so that one beyond
+// the int range shows as written.
 std::string indexAsWritten(std::string_view piece) {
-    size_t at = 0;
-    while (at < piece.size() && scanDetail::isSpace(piece[at]))
-        ++at;
-    size_t begin = at;
-    if (at < piece.size() && (piece[at] == '+' || piece[at] == '-')) ++at;
-    size_t digits = at;
-    while (at < piece.size() && scanDetail::isDigit(piece[at]))
-        ++at;
-    if (at == digits) return "0";
-    if (at - begin > quotedLength) return std::string(piece.substr(begin, quotedLength)) + "...";
-    return std::string(piece.substr(begin, at - begin));
+    if (piece.size() > quotedLength) return std::string(piece.substr(0, quotedLength)) + "...";
+    return std::string(piece);
 }
 
-// Checks the corners in order and reports the first fault; false when there is one.
-// Two-number corners in a file without normals are no fault: they get a zero normal.
-bool checkCorners(const Parser& parser, const Model& model,
-                  const std::vector<std::string_view>& tokens, const int (&indices)[3][3],
-                  const int (&forms)[3]) {
-    auto check = [&](int k, int piece, size_t available, const char* kind) {
-        if (inRange(indices[k][piece], available)) return true;
-        std::string_view corner = tokens[k + 1];
-        parser.report("face corner %s uses %s index %s but %zu are defined above; face skipped",
-                      quotedToken(corner).c_str(), kind,
-                      indexAsWritten(splitCorner(corner).pieces[piece]).c_str(), available);
-        return false;
-    };
-    for (int k = 0; k < 3; ++k) {
-        if (forms[k] == 0) {
-            parser.report("face corner %s holds no index; face skipped",
-                          quotedToken(tokens[k + 1]).c_str());
+// Turns the corner's relative (negative) indices into absolute ones, counted among the
+// `available` elements of each kind defined above the face, and checks that every index
+// names one of them; false, after reporting the first that does not.
+bool resolveCorner(const Parser& parser, std::string_view token, CornerIndices& corner,
+                   const size_t (&available)[3]) {
+    static const char* const kinds[3] = {"position", "texture", "normal"};
+    for (int slot = 0; slot < 3; ++slot) {
+        if (!(corner.has & (1u << slot))) continue;
+        int64_t index = corner.index[slot];
+        if (index < 0) index += int64_t(available[slot]) + 1;
+        if (index < 1 || uint64_t(index) > available[slot]) {
+            parser.report("face corner %s uses %s index %s but %zu are defined above; face "
+                          "skipped",
+                          quotedToken(token).c_str(), kinds[slot],
+                          indexAsWritten(cornerPiece(token, slot)).c_str(), available[slot]);
             return false;
         }
-        if (!check(k, 0, model.vertices.size(), "position")) return false;
-        if (forms[k] == 3) {
-            if (!check(k, 1, model.texCoords.size(), "texture")) return false;
-            if (!check(k, 2, model.normals.size(), "normal")) return false;
-        } else if (forms[k] == 2 && !model.normals.empty()) {
-            if (!check(k, 1, model.normals.size(), "normal")) return false;
-        }
+        corner.index[slot] = int(index);
     }
     return true;
 }
 
-// Says once per file that two-number corners get a zero normal when no normal is
-// defined above them (files written with v/vt corners and no normals at all).
-void noteMissingNormals(const Parser& parser, Model& model,
-                        const std::vector<std::string_view>& tokens, const int (&forms)[3]) {
-    if (model.source.missingNormalsReported || !model.normals.empty()) return;
-    for (int k = 0; k < 3; ++k) {
-        if (forms[k] != 2) continue;
-        parser.report("face corner %s gives two numbers, taken as position and normal, but no "
-                      "normal is defined above; such corners get a zero normal (said once for "
-                      "this file)",
-                      quotedToken(tokens[k + 1]).c_str());
-        model.source.missingNormalsReported = true;
-        return;
+// The unit normal of the polygon through `positions` in their order, counter-clockwise
+// seen from the side it points to (Newell's sum, which also serves polygons that are not
+// quite flat or are concave); zero when the polygon has no area.
+Vec3 polygonNormal(const std::vector<Vec3>& positions) {
+    double x = 0.0, y = 0.0, z = 0.0;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const Vec3& a = positions[i];
+        const Vec3& b = positions[i + 1 < positions.size() ? i + 1 : 0];
+        x += (double(a.y) - b.y) * (double(a.z) + b.z);
+        y += (double(a.z) - b.z) * (double(a.x) + b.x);
+        z += (double(a.x) - b.x) * (double(a.y) + b.y);
     }
+    double length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0.0) || !std::isfinite(length)) return Vec3();
+    return Vec3(float(x / length), float(y / length), float(z / length));
 }
 
 } // namespace
 
 void ParserFace::parse(std::vector<std::string_view>& tokens) {
-    if (tokens.size() < 4) {
-        report("\"f\" needs three corners; face skipped");
-        return;
-    }
-    int indices[3][3];
-    int forms[3];
-    for (int k = 0; k < 3; ++k) {
-        std::string_view token = tokens[k + 1];
-        if (!readPlainCorner(token, indices[k], forms[k]))
-            readAnyCorner(token, indices[k], forms[k]);
-    }
+    // The usual face, a triangle of three v/vt/vn corners that all lie in range, is read
+    // here; any other takes readPolygon.
+    CornerIndices corners[3];
+    if (__builtin_expect(tokens.size() != 4, 0) || !readPlainCorner(tokens[1], corners[0]) ||
+        !readPlainCorner(tokens[2], corners[1]) || !readPlainCorner(tokens[3], corners[2]) ||
+        (corners[0].has & corners[1].has & corners[2].has) != cornerFull)
+        return readPolygon(tokens);
+    size_t positions = model->vertices.size();
+    size_t texCoords = model->texCoords.size();
+    size_t normals = model->normals.size();
+    bool inside = true;
+    for (int k = 0; k < 3; ++k)
+        inside &= int(inRange(corners[k].index[0], positions)) &
+                  int(inRange(corners[k].index[1], texCoords)) &
+                  int(inRange(corners[k].index[2], normals));
+    if (!inside) return readPolygon(tokens);
 
-    // The usual face, three corners written v/vt/vn that all lie in range, is checked at
-    // once; any other is checked corner by corner, so that the first fault is reported.
-    bool usual = false;
-    if (forms[0] == 3 && forms[1] == 3 && forms[2] == 3) {
-        size_t positions = model->vertices.size();
-        size_t texCoords = model->texCoords.size();
-        size_t normals = model->normals.size();
-        usual = true;
-        for (int k = 0; k < 3; ++k)
-            usual &= int(inRange(indices[k][0], positions)) &
-                     int(inRange(indices[k][1], texCoords)) & int(inRange(indices[k][2], normals));
-    }
-    // Every index is checked before the face is made, so a bad corner leaves nothing.
-    if (!usual) {
-        if (!checkCorners(*this, *model, tokens, indices, forms)) return;
-        noteMissingNormals(*this, *model, tokens, forms);
-    }
-
-    FaceGroup* group = targetGroup();
-    // A lone index or more than three pieces leave the corner at the origin, and only the
-    // three-piece form sets a texture coordinate: the corners are copied from the model's
-    // elements or from zeros. Two pieces with no normals defined keep a zero normal.
-    static const Vec3 zero;
-    static const TexCoord noTexCoord;
-    const Vec3* positions[3];
-    const Vec3* normals[3];
-    const TexCoord* texCoords[3];
+    FaceGroup* group = model->currentGroup ? model->currentGroup : targetGroup();
     Vec3* const* vertexData = model->vertices.data();
-    Vec3* const* normalData = model->normals.data();
     TexCoord* const* texCoordData = model->texCoords.data();
-    for (int k = 0; k < 3; ++k) {
-        // v/vt/vn, or two numbers taken as position and normal.
-        bool full = forms[k] == 3;
-        bool copied = full || forms[k] == 2;
-        positions[k] = copied ? vertexData[indices[k][0] - 1] : &zero;
-        bool zeroNormal = !copied || (!full && model->normals.empty());
-        normals[k] = zeroNormal ? &zero : normalData[indices[k][full ? 2 : 1] - 1];
-        texCoords[k] = full ? texCoordData[indices[k][1] - 1] : &noTexCoord;
-    }
+    Vec3* const* normalData = model->normals.data();
+    const CornerIndices &a = corners[0], &b = corners[1], &c = corners[2];
     // Built straight into the pool: a face built aside and copied in would be read back
     // through stores of 12-byte vectors that the processor cannot forward to the wider
     // loads of the copy, and a face cleared in place first costs a string store.
     Face* face = model->facePool.makeFrom([&] {
-        return Face{{*positions[0], *positions[1], *positions[2]},
-                    {*normals[0], *normals[1], *normals[2]},
-                    {*texCoords[0], *texCoords[1], *texCoords[2]}};
+        return Face{
+            {*vertexData[a.index[0] - 1], *vertexData[b.index[0] - 1], *vertexData[c.index[0] - 1]},
+            {*normalData[a.index[2] - 1], *normalData[b.index[2] - 1], *normalData[c.index[2] - 1]},
+            {*texCoordData[a.index[1] - 1], *texCoordData[b.index[1] - 1],
+             *texCoordData[c.index[1] - 1]}};
     });
     appendRecord(group->faces, face);
+}
+
+void ParserFace::readPolygon(std::vector<std::string_view>& tokens) {
+    if (tokens.size() < 4) {
+        report("\"f\" needs three corners; face skipped");
+        return;
+    }
+    // Every corner is read and checked before a triangle is made, so a bad corner leaves
+    // nothing of its polygon.
+    size_t count = tokens.size() - 1;
+    cornerScratch.resize(count);
+    const size_t available[3] = {model->vertices.size(), model->texCoords.size(),
+                                 model->normals.size()};
+    unsigned common = cornerFull;
+    for (size_t k = 0; k < count; ++k) {
+        std::string_view token = tokens[k + 1];
+        CornerIndices& corner = cornerScratch[k];
+        if (!readPlainCorner(token, corner) && !readAnyCorner(*this, token, corner)) return;
+        if (!resolveCorner(*this, token, corner, available)) return;
+        common &= corner.has;
+    }
+    positionScratch.resize(count);
+    for (size_t k = 0; k < count; ++k)
+        positionScratch[k] = *model->vertices[cornerScratch[k].index[0] - 1];
+    // Corners without a normal take the polygon's own, so that it is shaded flat.
+    Vec3 faceNormal = common & cornerNormal ? Vec3() : polygonNormal(positionScratch);
+
+    FaceGroup* group = targetGroup();
+    auto normalOf = [&](size_t k) -> const Vec3& {
+        const CornerIndices& corner = cornerScratch[k];
+        return corner.has & cornerNormal ? *model->normals[corner.index[2] - 1] : faceNormal;
+    };
+    static const TexCoord noTexCoord;
+    auto texCoordOf = [&](size_t k) -> const TexCoord& {
+        const CornerIndices& corner = cornerScratch[k];
+        return corner.has & cornerTexture ? *model->texCoords[corner.index[1] - 1] : noTexCoord;
+    };
+    // A fan from the first corner: (0, 1, 2), (0, 2, 3), ...
+    for (size_t k = 1; k + 1 < count; ++k) {
+        Face* face = model->facePool.makeFrom([&] {
+            return Face{{positionScratch[0], positionScratch[k], positionScratch[k + 1]},
+                        {normalOf(0), normalOf(k), normalOf(k + 1)},
+                        {texCoordOf(0), texCoordOf(k), texCoordOf(k + 1)}};
+        });
+        appendRecord(group->faces, face);
+    }
 }
 
 void ParserMaterialSelector::parse(std::vector<std::string_view>& tokens) {
@@ -276,11 +316,16 @@ void ParserMaterialSelector::parse(std::vector<std::string_view>& tokens) {
     if (!material)
         report("material %s is not defined; the group has no material",
                quotedToken(tokens[1]).c_str());
+    // A material names the faces below it: after faces of another material the group goes
+    // on as a new one of the same name, and the faces above keep theirs.
+    if (!group->faces.empty() && group->material != material) group = model->addGroup(group->name);
     model->currentMaterial = material;
     group->material = material;
 }
 
 void ParserGroupSelector::parse(std::vector<std::string_view>& tokens) {
-    // A bare "g" or "o" still starts a group, with an empty name.
-    model->addGroup(tokens.size() < 2 ? std::string_view() : tokens[1]);
+    // A bare "g" or "o" still starts a group, with an empty name. The material selected
+    // last goes on into the new group until a "usemtl" line changes it.
+    FaceGroup* group = model->addGroup(tokens.size() < 2 ? std::string_view() : tokens[1]);
+    group->material = model->currentMaterial;
 }

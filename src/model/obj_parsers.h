@@ -1,6 +1,10 @@
 #pragma once
 
+#include "camera/vec3.h"
+#include "model/fast/plain_corner.h"
 #include "model/parser.h"
+
+#include <vector>
 
 // The parsers of the OBJ keywords, as Model::Model puts them in its keyword table. The
 // "mtllib" keyword reads a material library: ParserMaterial, in mtl_parsers.h.
@@ -27,24 +31,33 @@ class ParserNormal : public Parser {
     void parse(std::vector<std::string_view>& tokens) override;
 };
 
-// "f a b c": one triangle from the first three corners, each v, v/vt/vn or
-// v//vn (two numbers always mean position and normal, and give a zero normal when the
-// file defines none), copied by value.
+// "f a b c ...": a polygon of three or more corners, each v, v/vt, v//vn or v/vt/vn,
+// as the triangles of a fan from its first corner, copied by value. Indices count from 1,
+// negative ones back from the last element defined above. A corner without a texture
+// coordinate gets (0, 0); one without a normal gets the polygon's unit normal (its corners
+// counter-clockwise), so that it is shaded flat.
 class ParserFace : public Parser {
   public:
     using Parser::Parser;
     void parse(std::vector<std::string_view>& tokens) override;
+
+  private:
+    // Every face but the usual triangle of three v/vt/vn corners.
+    void readPolygon(std::vector<std::string_view>& tokens);
+    std::vector<CornerIndices> cornerScratch;
+    std::vector<Vec3> positionScratch;
 };
 
-// "usemtl name": gives the current group the named material.
+// "usemtl name": gives the current group the named material; after faces of another
+// material it starts a new group of the same name for the faces that follow.
 class ParserMaterialSelector : public Parser {
   public:
     using Parser::Parser;
     void parse(std::vector<std::string_view>& tokens) override;
 };
 
-// "g name" and "o name": starts a new group; names may repeat, and a bare "g" or "o"
-// gives a group with an empty name.
+// "g name" and "o name": starts a new group, with the material selected last; names may
+// repeat, and a bare "g" or "o" gives a group with an empty name.
 class ParserGroupSelector : public Parser {
   public:
     using Parser::Parser;

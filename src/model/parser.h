@@ -33,4 +33,15 @@ class Parser {
     // True when `name` from a data file may be opened below the resource directory;
     // reports the line otherwise.
     bool acceptFileName(std::string_view name) const;
+    // tokens[at] as a number; one that is not wholly a number ("7,5", "75abc") is reported
+    // and read as 0.
+    float number(const std::vector<std::string_view>& tokens, size_t at) const;
+};
+
+// A keyword of the formats that the readers know and leave alone: its lines are skipped
+// without a message.
+class ParserSkipped : public Parser {
+  public:
+    using Parser::Parser;
+    void parse(std::vector<std::string_view>&) override {}
 };

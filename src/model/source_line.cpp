@@ -1,16 +1,20 @@
 #include "model/source_line.h"
 
 #include "app/resources.h"
+#include "model/fast/line_reader.h"
 
 #include <cerrno>
 #include <new>
 #include <typeinfo>
 
-void reportEarlyStop(const SourceLine& source, int readError) {
-    if (readError == ENOMEM)
+void reportEarlyStop(const SourceLine& source, const LineReader& reader) {
+    if (reader.utf16)
+        reportLine(source.path, 1,
+                   "the file is UTF-16 text, which is not read (ASCII or UTF-8 text is)");
+    else if (reader.error == ENOMEM)
         reportLine(source.path, source.line + 1, "out of memory; the rest of the file is not read");
-    else if (readError)
-        reportReadError(source.path, source.line + 1, readError);
+    else if (reader.error)
+        reportReadError(source.path, source.line + 1, reader.error);
 }
 
 void reportEarlyStop(const SourceLine& source, const std::exception& failure) {
@@ -19,4 +23,12 @@ void reportEarlyStop(const SourceLine& source, const std::exception& failure) {
     else
         reportLine(source.path, source.line, "%s; the rest of the file is not read",
                    failure.what());
+}
+
+void reportUnknownKeyword(SourceLine& source, std::string_view keyword) {
+    if (source.unknownKeywords.count(keyword)) return;
+    source.unknownKeywords.emplace(keyword);
+    reportLine(source.path, source.line,
+               "keyword %s is not read; its lines are skipped (said once for this file)",
+               quotedToken(keyword).c_str());
 }

@@ -29,6 +29,7 @@ void resetFrameState() {
     fpsMillis = 0.0f;
     fps = 0.0f;
     paused = 0;
+    fineTuning = 0;
     lastMouseX = 0;
     lastMouseY = 0;
 }
@@ -43,6 +44,16 @@ struct Script : QueuedInput {
         event.motion.x = static_cast<Uint16>(x);
         event.motion.y = static_cast<Uint16>(y);
         events.push_back(event);
+    }
+
+    // A key pressed and released again before the next update: its events only.
+    void tap(SDLKey key) {
+        for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.sym = key;
+            events.push_back(event);
+        }
     }
 };
 
@@ -108,6 +119,22 @@ TEST_F(EngineUpdateTest, heldKeyIsSilentForOneFrameThenPrintsEveryFrame) {
     EXPECT_EQ(frameAt(142), "Engine::engine->uniformExposure=0.006000\n");
     script.keys[SDLK_w] = 0;
     EXPECT_EQ(frameAt(158), "");
+}
+
+// Either Shift key held with w moves the exposure at its fine rate, 0.001 a second.
+TEST_F(EngineUpdateTest, shiftHeldWithAParameterKeyTunesFinely) {
+    registerKeyHandler(engine.keyHandlers, new CTRIncreaseExposure(SDLK_w));
+    frameAt(100);
+    script.keys[SDLK_w] = 1;
+    frameAt(200);
+    for (int shift : {SDLK_LSHIFT, SDLK_RSHIFT}) {
+        SCOPED_TRACE(shift);
+        engine.uniformExposure = 0.0034f;
+        script.keys[shift] = 1;
+        EXPECT_EQ(frameAt(script.ticks + 1000), "Engine::engine->uniformExposure=0.004400\n");
+        script.keys[shift] = 0;
+        EXPECT_EQ(frameAt(script.ticks + 10), "Engine::engine->uniformExposure=0.005400\n");
+    }
 }
 
 TEST_F(EngineUpdateTest, pauseFreezesTheSceneAndResumesWithoutAJump) {
@@ -253,6 +280,8 @@ const StopCase stopCases[] = {
      }},
     {"escape", [](Script& s) { s.keys[SDLK_ESCAPE] = 1; }},
     {"q", [](Script& s) { s.keys[SDLK_q] = 1; }},
+    {"escapeTapped", [](Script& s) { s.tap(SDLK_ESCAPE); }},
+    {"qTapped", [](Script& s) { s.tap(SDLK_q); }},
 };
 
 TEST_F(EngineUpdateTest, quitEscapeAndQStopTheLoopButFinishTheFrame) {
@@ -296,6 +325,8 @@ TEST_F(EngineUpdateTest, backspaceBringsBackTheStartAfterMovesAndKeyChanges) {
     ASSERT_NE(engine.camera->fovy, start->fovy);
     ASSERT_NE(engine.uniformExposure, 0.0034f);
     engine.camera->up = Vec3(0, 0, 1);
+    // At the far end of the valley, where the drift stands still for a moment.
+    engine.drift.clock = kValleyOutwardMs + kValleyTurnMs / 2;
 
     script.keys[SDLK_BACKSPACE] = 1;
     EXPECT_EQ(frameAt(ticks += 40),
@@ -316,9 +347,11 @@ TEST_F(EngineUpdateTest, backspaceBringsBackTheStartAfterMovesAndKeyChanges) {
     EXPECT_EQ(engine.ikalModel->position, Vec3(-30, 70, -3000));
     EXPECT_EQ(engine.ikalModel->angle, 0.0f);
 
-    // Once per press: held on, the key lets the scene move again.
+    // Once per press: held on, the key lets the scene move again, and the drift is
+    // back at its beginning, 50 units a second along +z.
     EXPECT_EQ(frameAt(ticks += 40), "");
     EXPECT_NE(engine.ikalModel->position, Vec3(-30, 70, -3000));
+    EXPECT_EQ(engine.camera->eye, start->eye + Vec3(0, 0, 2));
 }
 
 // With a model of one's own the view swings about it instead of drifting along z, and
@@ -326,12 +359,13 @@ TEST_F(EngineUpdateTest, backspaceBringsBackTheStartAfterMovesAndKeyChanges) {
 TEST_F(EngineUpdateTest, modelOfOnesOwnIsSwungAboutAndBackspaceStartsTheSwingAgain) {
     std::unique_ptr<Camera> start(startCamera());
     const Vec3 pivot = start->center;
-    std::unique_ptr<ModelOrbit> orbit = std::make_unique<ModelOrbit>(pivot, start->eye);
-    engine.modelOrbit = orbit.get();
+    const ModelOrbit orbit(pivot, start->eye);
+    engine.drift.path = orbit.path();
     engine.rememberStartState();
     auto swungFromStart = [&](std::initializer_list<int32_t> steps) {
         Vec3 eye = start->eye;
-        ModelOrbit fresh(pivot, start->eye);
+        Drift fresh;
+        fresh.path = orbit.path();
         for (int32_t ms : steps)
             fresh.advance(eye, ms);
         return eye;
@@ -350,7 +384,6 @@ TEST_F(EngineUpdateTest, modelOfOnesOwnIsSwungAboutAndBackspaceStartsTheSwingAga
     script.keys[SDLK_BACKSPACE] = 0;
     frameAt(9080);
     EXPECT_EQ(engine.camera->eye, swungFromStart({40}));
-    engine.modelOrbit = nullptr;
 }
 
 TEST_F(EngineUpdateTest, helpPanelAndScreenshotKeysActOncePerPress) {
@@ -372,6 +405,22 @@ TEST_F(EngineUpdateTest, helpPanelAndScreenshotKeysActOncePerPress) {
         EXPECT_EQ(engine.helpPanelShown, shown[i]);
         EXPECT_EQ(engine.screenshotRequested, shot[i]);
     }
+}
+
+// F1, F12 and Backspace tapped between two updates act in the next one, once.
+TEST_F(EngineUpdateTest, tappedFrameKeysActOnceEach) {
+    engine.rememberStartState();
+    frameAt(20);
+    script.tap(SDLK_F1);
+    script.tap(SDLK_F12);
+    script.tap(SDLK_BACKSPACE);
+    EXPECT_EQ(frameAt(40), "Back to the start: camera, parameters and animation as at start-up.\n");
+    EXPECT_TRUE(engine.helpPanelShown);
+    EXPECT_TRUE(engine.screenshotRequested);
+    engine.screenshotRequested = false;
+    EXPECT_EQ(frameAt(60), "");
+    EXPECT_TRUE(engine.helpPanelShown);
+    EXPECT_FALSE(engine.screenshotRequested);
 }
 
 TEST_F(EngineUpdateTest, partlyAssembledEngineStillUpdates) {

@@ -239,7 +239,8 @@ class ModelOrbitTest : public ::testing::Test {
 
 TEST_F(ModelOrbitTest, KeepsTheModelWholeInViewAllAlongTheSwingAndComesBackToTheStart) {
     Camera camera(placed.eye, placed.center, 10.0f, 100000.0f);
-    ModelOrbit orbit(placed.center, placed.eye);
+    Drift orbit;
+    orbit.path = ModelOrbit(placed.center, placed.eye).path();
     const double radius =
         std::hypot(placed.eye.x - placed.center.x, placed.eye.z - placed.center.z);
     double widest = 0.0;
@@ -263,7 +264,8 @@ TEST_F(ModelOrbitTest, KeepsTheModelWholeInViewAllAlongTheSwingAndComesBackToThe
     EXPECT_NEAR(widest, ModelOrbit::kSwingDegrees, 0.5);
 
     // Whole periods later the view is back where it started, but for rounding.
-    ModelOrbit again(placed.center, placed.eye);
+    Drift again;
+    again.path = ModelOrbit(placed.center, placed.eye).path();
     Vec3 eye = placed.eye;
     for (int step = 0; step < 2 * int(ModelOrbit::kSwingPeriodMs) / 40; ++step)
         again.advance(eye, 40);
@@ -273,7 +275,8 @@ TEST_F(ModelOrbitTest, KeepsTheModelWholeInViewAllAlongTheSwingAndComesBackToThe
 // The swing moves the eye by its own change from frame to frame: a move the keys made
 // stays, and the swing goes on from there.
 TEST_F(ModelOrbitTest, AddsToWhereTheKeysTookTheEye) {
-    ModelOrbit a(placed.center, placed.eye), b(placed.center, placed.eye);
+    Drift a, b;
+    a.path = b.path = ModelOrbit(placed.center, placed.eye).path();
     Vec3 still = placed.eye, moved = placed.eye + Vec3(100, 0, 0);
     for (int i = 0; i < 500; ++i) {
         a.advance(still, 33);

@@ -2,14 +2,17 @@
 #include "app/help_panel.h"
 #include "capture/private_display.h"
 #include "support/child_process.h"
+#include "support/directory_names.h"
 #include "support/x_session.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -189,14 +192,86 @@ INSTANTIATE_TEST_SUITE_P(Places, ProgramInstalled,
                                            InstalledCase{"FromTheSourceTree", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProgramWithoutDisplay, ReportsTheVideoModeFailureAndEndsWithStatusOne) {
-    ChildProcess program({QUORVEL_BINARY}, QUORVEL_SOURCE_DIR, {"DISPLAY=:9999", "XAUTHORITY="});
-    int status = program.wait(60);
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(program.err().find("Video mode set failed: "), std::string::npos) << program.err();
-    EXPECT_EQ(program.out().rfind("Starting bsp.\nInitiating SDL......OK.\n", 0), 0u)
-        << program.out();
+// xdotool's "key" presses and releases at once, as a quick tap does: far shorter than a
+// frame of the program under llvmpipe.
+void tap(const std::string& display, const char* key) {
+    ChildProcess xdotool({"xdotool", "key", key}, "/", {"DISPLAY=" + display});
+    EXPECT_EQ(xdotool.wait(30), 0) << xdotool.err();
 }
+
+// Waits up to `seconds` for `count` files in `directory`; returns how many there are.
+size_t waitForFiles(const std::string& directory, size_t count, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (namesIn(directory).size() < count && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return namesIn(directory).size();
+}
+
+// Run from a folder of its own, so that screenshots/ is the test's alone.
+TEST_F(ProgramTest, EveryTapOfF12SavesAScreenshotAndOneTapOfQQuits) {
+    char pattern[] = "/tmp/quorvel-taps-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    ASSERT_EQ(symlink((std::string(QUORVEL_SOURCE_DIR) + "/ressources").c_str(),
+                      (folder + "/ressources").c_str()),
+              0);
+    ChildProcess program({QUORVEL_BINARY}, folder, {"DISPLAY=" + server.name()});
+    unsigned long window = x.waitForWindow("Quorvel", 120);
+    ASSERT_NE(window, 0ul) << program.out() << program.err();
+    x.movePointer(window, 512, 384);
+    const std::string shots = folder + "/screenshots";
+    // The first screenshot says the frames run: the window shows before the scene loads.
+    tap(server.name(), "F12");
+    ASSERT_EQ(waitForFiles(shots, 1, 120), 1u) << program.out() << program.err();
+    for (int i = 1; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        tap(server.name(), "F12");
+    }
+    EXPECT_EQ(waitForFiles(shots, 10, 60), 10u);
+    tap(server.name(), "q");
+    EXPECT_EQ(program.wait(60), 0);
+    EXPECT_EQ(namesIn(shots).size(), 10u);
+    const std::string out = program.out();
+    size_t saved = 0;
+    for (size_t at = 0; (at = out.find("Screenshot saved: screenshots/", at)) != std::string::npos;
+         ++at)
+        ++saved;
+    EXPECT_EQ(saved, 10u) << out;
+    EXPECT_NE(out.find("Ending bsp.\n"), std::string::npos) << out;
+    EXPECT_EQ(program.err(), "");
+    if (!HasFailure()) std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+struct NoWindowCase {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string where;
+};
+
+void PrintTo(const NoWindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProgramWithoutWindow : public ::testing::TestWithParam<NoWindowCase> {};
+
+// One line names the display and SDL's reason, and the program ends before any GL.
+TEST_P(ProgramWithoutWindow, SaysSoOnceAndEndsWithStatusOne) {
+    ChildProcess program({QUORVEL_BINARY}, QUORVEL_SOURCE_DIR, GetParam().environment);
+    EXPECT_EQ(program.wait(60), 1);
+    EXPECT_EQ(program.out(), "Starting bsp.\nInitiating SDL......failed.\n");
+    const std::string err = program.err();
+    const std::string prefix = "Video mode set failed: no window " + GetParam().where + ": ";
+    EXPECT_EQ(err.rfind(prefix, 0), 0u) << err;
+    EXPECT_GT(err.size(), prefix.size() + 1) << "no reason given: " << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, ProgramWithoutWindow,
+    ::testing::Values(
+        NoWindowCase{"noServer", {"DISPLAY=:9999", "XAUTHORITY="}, "on display \":9999\""},
+        NoWindowCase{"unset", {"DISPLAY=", "XAUTHORITY="}, "(DISPLAY is not set)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What the command line asks for that opens no window: the display given cannot be
 // reached, so any attempt at a window would show as a video failure.

@@ -555,15 +555,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each power of a larger decay is at least as large, so no pixel may darken as the
-// decay grows, up to where the program stops following it; past where
-// decay^100 leaves the float range the shafts used to vanish at once.
-TEST(PostProcess, LargerDecayNeverDarkensAPixel) {
+// decay grows, while the shafts stay below the most brightness the program allows;
+// beyond, up to and past where decay^100 leaves the float range (where the shafts once
+// vanished at once), the frame stays as it is.
+TEST(PostProcess, LargerDecayNeverDarkensAPixelUntilTheMostBrightness) {
     Scene scene;
     FloatTarget target;
     ASSERT_TRUE(target.complete);
     scene.engine.uniformExposure = 1e-9f;
     std::vector<float> previous;
-    for (float decay : {0.5f, 1.0f, 1.2f, 2.38f, 2.45f, 1e4f, kHuge}) {
+    for (float decay : {0.5f, 1.0f, 1.1f, 1.2f}) {
         SCOPED_TRACE(decay);
         scene.engine.uniformDecay = decay;
         std::vector<float> rgba = target.shafts(scene.engine);
@@ -575,7 +576,17 @@ TEST(PostProcess, LargerDecayNeverDarkensAPixel) {
         }
         previous = std::move(rgba);
     }
-    // At the largest decay the pixels whose rays see the light are white.
+    previous.clear();
+    for (float decay : {2.38f, 2.45f, 1e4f, kHuge}) {
+        SCOPED_TRACE(decay);
+        scene.engine.uniformDecay = decay;
+        std::vector<float> rgba = target.shafts(scene.engine);
+        if (!previous.empty()) {
+            EXPECT_TRUE(rgba == previous);
+        }
+        previous = std::move(rgba);
+    }
+    // The pixels whose rays see the light are white.
     EXPECT_EQ(previous[(size_t(384) * 1024 + 512 + 45) * 4], 1.0f);
 }
 

@@ -22,7 +22,8 @@ namespace {
 struct ParameterDocument {
     const char* name;
     const char* path; // in the source tree
-    // Of the two keys, the label, the rate, the range's ends and the start value.
+    // Of the two keys, the label, the rate, the fine rate, the range's ends and the start
+    // value.
     const char* entryFormat;
     const char* linePrefix; // of the lines that describe a parameter
     bool withTag;           // the line before belongs to the entry (a man page's .B line)
@@ -40,7 +41,7 @@ TEST_P(ShaftParameterDocument, hasTheTablesEntriesInItsOrder) {
     for (const ShaftParameter& p : kShaftParameters) {
         char entry[256];
         std::snprintf(entry, sizeof entry, d.entryFormat, char(p.raiseKey), char(p.lowerKey),
-                      p.panelLabel, double(p.rate), double(p.range.minimum),
+                      p.panelLabel, double(p.rate), double(p.fineRate), double(p.range.minimum),
                       double(p.range.maximum), double(p.start));
         expected.push_back(entry);
     }
@@ -58,11 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, ShaftParameterDocument,
     testing::Values(ParameterDocument{"README", "README.md",
                                       "| %c / %c | raise / lower the %s (held) by %g a second, "
-                                      "from %g to %g; %g at start |",
+                                      "with Shift by %g, from %g to %g; %g at start |",
                                       "| ", false},
                     ParameterDocument{"ManualPage", "packaging/quorvel.6",
                                       ".B %c, %c\nRaise or lower the %s (held) by %g a second, "
-                                      "from %g to %g; %g at start.",
+                                      "with Shift by %g, from %g to %g; %g at start.",
                                       "Raise or lower ", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -93,6 +94,8 @@ TEST(ShaftParameterTable, everyParameterHasKeysOfItsOwnAndAStartInsideItsRange) 
         EXPECT_GE(p.start, p.range.minimum);
         EXPECT_LE(p.start, p.range.maximum);
         EXPECT_GT(p.rate, 0.0f);
+        EXPECT_GT(p.fineRate, 0.0f);
+        EXPECT_LT(p.fineRate, p.rate);
         panelRows.insert(p.panelRow);
     }
     // Each row once, none left empty.

@@ -5,6 +5,7 @@
 #include <SDL_keysym.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -145,6 +146,51 @@ TEST_F(CameraTest, mouseTurnsAboutTheOriginNotTheEye) {
     EXPECT_NEAR(camera.center.x, 2000.0f, 1e-3f);
     EXPECT_EQ(camera.center.y, 600.0f);
     EXPECT_NEAR(camera.center.z, -1000.0f, 1e-3f);
+}
+
+double elevationDegrees(const Camera& c) {
+    const Vec3 d = c.center - c.eye;
+    return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 180.0 / 3.141592653589793;
+}
+
+double headingDegrees(const Camera& c) {
+    const Vec3 d = c.center - c.eye;
+    return std::atan2(d.x, -d.z) * 180.0 / 3.141592653589793;
+}
+
+// From the start view turned by a quarter turn at a time, dragging down raises the
+// view and dragging up lowers it, by a degree a pixel, the heading staying as it is.
+TEST_F(CameraTest, dragDownRaisesTheViewAfterEveryTurn) {
+    for (int turn : {0, 90, 180, 270}) {
+        SCOPED_TRACE(turn);
+        Camera camera = startCamera();
+        if (turn) camera.rotateByMouse(-turn, 0);
+        const double elevation = elevationDegrees(camera);
+        const double heading = headingDegrees(camera);
+        camera.rotateByMouse(0, -10);
+        EXPECT_NEAR(elevationDegrees(camera), elevation + 10.0, 1e-3);
+        EXPECT_NEAR(headingDegrees(camera), heading, 1e-3);
+        camera.rotateByMouse(0, 25);
+        EXPECT_NEAR(elevationDegrees(camera), elevation - 15.0, 1e-3);
+        EXPECT_NEAR(headingDegrees(camera), heading, 1e-3);
+        Camera fresh(camera.eye, camera.center, camera.zNear, camera.zFar);
+        expectSameFrustum(*camera.frustum, *fresh.frustum);
+    }
+}
+
+// However far the drag goes, the view stops short of straight up or down, where it
+// would turn over, and the next drag the other way acts at once.
+TEST_F(CameraTest, tiltStopsShortOfStraightUpAndDown) {
+    for (int drag : {-400, 400}) {
+        SCOPED_TRACE(drag);
+        Camera camera = startCamera();
+        const double heading = headingDegrees(camera);
+        camera.rotateByMouse(0, drag);
+        EXPECT_NEAR(elevationDegrees(camera), drag < 0 ? 89.0 : -89.0, 1e-3);
+        EXPECT_NEAR(headingDegrees(camera), heading, 1e-2);
+        camera.rotateByMouse(0, -drag / 400);
+        EXPECT_NEAR(elevationDegrees(camera), drag < 0 ? 88.0 : -88.0, 1e-3);
+    }
 }
 
 } // namespace

@@ -187,26 +187,28 @@ const WorkedNumber workedNumbers[] = {
      },
      {f(1000 * std::sin(oneDegree)), 0, f(-1000 * std::cos(oneDegree))},
      0},
-    {"tiltAtXZeroGoesDown",
+    // The tilt turns center about the camera's own horizontal axis through the eye
+    // (0, 0, 50): 1050 units ahead, one degree up.
+    {"tiltUpAlongMinusZ",
      [] {
          return centerAfterMouse({0, 0, -1000}, 0, -1);
      },
-     {0, f(-1000 * std::sin(oneDegree)), f(-1000 * std::cos(oneDegree))},
-     0},
-    {"tiltAtNegativeXGoesUp",
+     {0, f(1050 * std::sin(oneDegree)), f(50 - 1050 * std::cos(oneDegree))},
+     1e-4f},
+    // (center - eye) keeps its heading (x : z = 1000 : 2050) and its length; its
+    // elevation goes from 14.74 to 15.74 degrees.
+    {"tiltUpKeepsTheHeading",
      [] {
          return centerAfterMouse({-1000, 600, -2000}, 0, -1);
      },
-     {-1000, f(600 * std::cos(oneDegree) + 2000 * std::sin(oneDegree)),
-      f(-2000 * std::cos(oneDegree) + 600 * std::sin(oneDegree))},
-     0},
-    // The yaw carries x from -10 to about +7.454, so the tilt takes the sense of a
-    // positive x and lowers the center.
-    {"tiltSenseFollowsYawedX",
+     {-995.25677f, 639.71582f, -1990.2764f},
+     1e-3f},
+    // The yaw carries x from -10 to about +7.454; the tilt still raises the view.
+    {"tiltUpAfterAYaw",
      [] {
          return centerAfterMouse({-10, 0, -1000}, -1, -1);
      },
-     {7.4539295f, -17.452794f, -999.86991f},
+     {7.4527941f, 18.325876f, -999.8623f},
      1e-3f},
 };
 

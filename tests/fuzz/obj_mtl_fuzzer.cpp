@@ -3,8 +3,9 @@
 // through loadObj as the program reads its models. Beside them lie a FIFO ("fifo.mtl")
 // and a directory ("dir.mtl"), which an "mtllib" line may name: reading must neither
 // block nor fail. Texture names come from the model's texture hook, so no GL is needed.
-// The number conversion is also checked against the C library on the first line; every
-// corner the readers store, and every corner of the partition built from them, is finite.
+// The number conversion (its value and where it stops) is also checked against the C
+// library on the first line; every corner the readers store, and every corner of the
+// partition built from them, is finite.
 
 #include "app/resources.h"
 #include "bsp/bsp_node.h"
@@ -45,11 +46,18 @@ void checkNumbers(const uint8_t* data, size_t size) {
     while (length < size && length < 64 && data[length] != '\n' && data[length] != 0)
         ++length;
     std::string text(reinterpret_cast<const char*>(data), length);
-    float expected = std::strtof(text.c_str(), nullptr);
-    float got = scanFloat(text);
+    char* expectedStop = nullptr;
+    float expected = std::strtof(text.c_str(), &expectedStop);
+    const char* stop = nullptr;
+    float got = scanFloat(text, &stop);
     if (std::isnan(expected) ? !std::isnan(got) : std::memcmp(&expected, &got, sizeof got) != 0) {
         std::fprintf(stderr, "scanFloat('%s') = %.9g, strtof gives %.9g\n", text.c_str(), got,
                      expected);
+        std::abort();
+    }
+    if (stop - text.data() != expectedStop - text.c_str()) {
+        std::fprintf(stderr, "scanFloat('%s') stops after %td bytes, strtof after %td\n",
+                     text.c_str(), stop - text.data(), expectedStop - text.c_str());
         std::abort();
     }
     errno = 0;

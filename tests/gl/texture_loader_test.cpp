@@ -225,8 +225,6 @@ TEST_F(TextureFiles, ResourcePathsWithBackslashesAreFound) {
 // Every failure prints the fixed "image.bmp" line with SDL's reason, then a line that
 // names the file. A FIFO must not block the loader: each case runs in a child.
 TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
-    std::vector<unsigned char> wide = gradient(32768, 2, 3);
-    ASSERT_NE(stbi_write_png((dir + "wide.png").c_str(), 32768, 2, 3, wide.data(), 32768 * 3), 0);
     std::vector<unsigned char> small = gradient(4, 4, 3);
     ASSERT_NE(stbi_write_png((dir + "whole.png").c_str(), 4, 4, 3, small.data(), 12), 0);
     std::string whole;
@@ -244,7 +242,6 @@ TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
         const char* reason; // what SDL_GetError gives, or the start of it
     };
     const Case cases[] = {
-        {"wide.png", "Out of memory"},
         {"empty.png", "Unsupported image format"},
         {"truncated.png", ""},
         {"fifo.png", "not a regular file"},
@@ -264,5 +261,80 @@ TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
         EXPECT_EQ(run.out.substr(0, first.size()), first);
         size_t firstEnd = run.out.find('\n');
         EXPECT_EQ(firstEnd == std::string::npos ? "" : run.out.substr(firstEnd + 1), second);
+    }
+}
+
+// An image whose header promises more than the GL's largest texture is refused before
+// anything is decoded: the 2 KB PNG of 16383 x 65535 would make SDL ask for 4 GB.
+TEST_F(TextureFiles, ImagesLargerThanTheGlTakesAreRefusedBeforeDecoding) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    std::vector<unsigned char> small = gradient(4, 4, 3);
+    ASSERT_NE(stbi_write_png((dir + "small.png").c_str(), 4, 4, 3, small.data(), 12), 0);
+    ASSERT_NE(stbi_write_tga((dir + "small.tga").c_str(), 4, 4, 3, small.data()), 0);
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto big16 = [](int v) { return std::string{char(v >> 8), char(v)}; };
+    auto little16 = [](int v) { return std::string{char(v), char(v >> 8)}; };
+    std::string png = bytesOf(dir + "small.png");
+    png.replace(16, 8, big16(0) + big16(16383) + big16(0) + big16(65535));
+    png += std::string(2048 - png.size(), '\0');
+    std::string tga = bytesOf(dir + "small.tga");
+    tga.replace(12, 4, little16(largest + 1) + little16(2));
+    std::string jpg = bytesOf(std::string(QUORVEL_SOURCE_DIR) + "/tests/gl/images/cmyk.jpg");
+    size_t frame = jpg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    jpg.replace(frame + 5, 4, big16(3) + big16(60000));
+    struct Case {
+        const char* file;
+        const std::string& bytes;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"huge.png", png, "16383 x 65535"},
+        {"wide.tga", tga, nullptr},
+        {"wide.jpg", jpg, "60000 x 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(dir + c.file, std::ios::binary) << c.bytes;
+        std::string size = c.size ? c.size : std::to_string(largest + 1) + " x 2";
+        GLint before = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
+        testing::internal::CaptureStdout();
+        int32_t texture = loadTexture((dir + c.file).c_str());
+        std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(texture, 0);
+        EXPECT_EQ(printed, dir + c.file + ": the image is " + size +
+                               ", larger than the largest texture the GL takes (" +
+                               std::to_string(largest) + " x " + std::to_string(largest) +
+                               "); its material is drawn untextured\n");
+        GLint after = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &after);
+        EXPECT_EQ(after, before) << "no texture made";
+    }
+}
+
+// SDL_image hands CMYK and YCCK JPEGs over as their four inks; they must draw in their
+// own colours. The files are 8 x 8 of (200, 40, 90), written with libjpeg at quality 100:
+// with an Adobe marker the inks are stored inverted, as Adobe's programs store them.
+TEST_F(TextureFiles, CmykAndYcckJpegsUploadInTheirOwnColours) {
+    for (const char* file : {"cmyk.jpg", "ycck.jpg", "cmyk_without_adobe_marker.jpg"}) {
+        SCOPED_TRACE(file);
+        std::string path = std::string(QUORVEL_SOURCE_DIR) + "/tests/gl/images/" + file;
+        testing::internal::CaptureStdout();
+        int32_t texture = loadTexture(path.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_GT(texture, 0);
+        std::vector<unsigned char> pixels = readBack(texture, 8, 8);
+        for (size_t at = 0; at < pixels.size(); at += 4) {
+            EXPECT_NEAR(pixels[at], 200, 3);
+            EXPECT_NEAR(pixels[at + 1], 40, 3);
+            EXPECT_NEAR(pixels[at + 2], 90, 3);
+            EXPECT_EQ(pixels[at + 3], 255);
+        }
     }
 }

@@ -31,18 +31,22 @@ class KeyHandlerTest : public testing::Test {
         delete engine.camera;
         frameTime = 0;
         paused = 0;
+        fineTuning = 0;
     }
 
-    // Runs one dispatch and returns what it printed.
+    // Runs one dispatch with the key state and the presses of this frame's events, and
+    // returns what it printed.
     std::string dispatch() {
         testing::internal::CaptureStdout();
-        dispatchKeyHandlers(engine.keyHandlers, keys);
+        dispatchKeyHandlers(engine.keyHandlers, keys, presses);
+        presses.clear();
         std::fflush(stdout);
         return testing::internal::GetCapturedStdout();
     }
 
     Engine engine{Engine::Detached{}};
     uint8_t keys[SDLK_LAST] = {};
+    KeyPresses presses;
 };
 
 // Each parameter key held from the program's start values: 16 ms move it by 0.0016,
@@ -228,6 +232,43 @@ TEST_F(KeyHandlerTest, eachParameterKeyMovesOnlyItsParameterAndPrintsItsLabel) {
     }
 }
 
+// Held from one end of its range, each key takes the other end at its rate: with Shift
+// no sooner than after ten seconds, without it as fast as before.
+TEST_F(KeyHandlerTest, withShiftEveryParameterKeyCrossesItsRangeInTenSecondsOrMore) {
+    registerShaftParameterKeys(engine.keyHandlers);
+    frameTime = 100;
+    for (const ShaftParameter& p : kShaftParameters) {
+        for (int direction : {+1, -1}) {
+            const int32_t key = direction > 0 ? p.raiseKey : p.lowerKey;
+            const float from = direction > 0 ? p.range.minimum : p.range.maximum;
+            const float to = direction > 0 ? p.range.maximum : p.range.minimum;
+            for (int fine : {0, 1}) {
+                SCOPED_TRACE(std::string(p.consoleLabel) + " key " + char(key) +
+                             (fine ? " with Shift" : ""));
+                fineTuning = fine;
+                engine.*p.value = from;
+                keys[key] = 1;
+                dispatch();
+                int ms = 0;
+                while (engine.*p.value != to && ms < 10000000) {
+                    dispatch();
+                    ms += frameTime;
+                }
+                keys[key] = 0;
+                dispatch();
+                const double range = double(p.range.maximum) - p.range.minimum;
+                // Give or take a frame, and what the float sums of small steps round to.
+                const double expected = 1000.0 * range / (fine ? p.fineRate : p.rate);
+                EXPECT_NEAR(ms, expected, frameTime + expected * 0.02);
+                if (fine) {
+                    EXPECT_GE(ms, 10000);
+                }
+            }
+            engine.*p.value = p.start;
+        }
+    }
+}
+
 TEST_F(KeyHandlerTest, wAndSTogetherRunInRegistrationOrderAndCancel) {
     registerKeyHandler(engine.keyHandlers, new CTRIncreaseExposure(SDLK_w));
     registerKeyHandler(engine.keyHandlers, new CTRDecreaseExposure(SDLK_s));
@@ -329,6 +370,66 @@ TEST_F(KeyHandlerTest, keyDownAtTheFirstDispatchCountsAsPressed) {
     keys[SDLK_a] = 1;
     dispatch();
     EXPECT_EQ(log, "PHP");
+}
+
+// What the handlers make of the key events between two frames, beside the key state:
+// `events` holds a d for each down event and a u for each up event, in their order.
+struct TapStep {
+    bool down;
+    const char* events;
+    const char* log;
+};
+
+struct TapCase {
+    const char* name;
+    std::vector<TapStep> frames;
+};
+
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeyHandlerTaps : public KeyHandlerTest, public testing::WithParamInterface<TapCase> {};
+
+TEST_P(KeyHandlerTaps, actOncePerPressAlsoWhenTheKeyIsUpAgain) {
+    std::string log;
+    registerKeyHandler(engine.keyHandlers, new Recorder(SDLK_a, log));
+    int frame = 0;
+    for (const TapStep& step : GetParam().frames) {
+        SCOPED_TRACE(++frame);
+        for (const char* e = step.events; *e; ++e)
+            *e == 'd' ? presses.keyDown(SDLK_a) : presses.keyUp(SDLK_a);
+        keys[SDLK_a] = step.down;
+        log.clear();
+        dispatch();
+        EXPECT_EQ(log, step.log);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, KeyHandlerTaps,
+    testing::Values(
+        TapCase{"tapBetweenFrames", {{false, "du", "P"}, {false, "", ""}}},
+        // Each press acts, one a frame.
+        TapCase{"twoTapsBetweenFrames", {{false, "dudu", "P"}, {false, "", "P"}, {false, "", ""}}},
+        TapCase{"pressThenHold", {{true, "d", "P"}, {true, "", "H"}, {false, "u", ""}}},
+        // SDL's key repeat sends down events while the key is held.
+        TapCase{"keyRepeat", {{true, "d", "P"}, {true, "dd", "H"}, {true, "d", "H"}}},
+        TapCase{"releasedAndPressedAgainBetweenFrames",
+                {{true, "d", "P"}, {true, "", "H"}, {true, "ud", "P"}, {true, "", "H"}}},
+        // A key the state shows down without an event of its own.
+        TapCase{"stateAlone", {{true, "", "P"}, {true, "", "H"}, {false, "", ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ten taps of Delete, each over before the next frame, widen the view by ten degrees.
+TEST_F(KeyHandlerTest, tappedFieldOfViewKeyActsForEveryTap) {
+    registerKeyHandler(engine.keyHandlers, new FovyExpander(SDLK_DELETE));
+    for (int tap = 0; tap < 10; ++tap) {
+        presses.keyDown(SDLK_DELETE);
+        presses.keyUp(SDLK_DELETE);
+        dispatch();
+    }
+    EXPECT_EQ(engine.camera->fovy, 65.0f);
 }
 
 } // namespace

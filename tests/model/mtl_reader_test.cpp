@@ -14,26 +14,34 @@ bool hasColour(const std::optional<Colour>& colour, float r, float g, float b) {
 
 } // namespace
 
+// Comments and the keywords of the format that drawing has no use for are skipped
+// silently; a keyword that is not of the format is reported once, at its first line.
 TEST_F(ModelFiles, MaterialLibraryFillsColoursAndReportsUnknownKeywords) {
     write("a.mtl", "# made by hand\n"
                    "\n"
                    "newmtl red brick\n"
                    "Kd 1 1 1\n"
-                   "Kd 0.5 0.25 1 7\n"
+                   "Kd\t0.5  0.25 1 7 # blue-ish\n"
                    "Ka 0.1 0.2 0.3\n"
                    "Ks -1 2.5 x\n"
                    "kd 0 0 0\n"
                    "Ns 10\n"
                    "d 0.5\n"
                    "newmtl plain\r\n"
-                   "illum 2");
-    write("a.obj", "mtllib a.mtl b.mtl\ng a\nusemtl red wall\n");
+                   "illum 2\n"
+                   "Ni 1.5\nTr 0\nTf 1 1 1\nKe 0 0 0\nmap_Ka a.png\nbump -bm 2 b.png\n"
+                   "map_bump b.png\ndisp d.png\nrefl -type sphere r.png\nPr 0.5\n"
+                   "kd 1 1 1\nKm 0.05\n"
+                   "newmtl grey\nKd 0.5\nKa 0.25\n");
+    write("a.obj", "mtllib a.mtl\ng a\nusemtl red wall\n");
     auto model = load("a.obj");
-    EXPECT_EQ(messages(), "No parser found for #\n"
-                          "No parser found for kd\n"
-                          "No parser found for Ns\n"
-                          "No parser found for illum\n");
-    ASSERT_EQ(model->materials.size(), 2u);
+    EXPECT_EQ(
+        messages(),
+        "@a.mtl:7: \"Ks\" number 'x' is not a number; read as 0\n"
+        "@a.mtl:8: keyword 'kd' is not read; its lines are skipped (said once for this file)\n"
+        "@a.mtl:24: keyword 'Km' is not read; its lines are skipped (said once for this "
+        "file)\n");
+    ASSERT_EQ(model->materials.size(), 3u);
     Material* red = model->materials.at("red");
     EXPECT_EQ(red->name, "red");
     EXPECT_TRUE(hasColour(red->diffuse, 0.5f, 0.25f, 1.0f));
@@ -43,6 +51,38 @@ TEST_F(ModelFiles, MaterialLibraryFillsColoursAndReportsUnknownKeywords) {
     EXPECT_EQ(model->groups[0]->material, red) << "names are cut at the first space";
     Material* plain = model->materials.at("plain");
     EXPECT_FALSE(plain->diffuse || plain->ambient || plain->specular);
+    Material* grey = model->materials.at("grey");
+    EXPECT_TRUE(hasColour(grey->diffuse, 0.5f, 0.5f, 0.5f)) << "one number is a grey";
+    EXPECT_TRUE(hasColour(grey->ambient, 0.25f, 0.25f, 0.25f));
+}
+
+// "mtllib" may name several libraries, or one whose name holds spaces.
+TEST_F(ModelFiles, MtllibReadsEveryLibraryItNames) {
+    write("one.mtl", "newmtl first\n");
+    write("two.mtl", "newmtl second\n");
+    write("my lib.mtl", "newmtl spaced\n");
+    write("a.obj", "mtllib one.mtl none.mtl two.mtl\nmtllib my lib.mtl\nmtllib \tmy  lib.mtl\n");
+    auto model = load("a.obj");
+    EXPECT_EQ(messages(), "Could not locate MTL file:'@none.mtl'\n"
+                          "Could not locate MTL file:'@my'\n"
+                          "Could not locate MTL file:'@lib.mtl'\n");
+    EXPECT_EQ(model->materials.count("first"), 1u);
+    EXPECT_EQ(model->materials.count("second"), 1u);
+    EXPECT_EQ(model->materials.count("spaced"), 1u);
+}
+
+// A library read in the middle of the OBJ file leaves the material selected there as it
+// was: a group started after it takes that one, not the library's last.
+TEST_F(ModelFiles, ALibraryReadLaterLeavesTheSelectedMaterial) {
+    write("one.mtl", "newmtl first\n");
+    write("two.mtl", "newmtl second\n");
+    write("a.obj", std::string(triangleData) +
+                       "mtllib one.mtl\nusemtl first\nmtllib two.mtl\ng a\nf 1//1 2//1 3//1\n");
+    auto model = load("a.obj");
+    EXPECT_EQ(messages(), "");
+    ASSERT_EQ(model->groups.size(), 2u);
+    for (FaceGroup* group : model->groups)
+        EXPECT_EQ(group->material, model->materials.at("first")) << group->name;
 }
 
 TEST_F(ModelFiles, RepeatedMaterialNameReplacesTheEntryButNotItsUsers) {
@@ -69,10 +109,14 @@ TEST_F(ModelFiles, FaultyMaterialLinesAreReportedAndSkipped) {
     };
     const Case cases[] = {
         {"newmtl m\nnewmtl", "\"newmtl\" needs a name; line skipped"},
-        {"newmtl m\nKd 1 2", "\"Kd\" needs three numbers; line skipped"},
-        {"newmtl m\nKa 1", "\"Ka\" needs three numbers; line skipped"},
-        {"newmtl m\nKs", "\"Ks\" needs three numbers; line skipped"},
+        {"newmtl m\nKd 1 2", "\"Kd\" needs three numbers, or one for a grey; line skipped"},
+        {"newmtl m\nKs", "\"Ks\" needs three numbers, or one for a grey; line skipped"},
+        {"newmtl m\nKa spectral ident.rfl 1", "\"Ka\" colours given as spectral are not read; "
+                                              "line skipped"},
+        {"newmtl m\nKd xyz 0.5 0.5 0.5", "\"Kd\" colours given as xyz are not read; line "
+                                         "skipped"},
         {"newmtl m\nmap_Kd", "\"map_Kd\" needs a file name; line skipped"},
+        {"newmtl m\nmap_Kd -s 1 1 1 -clamp on", "\"map_Kd\" needs a file name; line skipped"},
         {"newmtl m\nmap_Kd ../x.png", "file name '../x.png' leaves the resource directory; line "
                                       "skipped"},
         {"newmtl m\nmap_Kd /tmp/x.png", "file name '/tmp/x.png' leaves the resource directory; "
@@ -87,9 +131,7 @@ TEST_F(ModelFiles, FaultyMaterialLinesAreReportedAndSkipped) {
         write("a.mtl", c.lines);
         write("a.obj", "mtllib a.mtl\nv 1 1 1\n");
         auto model = load("a.obj");
-        std::string expected = "@a.mtl:2: " + std::string(c.message) + "\n";
-        if (c.lines[0] == '#') expected = "No parser found for #\n" + expected;
-        EXPECT_EQ(messages(), expected);
+        EXPECT_EQ(messages(), "@a.mtl:2: " + std::string(c.message) + "\n");
         EXPECT_EQ(model->vertices.size(), 1u) << "the OBJ file is read on";
         for (auto& entry : model->materials) {
             EXPECT_FALSE(entry.second->diffuse || entry.second->ambient || entry.second->specular);
@@ -146,6 +188,36 @@ TEST_F(ModelFiles, EveryMapKdAsksTheHookForItsOwnTextureAndGroupsSortByIt) {
     EXPECT_EQ(model->groups[0]->name, "b");
     EXPECT_EQ(model->groups[1]->name, "s");
     EXPECT_EQ(model->groups[2]->name, "f");
+}
+
+// The options before the file name are skipped, whatever their number of arguments;
+// the file name is the rest of the line.
+TEST_F(ModelFiles, MapKdSkipsItsOptionsAndTakesTheRestOfTheLineAsTheFileName) {
+    struct Case {
+        const char* line;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"map_Kd -s 1 1 1 skin.png", "skin.png"},
+        {"map_Kd -o 0.5 -s 2 2 skin.png", "skin.png"},
+        {"map_Kd -s 1 2.png", "2.png"},
+        {"map_Kd -clamp on -bm 0.5 -blendu off -blendv on -mm 0 1 -texres 512 -imfchan r "
+         "-t 0.1 0.1 -cc on -boost 2 my skin.png",
+         "my skin.png"},
+        {"map_Kd\t\tsub dir\\wood  grain.jpg \t", "sub dir\\wood  grain.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        write("a.mtl", std::string("newmtl m\n") + c.line + "\n");
+        write("a.obj", "mtllib a.mtl\n");
+        requestedImages.clear();
+        textureNames = {3};
+        auto model = load("a.obj", recordTextureRequest);
+        EXPECT_EQ(messages(), "");
+        EXPECT_EQ(model->materials.at("m")->textureFile, c.file);
+        EXPECT_EQ(requestedImages, std::vector<std::string>{dir + c.file});
+        EXPECT_EQ(model->materials.at("m")->textureId, 3);
+    }
 }
 
 TEST_F(ModelFiles, WithoutATextureHookTheFileNameIsKeptAndTheMaterialUntextured) {

@@ -3,8 +3,10 @@
 #include "bsp/bsp_node.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -48,31 +50,29 @@ TEST_F(ModelFiles, CornerFormsCopyWhatTheirPiecesName) {
     struct Case {
         const char* face;
         Vec3 position1;
-        Vec3 normal1;
-        float texV1; // v of corner 1's texture coordinate, flipped
+        Vec3 normal1; // the positions lie on a line: a corner without a normal gets zero
+        float texV1;  // v of corner 1's texture coordinate, flipped; 0 when none is given
     };
     const Vec3 zero;
     const Case cases[] = {
         {"f 1/1/1 2/2/2 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
         {"f 1//1 2//2 3//3", {4, 5, 6}, {0, 1, 0}, 0.0f},
-        // Two numbers always mean position and normal, also when written v/vt.
-        {"f 1/3 2/2 3/1", {4, 5, 6}, {0, 1, 0}, 0.0f},
-        {"f 1 2 3", zero, zero, 0.0f},
-        {"f 1/1/1/1 2/2/2/2 3/3/3/3", zero, zero, 0.0f},
-        // Only the first three corners make the triangle.
-        {"f 3/3/3 2/2/2 1/1/1 1/1/1", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        {"f 1/1 2/2 3/3", {4, 5, 6}, zero, 0.8f},
+        {"f 1 2 3", {4, 5, 6}, zero, 0.0f},
+        // Forms may differ from corner to corner.
+        {"f 1 2/2/2 3//3", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        // Relative indices count back from the last element defined above.
+        {"f -3/-3/-3 -2/-2/-2 -1/-1/-1", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        {"f 1/1/1 -2/2/-2 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        {"f +1/+1/+1 +2/+2/+2 +3/+3/+3", {4, 5, 6}, {0, 1, 0}, 0.8f},
         // Leading zeros, up to the eight digits read in one step and beyond.
         {"f 1/1/1 00000002/00000002/00000002 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
         {"f 1/1/1 000000002/0000000002/000000002 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
-        // Corners of 32 characters and longer.
-        {"f 1/1/1 00000002///////00000002///////02 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
-        {"f 1/1/1 00000002///////00000002///////002 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
-        // Slashes before and after the pieces collapse like those between them.
-        {"f 1/1/ 2/2/ 3/3/", {4, 5, 6}, {0, 1, 0}, 0.0f},
-        {"f /1/1/1 /2/2/2 /3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
-        {"f 1///1 2///2 3///3", {4, 5, 6}, {0, 1, 0}, 0.0f},
-        // Other characters in a corner: the numbers as "%d" reads them.
-        {"f 1/1/1 +2/2x/2 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        // A corner of more than 32 characters.
+        {"f 1/1/1 0000000000000002/0000000000000002/02 3/3/3", {4, 5, 6}, {0, 1, 0}, 0.8f},
+        // An empty piece at the end is one not given.
+        {"f 1/1/ 2/2/ 3/3/", {4, 5, 6}, zero, 0.8f},
+        {"f 1// 2// 3//", {4, 5, 6}, zero, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
@@ -93,6 +93,82 @@ TEST_F(ModelFiles, CornerFormsCopyWhatTheirPiecesName) {
     EXPECT_EQ(face.texCoords[2].u, 0.3f);
 }
 
+// A polygon of n corners is n - 2 triangles fanned from its first corner, each corner
+// with its own data.
+TEST_F(ModelFiles, PolygonsAreFannedFromTheirFirstCorner) {
+    write("a.obj", "v 0 0 0\nv 1 0 0\nv 2 1 0\nv 1 2 0\nv 0 1 0\n"
+                   "vt 0 0\nvt 0.25 0\nvt 0.5 0\nvt 0.75 0\nvt 1 0\n"
+                   "vn 1 0 0\nvn 0 1 0\nvn 0 0 1\nvn 1 1 0\nvn 0 1 1\n"
+                   "g a\nf 1/1/1 2/2/2 3/3/3 4/4/4 5/5/5\n");
+    auto model = load("a.obj");
+    EXPECT_EQ(messages(), "");
+    ASSERT_EQ(model->groups.size(), 1u);
+    const std::vector<Face*>& faces = model->groups[0]->faces;
+    ASSERT_EQ(faces.size(), 3u);
+    const int corners[3][3] = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}};
+    for (int f = 0; f < 3; ++f)
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(std::to_string(f) + " " + std::to_string(k));
+            int corner = corners[f][k];
+            EXPECT_EQ(faces[f]->positions[k], *model->vertices[corner]);
+            EXPECT_EQ(faces[f]->normals[k], *model->normals[corner]);
+            EXPECT_EQ(faces[f]->texCoords[k].u, model->texCoords[corner]->u);
+        }
+
+    // The first triangle is the one a triangle of the same first three corners gives.
+    write("b.obj", std::string(triangleData) + "g all\nf 3/3/3 2/2/2 1/1/1 1/1/1\n");
+    auto quad = load("b.obj");
+    ASSERT_EQ(quad->groups[0]->faces.size(), 2u);
+    EXPECT_EQ(quad->groups[0]->faces[0]->positions[0], Vec3(7, 8, 9));
+    EXPECT_EQ(quad->groups[0]->faces[0]->positions[2], Vec3(1, 2, 3));
+    EXPECT_EQ(quad->groups[0]->faces[1]->positions[1], Vec3(1, 2, 3));
+}
+
+// A corner without a normal gets the unit normal of its polygon, the side from which its
+// corners run counter-clockwise, so that the polygon is shaded flat; a corner with one
+// keeps it.
+TEST_F(ModelFiles, CornersWithoutNormalsTakeTheirPolygonsNormal) {
+    struct Case {
+        const char* name;
+        const char* face;
+        Vec3 normal; // of every corner but those the face gives one
+    };
+    const float r = 1.0f / std::sqrt(2.0f);
+    const Case cases[] = {
+        {"counter-clockwise square", "f 1 2 3 4", {0, 0, 1}},
+        {"clockwise square", "f 4 3 2 1", {0, 0, -1}},
+        {"square turned up", "f 1 2 6 5", {0, -1, 0}},
+        {"slanted triangle", "f 1 2 7", {0, -r, r}},
+        // An L of six corners: the fan's triangles all take the polygon's normal.
+        {"concave L", "f 1 2 8 9 10 4", {0, 0, 1}},
+        {"corners on a line", "f 1 2 11", {0, 0, 0}},
+        {"one corner gives its normal", "f 1//1 2 3 4", {0, 0, 1}},
+    };
+    // A unit square in z = 0, two corners above it, the rest of an L and a point on the
+    // line through corners 1 and 2.
+    const char* positions = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\n"
+                            "v 0 1 1\nv 1 0.5 0\nv 0.5 0.5 0\nv 0.5 1 0\nv 2 0 0\n"
+                            "vn 0.5 0.5 0.5\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Scaled and offset: the normal is that of the stored positions, of unit length.
+        write("a.obj", std::string(positions) + "g a\n" + c.face + "\n");
+        auto model = load("a.obj", 3.8f, Vec3(0, 0, 10));
+        EXPECT_EQ(messages(), "");
+        ASSERT_EQ(model->groups.size(), 1u);
+        ASSERT_FALSE(model->groups[0]->faces.empty());
+        // The fan's triangles all start at the polygon's first corner.
+        bool firstGivesOne = std::string(c.face).find("//") != std::string::npos;
+        for (const Face* face : model->groups[0]->faces)
+            for (int k = 0; k < 3; ++k) {
+                Vec3 expected = firstGivesOne && k == 0 ? Vec3(0.5f, 0.5f, 0.5f) : c.normal;
+                EXPECT_NEAR(face->normals[k].x, expected.x, 1e-6f);
+                EXPECT_NEAR(face->normals[k].y, expected.y, 1e-6f);
+                EXPECT_NEAR(face->normals[k].z, expected.z, 1e-6f);
+            }
+    }
+}
+
 TEST_F(ModelFiles, GroupsAreNeverMergedAndTakeTheirFirstName) {
     write("a.obj", std::string(triangleData) +
                        "g wall brick\nf 1 2 3\no roof\nf 1 2 3\nf 1 2 3\ng wall\nf 1 2 3\n");
@@ -105,25 +181,40 @@ TEST_F(ModelFiles, GroupsAreNeverMergedAndTakeTheirFirstName) {
                           {"wall", 1}, {"roof", 2}, {"wall", 1}}));
 }
 
-TEST_F(ModelFiles, LastUsemtlOfAGroupWinsAndGroupsSortByTexture) {
+// A "usemtl" line names the material of the faces below it, until the next one: in a
+// group that already has faces of another material the faces below go on in a new group
+// of the same name, and a new group starts with the material selected last.
+TEST_F(ModelFiles, UsemtlNamesTheMaterialOfTheFacesBelowIt) {
     write("a.mtl", "newmtl one\nnewmtl two\n");
-    write("a.obj", std::string(triangleData) +
-                       "mtllib a.mtl\ng a\nusemtl one\nf 1 2 3\nusemtl two\ng b\nf 1 2 3\n");
+    write("a.obj", std::string(triangleData) + "mtllib a.mtl\n"
+                                               "g a\nusemtl one\nf 1 2 3\nusemtl two\nf 1 2 3\n"
+                                               "g b\nf 1 2 3\nusemtl two\nf 1 2 3\n"
+                                               "usemtl one\nusemtl two\nf 1 2 3\n");
     auto model = load("a.obj");
-    ASSERT_EQ(model->groups.size(), 2u);
+    EXPECT_EQ(messages(), "");
+    std::multiset<std::tuple<std::string, std::string, size_t>> groups;
+    for (FaceGroup* group : model->groups)
+        groups.insert(
+            {group->name, group->material ? group->material->name : "-", group->faces.size()});
+    EXPECT_EQ(groups, (std::multiset<std::tuple<std::string, std::string, size_t>>{
+                          {"a", "one", 1}, {"a", "two", 1}, {"b", "two", 2}, {"b", "two", 1}}));
     Material* two = model->materials.at("two");
-    FaceGroup* a = model->groups[0]->name == "a" ? model->groups[0] : model->groups[1];
-    FaceGroup* b = a == model->groups[0] ? model->groups[1] : model->groups[0];
-    EXPECT_EQ(a->material, two);
-    EXPECT_EQ(b->material, nullptr) << "a group does not inherit the previous material";
+    FaceGroup* a = nullptr;
+    FaceGroup* b = nullptr;
+    for (FaceGroup* group : model->groups) {
+        if (group->name == "a" && group->material == two) a = group;
+        if (group->name == "b" && group->faces.size() == 2) b = group;
+    }
+    ASSERT_TRUE(a && b);
 
     // Without a material a group sorts as texture 0.
     model->materials.at("one")->textureId = 5;
     two->textureId = -2;
     b->material = model->materials.at("one");
-    std::swap(model->groups[0], model->groups[1]);
+    std::reverse(model->groups.begin(), model->groups.end());
     model->sortGroupsByTexture();
-    EXPECT_EQ(model->groups[0], a);
+    EXPECT_EQ(model->groups[0]->material, two);
+    EXPECT_TRUE(std::is_sorted(model->groups.begin(), model->groups.end(), textureLess));
     EXPECT_TRUE(textureLess(a, b));
     EXPECT_FALSE(textureLess(b, a));
     FaceGroup bare("bare");
@@ -131,7 +222,7 @@ TEST_F(ModelFiles, LastUsemtlOfAGroupWinsAndGroupsSortByTexture) {
     EXPECT_TRUE(textureLess(&bare, b));
 }
 
-TEST_F(ModelFiles, LineEndsSpacesTabsAndKeywordCase) {
+TEST_F(ModelFiles, LineEndsBlanksCommentsAndKeywordCase) {
     const std::string lf = "v 1 2 3\nv 4 5 6\nvn 0 0 1\ng a\nf 1//1 2//1 1//1\n";
     std::string crlf;
     for (char c : lf)
@@ -141,6 +232,7 @@ TEST_F(ModelFiles, LineEndsSpacesTabsAndKeywordCase) {
         std::string text;
         size_t vertices;
         Vec3 last;
+        const char* messages = "";
     };
     const Case cases[] = {
         {"lf", lf, 2, {4, 5, 6}},
@@ -148,16 +240,33 @@ TEST_F(ModelFiles, LineEndsSpacesTabsAndKeywordCase) {
         {"no final line end", "v 1 2 3\nv 4 5 6", 2, {4, 5, 6}},
         {"crlf, no final line end", "v 1 2 3\r\nv 4 5 6\r", 2, {4, 5, 6}},
         {"blank and spaces-only lines, runs of spaces", "\n   \n  v   7  8 9  \n\n", 1, {7, 8, 9}},
-        {"tab after the keyword joins it to the number", "v 1 2 3\nv\t4 5 6\n", 1, {1, 2, 3}},
-        {"tab inside a number token", "v 1\t \t2 3\t\n", 1, {1, 2, 3}},
-        {"keywords are case-sensitive", "v 1 2 3\nV 4 5 6\n", 1, {1, 2, 3}},
-        {"comments and unknown keywords are silent", "# v 9 9 9\ns off\nv 1 2 3\n", 1, {1, 2, 3}},
-        {"NUL ends a number",
-         std::string("v 1 2 3\0"
-                     "99\n",
-                     12),
+        {"tabs separate as spaces do", "v\t1\t\t2 \t 3\t\n\t\nv 4 5 6\n", 2, {4, 5, 6}},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBFv 1 2 3\nv 4 5 6\n", 2, {4, 5, 6}},
+        {"comments, to the end of a line too", "# v 9 9 9\n#v 9 9 9\nv 1 2 3 # 9\n", 1, {1, 2, 3}},
+        {"the rest of the format is skipped silently",
+         "s off\nl 1 2\np 1\nvp 0.5\ncstype bezier\ndeg 3\ncurv 0 1 1 2\nparm u 0 1\nend\n"
+         "v 1 2 3\n",
          1,
          {1, 2, 3}},
+        {"keywords are case-sensitive",
+         "v 1 2 3\nV 4 5 6\nV 7 8 9\n",
+         1,
+         {1, 2, 3},
+         "@a.obj:2: keyword 'V' is not read; its lines are skipped (said once for this file)\n"},
+        {"each unknown keyword once, at its first line",
+         "v 1 2 3\nvc 1\nKd 1 1 1\nvc 2\nf\t\x01\n",
+         1,
+         {1, 2, 3},
+         "@a.obj:2: keyword 'vc' is not read; its lines are skipped (said once for this file)\n"
+         "@a.obj:3: keyword 'Kd' is not read; its lines are skipped (said once for this file)\n"
+         "@a.obj:5: \"f\" needs three corners; face skipped\n"},
+        {"a NUL byte is no separator",
+         std::string("v 1 2 3\0"
+                     "99\n",
+                     11),
+         1,
+         {1, 2, 0},
+         "@a.obj:1: \"v\" number '3\\x0099' is not a number; read as 0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,13 +274,24 @@ TEST_F(ModelFiles, LineEndsSpacesTabsAndKeywordCase) {
         auto model = load("a.obj");
         ASSERT_EQ(model->vertices.size(), c.vertices);
         EXPECT_EQ(*model->vertices.back(), c.last);
-        EXPECT_EQ(messages(), "");
+        EXPECT_EQ(messages(), c.messages);
     }
     write("a.obj", crlf);
     auto model = load("a.obj");
     ASSERT_EQ(model->groups.size(), 1u);
     EXPECT_EQ(model->groups[0]->name, "a");
     EXPECT_EQ(model->groups[0]->faces.size(), 1u);
+}
+
+TEST_F(ModelFiles, Utf16TextIsReportedAndNotRead) {
+    for (const char* mark : {"\xFE\xFF", "\xFF\xFE"}) {
+        write("a.obj", std::string(mark) + std::string("\0v\0 \0001\0 \0002\0 \0003\0\n", 16));
+        auto model = load("a.obj");
+        EXPECT_EQ(
+            messages(),
+            "@a.obj:1: the file is UTF-16 text, which is not read (ASCII or UTF-8 text is)\n");
+        EXPECT_TRUE(model->vertices.empty());
+    }
 }
 
 TEST_F(ModelFiles, MissingFileLeavesTheModelEmpty) {
@@ -199,9 +319,11 @@ TEST_F(ModelFiles, FaultyLinesAreReportedAndSkipped) {
         {"mtllib", "\"mtllib\" needs a file name; line skipped", nullptr},
         {"f 0 1 2", "face corner '0' uses position index 0 but 3 are defined above; face skipped",
          noFace},
-        {"f 1 -2 3",
-         "face corner '-2' uses position index -2 but 3 are defined above; face "
+        {"f 1 -4 3",
+         "face corner '-4' uses position index -4 but 3 are defined above; face "
          "skipped",
+         noFace},
+        {"f 1 2 3 9", "face corner '9' uses position index 9 but 3 are defined above; face skipped",
          noFace},
         {"f 1 2 6", "face corner '6' uses position index 6 but 3 are defined above; face skipped",
          noFace},
@@ -228,10 +350,18 @@ TEST_F(ModelFiles, FaultyLinesAreReportedAndSkipped) {
          noFace},
         // Control bytes in a quoted token are written out; a long one is cut.
         {"f 1 2 \x01\x7f",
-         "face corner '\\x01\\x7F' uses position index 0 but 3 are defined above; face skipped",
+         "face corner '\\x01\\x7F' holds '\\x01\\x7F', which is not an index; face skipped",
          noFace},
-        {"usemtl \tm", "material '\\x09m' is not defined; the group has no material", nullptr},
-        {"f // 2 3", "face corner '//' holds no index; face skipped", noFace},
+        {"usemtl \x01m", "material '\\x01m' is not defined; the group has no material", nullptr},
+        {"f // 2 3", "face corner '//' holds no position index; face skipped", noFace},
+        {"f /1/1 2 3", "face corner '/1/1' holds no position index; face skipped", noFace},
+        {"f 1/1/1/1 2/2/2/2 3/3/3/3",
+         "face corner '1/1/1/1' is not written v, v/vt, v//vn or v/vt/vn; face skipped", noFace},
+        {"f 1///1 2 3",
+         "face corner '1///1' is not written v, v/vt, v//vn or v/vt/vn; face skipped", noFace},
+        {"f 1/1/1 +2/2x/2 3/3/3",
+         "face corner '+2/2x/2' holds '2x', which is not an index; face skipped", noFace},
+        {"f 1 2 3.0", "face corner '3.0' holds '3.0', which is not an index; face skipped", noFace},
         {"usemtl nowhere", "material 'nowhere' is not defined; the group has no material",
          [](const Model& m) { EXPECT_EQ(m.groups[0]->material, nullptr); }},
         {"mtllib /etc/a.mtl", "file name '/etc/a.mtl' leaves the resource directory; line skipped",
@@ -240,10 +370,17 @@ TEST_F(ModelFiles, FaultyLinesAreReportedAndSkipped) {
          nullptr},
         {"mtllib x\\..\\..\\a.mtl",
          "file name 'x\\..\\..\\a.mtl' leaves the resource directory; line skipped", nullptr},
-        // A number that does not convert is 0 and not reported.
-        {"v x 2 y", "", [](const Model& m) { EXPECT_EQ(*m.vertices[3], Vec3(0, 2, 0)); }},
-        {"f a 2 3", "face corner 'a' uses position index 0 but 3 are defined above; face skipped",
-         noFace},
+        // A number token that is not wholly a number is reported and read as 0.
+        {"v 7,5e1 75abc abc",
+         "\"v\" number '7,5e1' is not a number; read as 0\n"
+         "@a.obj:11: \"v\" number '75abc' is not a number; read as 0\n"
+         "@a.obj:11: \"v\" number 'abc' is not a number; read as 0",
+         [](const Model& m) { EXPECT_EQ(*m.vertices[3], Vec3(0, 0, 0)); }},
+        {"v 1 2. 3.1+e2 0.5w", "\"v\" number '3.1+e2' is not a number; read as 0",
+         [](const Model& m) { EXPECT_EQ(*m.vertices[3], Vec3(1, 2, 0)); }},
+        {"vn 1 x 1", "\"vn\" number 'x' is not a number; read as 0",
+         [](const Model& m) { EXPECT_EQ(*m.normals.back(), Vec3(1, 0, 1)); }},
+        {"f a 2 3", "face corner 'a' holds 'a', which is not an index; face skipped", noFace},
     };
     std::string longName(300, 'n');
     std::string longMessage = "material '" + std::string(128, 'n') +
@@ -256,8 +393,8 @@ TEST_F(ModelFiles, FaultyLinesAreReportedAndSkipped) {
     // A NUL byte ends no token: the corner below holds three of them.
     lines.emplace_back(std::string("f 1 2 \0\0\0", 9),
                        Case{"",
-                            "face corner '\\x00\\x00\\x00' uses position index 0 but 3 are "
-                            "defined above; face skipped",
+                            "face corner '\\x00\\x00\\x00' holds '\\x00\\x00\\x00', which is "
+                            "not an index; face skipped",
                             noFace});
     for (const auto& [line, c] : lines) {
         SCOPED_TRACE(line);
@@ -282,7 +419,7 @@ TEST_F(ModelFiles, FaceMayOnlyUseElementsDefinedAboveIt) {
 
 TEST_F(ModelFiles, FacesAndUsemtlBeforeAnyGroupGoToAnUnnamedGroup) {
     write("a.mtl", "newmtl m\n");
-    write("a.obj", std::string(triangleData) + "mtllib a.mtl\nf 1//1 2//2 3//3\nusemtl m\n"
+    write("a.obj", std::string(triangleData) + "mtllib a.mtl\nusemtl m\nf 1//1 2//2 3//3\n"
                                                "g named\nf 1//1 2//2 3//3\n");
     auto model = load("a.obj");
     EXPECT_EQ(messages(), "");
@@ -290,7 +427,10 @@ TEST_F(ModelFiles, FacesAndUsemtlBeforeAnyGroupGoToAnUnnamedGroup) {
     FaceGroup* unnamed = model->groups[0]->name.empty() ? model->groups[0] : model->groups[1];
     EXPECT_EQ(unnamed->name, "");
     EXPECT_EQ(unnamed->faces.size(), 1u);
-    EXPECT_EQ(unnamed->material, model->materials.at("m"));
+    Material* m = model->materials.at("m");
+    EXPECT_EQ(unnamed->material, m);
+    EXPECT_EQ((unnamed == model->groups[0] ? model->groups[1] : model->groups[0])->material, m)
+        << "the material selected goes on into the next group";
 
     write("b.obj", "usemtl m\n");
     auto onlyUsemtl = load("b.obj");
@@ -301,7 +441,7 @@ TEST_F(ModelFiles, FacesAndUsemtlBeforeAnyGroupGoToAnUnnamedGroup) {
     EXPECT_TRUE(load("c.obj")->groups.empty());
 }
 
-TEST_F(ModelFiles, GarbageLongLinesAndByteOrderMarkDoNotBreakReading) {
+TEST_F(ModelFiles, GarbageAndLongLinesDoNotBreakReading) {
     std::string garbage;
     for (int i = 0; i < 5000; ++i)
         garbage += char((i * 7919) % 256);
@@ -315,12 +455,6 @@ TEST_F(ModelFiles, GarbageLongLinesAndByteOrderMarkDoNotBreakReading) {
     ASSERT_NE(named, model->groups.end());
     EXPECT_EQ((*named)->faces.size(), 1u);
     EXPECT_EQ(*model->vertices.back(), Vec3(5, 5, 5));
-
-    // The byte-order mark stays part of the first keyword, so that line is not a "v".
-    write("b.obj", "\xEF\xBB\xBFv 1 2 3\nv 4 5 6\n");
-    auto bom = load("b.obj");
-    ASSERT_EQ(bom->vertices.size(), 1u);
-    EXPECT_EQ(*bom->vertices[0], Vec3(4, 5, 6));
 }
 
 // A "v", "vt" or "vn" line with too few numbers, or with one that is not finite, still
@@ -336,8 +470,10 @@ TEST_F(ModelFiles, ShortAndNonFiniteElementLinesKeepTheirPlace) {
         {"v 4 5", "\"v\" needs three numbers; the missing ones are read as 0\n", {4, 5, 0}},
         {"v", "\"v\" needs three numbers; the missing ones are read as 0\n", {0, 0, 0}},
         {"vn 4", "\"vn\" needs three numbers; the missing ones are read as 0\n", {4, 0, 0}},
-        // "vt u" is valid OBJ; v is read as 0 and then flipped.
-        {"vt 0.5", "\"vt\" needs two numbers; the missing ones are read as 0\n", {0.5f, 1, 0}},
+        // "vt u" is valid OBJ: v is 0, flipped to 1.
+        {"vt 0.5", "", {0.5f, 1, 0}},
+        {"vt", "\"vt\" needs a number; it is read as 0\n", {0, 1, 0}},
+        {"vt 0.5 x", "\"vt\" number 'x' is not a number; read as 0\n", {0.5f, 1, 0}},
         {"v 0 0 1e39", "\"v\" number '1e39' is not finite; read as 0\n", {0, 0, 0}},
         {"v inf 5 -NaN",
          "\"v\" number 'inf' is not finite; read as 0\n"
@@ -364,7 +500,7 @@ TEST_F(ModelFiles, ShortAndNonFiniteElementLinesKeepTheirPlace) {
         write("a.obj",
               first + "\n" + c.line + "\n" + third + "\n" + fill + "g a\nf 1/1/1 2/2/2 3/3/3\n");
         auto model = load("a.obj", c.scale, Vec3(0, 0, c.scale == 1.0f ? 0.0f : 10.0f));
-        EXPECT_EQ(messages(), "@a.obj:2: " + std::string(c.messages));
+        EXPECT_EQ(messages(), *c.messages ? "@a.obj:2: " + std::string(c.messages) : "");
         const Face& face = onlyFace(*model);
         if (kind == "v") {
             EXPECT_EQ(face.positions[1], c.position);
@@ -443,33 +579,5 @@ TEST_F(ModelFiles, BareGroupLineStartsAnUnnamedGroup) {
         groups.insert({group->name, group->material ? group->material->name : "-"});
     }
     EXPECT_EQ(groups, (std::multiset<std::pair<std::string, std::string>>{
-                          {"a", "red"}, {"", "blue"}, {"", "-"}}));
-}
-
-// v/vt corners (two numbers, taken as position and normal) in a file without normals:
-// the faces stay, with zero normals, and the file gets one message.
-TEST_F(ModelFiles, TwoNumberCornersWithoutNormalsKeepTheirFacesAndAreReportedOnce) {
-    write("a.obj", "v 1 2 3\nv 4 5 6\nv 7 8 9\nvt 0 0\nvt 1 1\ng a\n"
-                   "f 1/1 2/2 3/1\nf 3 2/2 1/1\nf 1//2 2//2 3//2\nf 1/1 2/2 4/1\n");
-    auto model = load("a.obj");
-    EXPECT_EQ(messages(),
-              "@a.obj:7: face corner '1/1' gives two numbers, taken as position and normal, but "
-              "no normal is defined above; such corners get a zero normal (said once for this "
-              "file)\n"
-              "@a.obj:10: face corner '4/1' uses position index 4 but 3 are defined above; face "
-              "skipped\n");
-    ASSERT_EQ(model->groups.size(), 1u);
-    ASSERT_EQ(model->groups[0]->faces.size(), 3u);
-    for (const Face* face : model->groups[0]->faces)
-        for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(face->normals[k], Vec3());
-    EXPECT_EQ(model->groups[0]->faces[0]->positions[2], Vec3(7, 8, 9));
-    EXPECT_EQ(model->groups[0]->faces[1]->positions[0], Vec3()) << "a lone index, as before";
-
-    // Once normals are defined, a normal index beyond them is a fault again.
-    write("b.obj", "v 1 2 3\nv 4 5 6\nv 7 8 9\nvn 0 0 1\ng a\nf 1/1 2/2 3/1\nf 1/1 2/1 3/1\n");
-    auto withNormals = load("b.obj");
-    EXPECT_EQ(messages(), "@b.obj:6: face corner '2/2' uses normal index 2 but 1 are defined "
-                          "above; face skipped\n");
-    EXPECT_EQ(withNormals->groups[0]->faces.size(), 1u);
+                          {"a", "red"}, {"", "blue"}, {"", "blue"}}));
 }

@@ -47,3 +47,34 @@ TEST(Tokenize, KeepsMaximalRunsAndNeverEmptyPieces) {
     tokenize("/a/-b-/", "/-", mixed);
     EXPECT_EQ(mixed, (std::vector<std::string>{"a", "b"}));
 }
+
+// The readers' split of a line: blanks are spaces and tabs, and a piece that starts with
+// '#' ends the line, in any of the 64-byte windows the line is scanned in.
+TEST(Tokenize, LinesSplitAtBlanksUpToAComment) {
+    const std::string a63(63, 'a');
+    struct Case {
+        std::string text;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"v\t1 \t 2\t\t3", {"v", "1", "2", "3"}},
+        {"# all of it", {}},
+        {"#", {}},
+        {"v 1 2 3 # 4", {"v", "1", "2", "3"}},
+        {"v 1 2 3\t#4", {"v", "1", "2", "3"}},
+        {"f a#b #c", {"f", "a#b"}},
+        {"usemtl \x01m \xC3\xA9", {"usemtl", "\x01m", "\xC3\xA9"}},
+        {a63 + " #", {a63}},
+        {a63 + "# b", {a63 + "#", "b"}},
+        {a63 + "x\t" + a63 + " # " + a63, {a63 + "x", a63}},
+        {"x" + std::string(70, '\t') + "#" + a63, {"x"}},
+        {std::string(130, ' ') + "#", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string padded = c.text + std::string(tokenizePadding, '#');
+        std::vector<std::string_view> tokens;
+        tokenizeLinePadded(std::string_view(padded.data(), c.text.size()), tokens);
+        EXPECT_EQ(std::vector<std::string>(tokens.begin(), tokens.end()), c.pieces);
+    }
+}

@@ -38,7 +38,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        execv(args[0], args.data());
+        // A bare name is looked up on PATH, as a shell would.
+        execvp(args[0], args.data());
         _exit(127);
     }
     close(outPipe[1]);

@@ -7,8 +7,9 @@
 // A program started by a test with its standard output and error collected.
 class ChildProcess {
   public:
-    // Starts `argv` in `workingDirectory`; each "NAME=value" of `environment` is set
-    // (an empty value unsets NAME) on top of the test's own environment.
+    // Starts `argv` (argv[0] a path, or a name looked up on PATH) in `workingDirectory`;
+    // each "NAME=value" of `environment` is set (an empty value unsets NAME) on top of
+    // the test's own environment.
     ChildProcess(const std::vector<std::string>& argv, const std::string& workingDirectory,
                  const std::vector<std::string>& environment = {});
     ~ChildProcess();

@@ -1,6 +1,8 @@
 // Frames of the real engine written by quorvel-capture, against reference images
 // kept in tests/tools/references/ (tools/capture/update_references.sh rewrites them).
+#include "app/drift.h"
 #include "app/help_panel.h"
+#include "frame_statistics.h"
 #include "support/capture_tool.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
@@ -166,6 +168,63 @@ class WorkingDirectory {
     const std::string path;
 };
 
+// Three hours of the drift at ten seconds a frame: every minute's frame (and every other
+// one) keeps the scene; cuts are judged only at one second a frame, so the drift's two
+// turns are looked at so, each from a little before it.
+TEST(CaptureDrift, ThreeHoursKeepTheSceneAndBothTurnsGoWithoutACut) {
+    struct Run {
+        const char* name;
+        std::vector<std::string> options;
+        std::string script;
+        int frames;
+    };
+    // Where each turn begins; each window starts a minute before and ends a minute after.
+    const int64_t farTurn = kValleyOutwardMs;
+    const int64_t nearTurn = farTurn + int64_t(valleyDriftPeriodMs() / 2.0);
+    const Run runs[] = {
+        {"three hours", {"--frame-ms", "10000", "--check"}, "at 1080 quit\n", 1080},
+        {"far turn",
+         {"--frame-ms", "1000", "--check", "--start-ms", std::to_string(farTurn - 60000)},
+         "at 1 shoot first.png\nat 300 quit\n",
+         300},
+        {"near turn",
+         {"--frame-ms", "1000", "--check", "--start-ms", std::to_string(nearTurn - 60000)},
+         "at 1 shoot first.png\nat 300 quit\n",
+         300},
+    };
+    WorkingDirectory work;
+    Image start;
+    ASSERT_TRUE(loadPng(kReferences + "/start.png", start));
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        Capture capture(work.file("drift.script", run.script), run.options);
+        EXPECT_EQ(capture.status, 0) << capture.transcript;
+        EXPECT_NE(capture.transcript.find("quorvel-capture: checked " + std::to_string(run.frames) +
+                                          " frames, 0 fail: "),
+                  std::string::npos)
+            << capture.transcript;
+        Image first;
+        if (!loadPng(capture.path("first.png"), first)) continue;
+        // The clock started late: the first frame is far down the valley.
+        EXPECT_GT(frameChange(start.rgb.data(), first.rgb.data(), 1024, 768), kMostChange);
+    }
+}
+
+// The check sees a cut: a drag that turns the view by 200 degrees in one frame.
+TEST(CaptureDrift, CheckFailsAFrameThatCuts) {
+    WorkingDirectory work;
+    Capture capture(work.file("cut.script", "at 25 drag -200 0\nat 30 quit\n"),
+                    {"--frame-ms", "1000", "--check"});
+    EXPECT_EQ(capture.status, 1) << capture.transcript;
+    EXPECT_NE(capture.transcript.find("quorvel-capture: frame 25 FAILS: changed by "),
+              std::string::npos)
+        << capture.transcript;
+    EXPECT_NE(capture.transcript.find("quorvel-capture: checked 30 frames, 1 fail: "),
+              std::string::npos)
+        << capture.transcript;
+    EXPECT_NE(capture.transcript.find("Ending bsp.\n"), std::string::npos) << capture.transcript;
+}
+
 // The panel's dark box, in window pixels from the top-left corner: 8 pixels of padding
 // about its lines, 15 apart, from the first one's ascent of 10 to the last one's descent
 // of 3.
@@ -201,32 +260,45 @@ void expectPanelOver(const Image& with, const Image& without) {
     EXPECT_GT(glyphPixels, 5000u);
 }
 
+// Mean of the channels over the panel's box.
+double meanInPanel(const Image& image) {
+    double sum = 0.0;
+    for (int y = kPanelTop; y < kPanelBottom; ++y)
+        for (int x = kPanelLeft; x < kPanelRight; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum += image.rgb[(size_t(y) * image.width + x) * 3 + c];
+    return sum / (double(kPanelBottom - kPanelTop) * (kPanelRight - kPanelLeft) * 3);
+}
+
 TEST(CaptureControls, HelpPanelShowsInItsCornerOnAnyFrameAndLeavesNoTrace) {
     WorkingDirectory work;
-    // Exposure and decay held at the top of their ranges flood the frame with light.
+    // Exposure and decay held to the top of their ranges: the brightest frame they make.
     const std::string heldWE = "at 9 press w\nat 9 press e\nat 60 release w\nat 60 release e\n";
     Capture plain(work.file("plain.script", "at 4 shoot on.png\nat 8 shoot off.png\n" + heldWE +
-                                                "at 62 shoot white.png\nat 62 quit\n"));
+                                                "at 62 shoot bright.png\nat 62 quit\n"));
     // README spelling and any case for the key names.
     Capture panel(work.file("panel.script", "at 3 tap F1\nat 4 shoot on.png\nat 6 tap f1\n"
                                             "at 8 shoot off.png\n" +
                                                 heldWE +
-                                                "at 61 tap F1\nat 62 shoot white.png\n"
+                                                "at 61 tap F1\nat 62 shoot bright.png\n"
                                                 "at 62 quit\n"));
     ASSERT_EQ(plain.status, 0) << plain.transcript;
     ASSERT_EQ(panel.status, 0) << panel.transcript;
     EXPECT_EQ(readBytes(panel.path("off.png")), readBytes(plain.path("off.png")));
-    for (const char* file : {"on.png", "white.png"}) {
+    for (const char* file : {"on.png", "bright.png"}) {
         SCOPED_TRACE(file);
         Image with, without;
         ASSERT_TRUE(loadPng(panel.path(file), with));
         ASSERT_TRUE(loadPng(plain.path(file), without));
         expectPanelOver(with, without);
     }
-    Image white;
-    ASSERT_TRUE(loadPng(plain.path("white.png"), white));
-    EXPECT_EQ(*std::min_element(white.rgb.begin(), white.rgb.begin() + 1024 * 3 * 400), 255)
-        << "the held w and e no longer whiten the frame: pick other keys";
+    for (const char* top : {"uniformExposure=0.020000\n", "uniformDecay=1.020000\n"})
+        EXPECT_NE(plain.transcript.find(top), std::string::npos) << top << plain.transcript;
+    Image off, bright;
+    ASSERT_TRUE(loadPng(plain.path("off.png"), off));
+    ASSERT_TRUE(loadPng(plain.path("bright.png"), bright));
+    EXPECT_GT(meanInPanel(bright), meanInPanel(off) + 20.0)
+        << "the held w and e no longer brighten the frame behind the panel: pick other keys";
 }
 
 TEST(CaptureControls, F12SavesTheFinishedFrameUnderScreenshots) {

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "unknown command \"jump\" (press, release, tap, drag, move, shoot, quit)"},
         BadScriptCase{"UnknownKey", "at 5 press ww",
                       "unknown key \"ww\" (a-z, 0-9, space, escape, delete, insert, up, down, "
-                      "left, right, return, tab, backspace, f1-f12, in any case)"},
+                      "left, right, return, tab, backspace, shift, rshift, f1-f12, in any case)"},
         BadScriptCase{"KeyMissing", "at 5 tap", "\"tap\" takes one key name"},
         BadScriptCase{"DragOneNumber", "at 5 drag 10", "\"drag\" takes two whole numbers: DX DY"},
         BadScriptCase{"MoveNotNumbers", "at 5 move a b", "\"move\" takes two whole numbers: X Y"},
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptionCase{"MissingValue", {"--frames"}, "--frames needs a value"},
         BadOptionCase{"FrameTimeZero",
                       {"--frame-ms", "0", "--frames", "3"},
-                      "--frame-ms takes a whole number from 1 to 1000, not \"0\""},
+                      "--frame-ms takes a whole number from 1 to 60000, not \"0\""},
         BadOptionCase{"FramesNotANumber",
                       {"--frames", "ten"},
                       "--frames takes a whole number from 1 to 1000000, not \"ten\""},
@@ -128,6 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptionCase{"RealtimeWithScript",
                       {"--realtime", "--script", "x"},
                       "--realtime reads the window's own input and takes no --script"},
+        BadOptionCase{"CheckWithRealtime",
+                      {"--realtime", "--check"},
+                      "--check and --start-ms go with a scripted run, whose frames come at "
+                      "--frame-ms"},
+        // The scripted clock is SDL's 32-bit count of milliseconds.
+        BadOptionCase{"PastTheClock",
+                      {"--frames", "1000000", "--frame-ms", "4000", "--start-ms", "300000000"},
+                      "1000000 frames of 4000 ms run past the 49 days that SDL's millisecond "
+                      "clock holds"},
         BadOptionCase{"SecondsWithoutRealtime",
                       {"--frames", "3", "--seconds", "5"},
                       "--seconds and --report-seconds go with --realtime"},
@@ -152,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "--seconds takes a number from 0 to 10000000, not \"inf\""},
         BadOptionCase{"FrameTimeNaN",
                       {"--frame-ms", "nan", "--frames", "3"},
-                      "--frame-ms takes a whole number from 1 to 1000, not \"nan\""},
+                      "--frame-ms takes a whole number from 1 to 60000, not \"nan\""},
         // Output paths are checked before the window opens (the working directory is
         // the source tree).
         BadOptionCase{"OutInAMissingFolder",
@@ -170,16 +179,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without $DISPLAY the tool starts an X server of its own. The fixed 33 ms clock
-// makes each held frame of w add exactly 0.0033 to the exposure; the first frame of
-// a press only registers it, and a tap is a press of one frame, so s never acts.
+// makes each held frame of w add exactly 0.0033 to the exposure, 0.000033 with Shift;
+// the first frame of a press only registers it, and a tap is over before its frame, so
+// s never acts.
 TEST(CaptureScriptedInput, KeysActInTheirFramesOnTheFixedClockWithoutADisplay) {
-    ScriptFile script("at 10 press w\nat 13 release w\nat 20 tap s\nat 25 quit\n");
+    ScriptFile script("at 10 press w\nat 13 release w\nat 20 tap s\n"
+                      "at 22 press Shift\nat 23 press w\nat 26 release w\nat 30 quit\n");
     ChildProcess capture({captureBinary(), "--script", script.path}, QUORVEL_SOURCE_DIR,
                          {"DISPLAY=", "XAUTHORITY="});
     ASSERT_EQ(capture.wait(120), 0) << capture.out() << capture.err();
     const std::string out = capture.out();
     const std::string keyLines = "Engine::engine->uniformExposure=0.006700\n"
                                  "Engine::engine->uniformExposure=0.010000\n"
+                                 "Engine::engine->uniformExposure=0.010033\n"
+                                 "Engine::engine->uniformExposure=0.010066\n"
                                  "Ending bsp.\n";
     ASSERT_GE(out.size(), keyLines.size());
     EXPECT_EQ(out.substr(out.size() - keyLines.size()), keyLines) << out;

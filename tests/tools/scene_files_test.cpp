@@ -1,6 +1,7 @@
 // The committed scene in ressources/: that it is exactly what the generator writes, that
 // it keeps to the OBJ and MTL subset the readers understand, and that it is laid out for
 // the program's fixed camera, light, craft placement and sky turn.
+#include "app/drift.h"
 #include "app/engine.h"
 #include "app/resources.h"
 #include "bsp/bsp_node.h"
@@ -160,7 +161,7 @@ struct MtlFile {
         for (const std::string& line : lines(text)) {
             std::vector<std::string> w = words(line);
             if (w.empty()) continue;
-            // The reader prints a line for every keyword it does not know, comments too.
+            // Only the keywords the readers use: the scene carries no line they skip.
             if (!known.count(w[0])) problems.push_back("unknown keyword: " + line);
             if (w[0] == "newmtl") {
                 inMaterial = true;
@@ -346,13 +347,14 @@ bool triangleMeetsBox(const Point (&corner)[3], const Bounds& box) {
     return true;
 }
 
-// The drift of the eye: from (-10, 0, 60) along +z at 50 units a second of unpaused
-// time, always aimed at (-1000, 600, -2000), for the 35 minutes a demo is left running.
+// The drift of the eye: from (-10, 0, 60) along the program's valley drift, always
+// aimed at (-1000, 600, -2000). Out to its far stop it passes every place it comes to:
+// after that it goes back and forth over the same stretch.
 const Point kEyeStart{-10.0, 0.0, 60.0};
-const double kDriftPerSecond = 50.0;
-const int kDriftSeconds = 35 * 60;
+const int kDriftSeconds = int((kValleyOutwardMs + kValleyTurnMs / 2) / 1000);
 Point eyeAt(int second) {
-    return {kEyeStart.x, kEyeStart.y, kEyeStart.z + kDriftPerSecond * second};
+    const DriftOffset offset = valleyDrift(int64_t(second) * 1000);
+    return {kEyeStart.x + offset.x, kEyeStart.y + offset.y, kEyeStart.z + offset.z};
 }
 
 // A sky model as the program shows it, turned 180 degrees about x, with its triangles
@@ -437,7 +439,7 @@ TEST(SceneLayout, StructureGoesOnAlongTheWholeDriftInsideTheSky) {
 TEST(SceneLayout, NothingStandsOnTheEyesOrTheCraftsPath) {
     ObjFile tenso("TENSO.OBJ");
     // The craft flies from (-30, 70, -3000) along +z, drifting to -x, until it passes
-    // the eye after about 20 s; the eye drifts on for 35 minutes. Both keep a margin.
+    // the eye after about 20 s; the eye drifts on to its far stop. Both keep a margin.
     Bounds craft{{-350.0, -150.0, -3100.0}, {120.0, 250.0, 3200.0}};
     Bounds eye{{-250.0, -200.0, 0.0}, {230.0, 250.0, eyeAt(kDriftSeconds).z + 200.0}};
     int blocking = 0;

@@ -9,6 +9,7 @@
 #include "app/resources.h"
 #include "capture_options.h"
 #include "capture_script.h"
+#include "frame_checker.h"
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
 #include "model/model.h"
@@ -21,7 +22,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,9 +127,9 @@ bool shootEveryFrame(const CaptureOptions& options, int frame, FinishedFrame& fi
 // ffmpeg: the path of the ffmpeg that takes the frames, empty for no video. It is started
 // with the first frame, so that a run stopped before that leaves no video.
 int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScript& script,
-                const std::string& ffmpeg) {
+                const std::string& ffmpeg, FrameChecker* checker) {
     std::unique_ptr<VideoPipe> video;
-    ScriptedInput input(script, options.frameMs);
+    ScriptedInput input(script, options.frameMs, uint32_t(options.startMs));
     ScopedInputSource scoped(input.source());
     const bool endsAtLastFrame = options.frames == 0 && !script.hasQuit();
     int frame = 1;
@@ -138,6 +141,7 @@ int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScri
         for (const std::string& file : shots)
             if (!shoot(options.outDir, file, frame, true, finished)) return 1;
         if (!shootEveryFrame(options, frame, finished)) return 1;
+        if (checker) checker->add(frame, finished.pixels());
         std::string error;
         if (!ffmpeg.empty() && !video) {
             video = std::make_unique<VideoPipe>();
@@ -161,6 +165,7 @@ int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScri
     }
     if (video)
         std::printf("%s: %d frames -> %s\n", kName, video->frames(), options.videoPath.c_str());
+    if (checker) checker->finish();
     return stopSignal ? stoppedStatus(frame - 1) : 0;
 }
 
@@ -214,7 +219,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(kCaptureUsage, stdout);
+        std::printf(kCaptureUsage, kMostChange, kMostRise);
         return 0;
     }
 
@@ -234,6 +239,15 @@ int main(int argc, char** argv) {
     }
     if (!options.realtime && options.frames == 0 && script.lastFrame() == 0) {
         std::fprintf(stderr, "%s: nothing ends the run: give --frames N or a script\n", kName);
+        return 2;
+    }
+    const int lastFrame = options.frames > 0 ? options.frames : script.lastFrame();
+    if (!options.realtime &&
+        options.startMs + int64_t(lastFrame) * options.frameMs > int64_t(UINT32_MAX)) {
+        std::fprintf(stderr,
+                     "%s: %d frames of %d ms run past the 49 days that SDL's millisecond clock "
+                     "holds\n",
+                     kName, lastFrame, options.frameMs);
         return 2;
     }
     if (!prepareOutDirectory(options.outDir, error) ||
@@ -267,8 +281,12 @@ int main(int argc, char** argv) {
     // From here on the program's own start-up.
     Engine* engine = startProgram(options.modelPath);
     if (!engine) return 1;
+    std::unique_ptr<FrameChecker> checker;
+    if (options.check) checker = std::make_unique<FrameChecker>(options.frameMs);
     int status = options.realtime ? runRealtime(*engine, options)
-                                  : runScripted(*engine, options, script, ffmpeg);
+                                  : runScripted(*engine, options, script, ffmpeg, checker.get());
     if (status == 0) std::printf("Ending bsp.\n");
+    // The run itself went well; the frames it checked did not.
+    if (status == 0 && checker && !checker->passed()) status = 1;
     return status;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The command line of quorvel-capture; see kCaptureUsage.
@@ -14,10 +15,13 @@ struct CaptureOptions {
     bool realtime = false;
     double seconds = 0;       // realtime: 0 runs until the window is closed or q
     double reportSeconds = 0; // realtime: 0 prints no reports
+    bool check = false;
+    int64_t startMs = 0; // the scripted clock's reading before the first frame
     bool help = false;
     std::string modelPath; // empty: the shipped scene
 };
 
+// The --help text, as a printf format taking kMostChange and kMostRise.
 extern const char* const kCaptureUsage;
 
 // False, with `error` set, for an unknown option, a missing or bad value, or options

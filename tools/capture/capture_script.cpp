@@ -27,6 +27,8 @@ const NamedKey kNamedKeys[] = {
     {"return", SDLK_RETURN},
     {"tab", SDLK_TAB},
     {"backspace", SDLK_BACKSPACE},
+    {"shift", SDLK_LSHIFT},
+    {"rshift", SDLK_RSHIFT},
     {"f1", SDLK_F1},
     {"f2", SDLK_F2},
     {"f3", SDLK_F3},
@@ -129,18 +131,13 @@ CaptureScript parseCaptureScript(const std::string& name, const std::string& tex
             if (command.key < 0) {
                 fail("unknown key \"" + words[3] +
                      "\" (a-z, 0-9, space, escape, delete, insert, up, down, left, right, "
-                     "return, tab, backspace, f1-f12, in any case)");
+                     "return, tab, backspace, shift, rshift, f1-f12, in any case)");
                 continue;
             }
-            command.kind =
-                verb == "release" ? ScriptCommand::Kind::Release : ScriptCommand::Kind::Press;
+            command.kind = verb == "release" ? ScriptCommand::Kind::Release
+                           : verb == "tap"   ? ScriptCommand::Kind::Tap
+                                             : ScriptCommand::Kind::Press;
             script.commands.push_back(command);
-            if (verb == "tap") {
-                ScriptCommand release = command;
-                release.kind = ScriptCommand::Kind::Release;
-                release.frame = command.frame + 1;
-                script.commands.push_back(release);
-            }
         } else if (verb == "drag" || verb == "move") {
             bool drag = verb == "drag";
             if (arguments != 2 || !parseInt(words[3], INT_MIN / 2, INT_MAX / 2, command.x) ||

@@ -6,17 +6,18 @@
 // One scripted action, applied at the start of frame `frame` (the first frame is 1),
 // before Engine::update reads its input, or, for Shoot, after Engine::render.
 struct ScriptCommand {
-    enum class Kind { Press, Release, Drag, Move, Shoot, Quit };
+    enum class Kind { Press, Release, Tap, Drag, Move, Shoot, Quit };
     int frame = 0;
     Kind kind = Kind::Quit;
-    int key = 0;      // Press, Release: SDL key code
+    int key = 0;      // Press, Release, Tap: SDL key code
     int x = 0, y = 0; // Drag: pointer movement; Move: pointer position
     std::string file; // Shoot: PNG file name, no directory
     int line = 0;     // where it came from, for messages
 };
 
 // The commands of a script in the order they apply: by frame, and within a frame in
-// the order of the file. `tap KEY` is a press in its frame and a release in the next.
+// the order of the file. `tap KEY` is a press and a release both before its frame reads
+// the keys: only their events show it, as for a tap shorter than a frame.
 struct CaptureScript {
     std::vector<ScriptCommand> commands;
     // The highest frame any command names; 0 for an empty script.

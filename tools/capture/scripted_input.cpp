@@ -14,26 +14,43 @@ SDL_Event motionEvent(int x, int y, int xrel, int yrel, uint8_t buttons) {
     return event;
 }
 
+SDL_Event keyEvent(Uint8 type, int key) {
+    SDL_Event event = {};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = static_cast<SDLKey>(key);
+    return event;
+}
+
 } // namespace
 
-ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs)
-    : script(script), frameMs(frameMs) {
+ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs, uint32_t startMs)
+    : script(script), frameMs(frameMs), startMs(startMs) {
     // The engine remembers the pointer from motion events only; tell it where the
     // scripted pointer starts so that the first drag is measured from there.
     events.push_back(motionEvent(pointerX, pointerY, 0, 0, 0));
 }
 
 std::vector<std::string> ScriptedInput::beginFrame(int frame) {
-    ticks = static_cast<uint32_t>(frame) * static_cast<uint32_t>(frameMs);
+    ticks = startMs + static_cast<uint32_t>(frame) * static_cast<uint32_t>(frameMs);
     std::vector<std::string> shots;
     for (; next < script.commands.size() && script.commands[next].frame <= frame; ++next) {
         const ScriptCommand& c = script.commands[next];
         switch (c.kind) {
+        // As SDL does: the state array and an event for each change of it.
         case ScriptCommand::Kind::Press:
             keys[c.key] = 1;
+            events.push_back(keyEvent(SDL_KEYDOWN, c.key));
             break;
         case ScriptCommand::Kind::Release:
             keys[c.key] = 0;
+            events.push_back(keyEvent(SDL_KEYUP, c.key));
+            break;
+        case ScriptCommand::Kind::Tap:
+            // Down and up again before the frame reads the state, which stays as it was.
+            events.push_back(keyEvent(SDL_KEYDOWN, c.key));
+            events.push_back(keyEvent(SDL_KEYUP, c.key));
             break;
         case ScriptCommand::Kind::Drag:
             pointerX += c.x;

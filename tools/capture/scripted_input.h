@@ -15,10 +15,11 @@
 // Nothing of the real window's input reaches the engine.
 class ScriptedInput : private QueuedInput {
   public:
-    ScriptedInput(const CaptureScript& script, int frameMs);
+    // startMs: the clock before the first frame.
+    ScriptedInput(const CaptureScript& script, int frameMs, uint32_t startMs);
 
     // Applies the commands of `frame` (1 for the first) and sets the clock to
-    // frame x frameMs. Returns the files to shoot after this frame's render.
+    // startMs + frame x frameMs. Returns the files to shoot after this frame's render.
     std::vector<std::string> beginFrame(int frame);
 
     // An input source reading this object, which must outlive it.
@@ -27,6 +28,7 @@ class ScriptedInput : private QueuedInput {
   private:
     const CaptureScript& script;
     const int frameMs;
+    const uint32_t startMs;
     size_t next = 0;
     int pointerX = kScriptPointerStartX;
     int pointerY = kScriptPointerStartY;

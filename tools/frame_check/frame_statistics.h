@@ -23,3 +23,26 @@ constexpr double kMostFlatColour = 0.5;
 FrameStatistics measureFrame(const uint8_t* rgb, int width, int height);
 
 bool framePasses(const FrameStatistics& statistics);
+
+// How much the picture changed from one frame to the next, 0 to 255: the frames are
+// cut into blocks of kChangeBlock pixels square (smaller ones at the edges), and this is
+// the mean over the blocks of how far the block's mean colour moved, in the channel
+// that moved most. A drifting view moves detail within a block or into the next, which
+// shifts the block means little; a cut replaces the picture and moves them all.
+// before, after: width x height pixels, three bytes each, rows in the same order.
+double frameChange(const uint8_t* before, const uint8_t* after, int width, int height);
+constexpr int kChangeBlock = 32;
+
+// Between frames kCutSpacingMs apart, a cut is a change beyond kMostChange, or one that
+// rises more than kMostRise above the changes of the frames before and after it: the
+// drift changes the picture smoothly from one second to the next, a cut all at once.
+// Both limits are the largest of the drift's first 35 minutes with some room (see
+// README).
+constexpr int kCutSpacingMs = 1000;
+constexpr double kMostChange = 25.0;
+constexpr double kMostRise = 6.0;
+// How far `change` rises above the larger of its neighbours' changes, before and
+// after; a neighbour of -1 (no frame there) is left out, and with neither there is no
+// rise to tell (0).
+double changeRise(double before, double change, double after);
+bool cutBetween(double before, double change, double after);

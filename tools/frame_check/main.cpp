@@ -1,7 +1,9 @@
-// frame_check FRAME.png...: prints, for each frame, the share of near-black pixels and
-// the share of its most common colour (5 bits a channel), and ends with status 1 when
-// a frame has more than a third near-black or more than half in one colour, 2 when a
-// file cannot be read. Used on the frames quorvel-capture writes of the long drift.
+// frame_check FRAME.png...: prints, for each frame, the share of near-black pixels, the
+// share of its most common colour (5 bits a channel) and its change from the frame
+// before it in the list, and ends with status 1 when a frame has more than a third
+// near-black or more than half in one colour, 2 when a file cannot be read. Used on
+// the frames quorvel-capture writes of the long drift. The change is only shown: it
+// tells a cut only between frames one second apart (quorvel-capture --check).
 #include "frame_statistics.h"
 
 #include <SDL.h>
@@ -43,13 +45,17 @@ int main(int argc, char** argv) {
         std::printf("Usage: frame_check FRAME.png...\n"
                     "Near-black: all three channels below %d. Flat colour: the most common "
                     "colour at 5 bits a channel.\nA frame fails with more than %.0f%% near-black "
-                    "or more than %.0f%% in one colour.\n",
-                    kNearBlack, kMostNearBlack * 100.0, kMostFlatColour * 100.0);
+                    "or more than %.0f%% in one colour.\nChange: from the frame before in the "
+                    "list, 0 to 255 (see quorvel-capture --check); between frames one second "
+                    "apart more than %.2f is a cut.\n",
+                    kNearBlack, kMostNearBlack * 100.0, kMostFlatColour * 100.0, kMostChange);
         return argc < 2 ? 2 : 0;
     }
     int failed = 0, unreadable = 0;
-    std::printf("%-40s %10s %11s  %-13s %s\n", "frame", "near-black", "flat colour", "(its bin)",
-                "verdict");
+    std::printf("%-40s %10s %11s  %-13s %7s %s\n", "frame", "near-black", "flat colour",
+                "(its bin)", "change", "verdict");
+    std::vector<uint8_t> previous;
+    int previousWidth = 0, previousHeight = 0;
     for (int i = 1; i < argc; ++i) {
         int width = 0, height = 0;
         std::vector<uint8_t> rgb;
@@ -61,9 +67,16 @@ int main(int argc, char** argv) {
         const FrameStatistics s = measureFrame(rgb.data(), width, height);
         const bool passes = framePasses(s);
         if (!passes) ++failed;
-        std::printf("%-40s %9.1f%% %10.1f%%  (%3d,%3d,%3d) %s\n", argv[i], s.nearBlack * 100.0,
-                    s.flatColour * 100.0, s.flatRed, s.flatGreen, s.flatBlue,
+        char change[16] = "-";
+        if (!previous.empty() && width == previousWidth && height == previousHeight)
+            std::snprintf(change, sizeof change, "%.2f",
+                          frameChange(previous.data(), rgb.data(), width, height));
+        std::printf("%-40s %9.1f%% %10.1f%%  (%3d,%3d,%3d) %7s %s\n", argv[i], s.nearBlack * 100.0,
+                    s.flatColour * 100.0, s.flatRed, s.flatGreen, s.flatBlue, change,
                     passes ? "ok" : "FAILS");
+        previous = std::move(rgb);
+        previousWidth = width;
+        previousHeight = height;
     }
     std::printf("%d frames, %d fail, %d unreadable\n", argc - 1 - unreadable, failed, unreadable);
     return unreadable ? 2 : failed ? 1 : 0;

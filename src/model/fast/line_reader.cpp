@@ -39,8 +39,10 @@ LineReader::LineReader(std::FILE* file)
 bool LineReader::nextBlock(std::string_view& line) {
     if (!atEnd && fill()) return next(line);
     atEnd = true;
-    if (begin == end || error) return false;
-    line = std::string_view(buffer.get() + begin, end - begin);
+    if (begin == end || error || utf16) return false;
+    size_t length = end - begin;
+    if (buffer[end - 1] == '\r') --length;
+    line = std::string_view(buffer.get() + begin, length);
     begin = scanned = end;
     ++lineNumber;
     return true;
@@ -70,5 +72,16 @@ bool LineReader::fill() {
     size_t got = std::fread(buffer.get() + end, 1, capacity - end, file);
     end += got;
     if (got == 0 && std::ferror(file)) error = errno ? errno : EIO;
+    if (!started && got > 0) {
+        started = true;
+        const unsigned char* text = reinterpret_cast<const unsigned char*>(buffer.get());
+        if (end >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF) {
+            begin = scanned = 3;
+        } else if (end >= 2 &&
+                   ((text[0] == 0xFE && text[1] == 0xFF) || (text[0] == 0xFF && text[1] == 0xFE))) {
+            utf16 = true;
+            return false;
+        }
+    }
     return got > 0;
 }

@@ -11,7 +11,8 @@
 
 // Reads a text file line by line from large blocks. A line ends at a line feed; a
 // carriage return just before it is dropped; a last line without a line feed still
-// counts. Lines of any length are taken whole.
+// counts (and loses a carriage return at its end too). A UTF-8 byte-order mark at the
+// start is skipped. Lines of any length are taken whole.
 class LineReader {
   public:
     // Does not take ownership of `file`.
@@ -46,6 +47,9 @@ class LineReader {
     int error = 0;
     // The size of the file when it is a regular one, else 0.
     size_t fileSize = 0;
+    // The file starts with a UTF-16 byte-order mark: it is not text of single bytes, and
+    // no line is returned.
+    bool utf16 = false;
 
   private:
     // Finds the line feeds of the next (up to) 64 bytes.
@@ -91,4 +95,5 @@ class LineReader {
     size_t window = 0;
     uint64_t feeds = 0;
     bool atEnd = false;
+    bool started = false;
 };

@@ -8,11 +8,22 @@
 #include <emmintrin.h>
 #endif
 
-// The usual corner, digits and slashes only and at most 32 characters, read without
-// splitting it first; false for anything else, which then takes the general way. Gives
-// the same numbers as splitting and converting. The token must be followed by 32 readable
-// bytes (the reader's lines are).
-inline bool readPlainCorner(std::string_view token, int (&values)[3], int& count) {
+// The indices of one face corner as the file writes them: position, texture coordinate
+// and normal, 1-based, negative ones counting back from the last element defined.
+// `has` says which of the three the corner gives (the bits below): v, v/vt, v//vn or
+// v/vt/vn.
+struct CornerIndices {
+    int index[3];
+    unsigned has;
+};
+constexpr unsigned cornerPosition = 1, cornerTexture = 2, cornerNormal = 4;
+constexpr unsigned cornerFull = cornerPosition | cornerTexture | cornerNormal;
+
+// The usual corner, one of the four forms in positive digits and slashes only and at most
+// 32 characters, read without splitting it first; false for anything else, which then
+// takes the general way. The token must be followed by 32 readable bytes (the reader's
+// lines are).
+inline bool readPlainCorner(std::string_view token, CornerIndices& corner) {
 #if defined(__SSE2__)
     size_t length = token.size();
     if (length - 1 >= 32) return false;
@@ -35,43 +46,47 @@ inline bool readPlainCorner(std::string_view token, int (&values)[3], int& count
                              _mm_cmplt_epi8(_mm_sub_epi8(high, toBottom), belowTen)) &
                       inside;
     if ((digits | slashes) != inside) return false;
+    // The pieces are the runs of digits; each form has its slashes in fixed places after
+    // the runs' ends, which one compare checks, leading and trailing slashes included.
     uint32_t starts = digits & ~(digits << 1);
     uint32_t ends = digits & ~(digits >> 1);
-    // Slashes only, or more than three pieces: the general way decides.
-    if (!starts) return false;
-    uint32_t second = starts & (starts - 1);
-    uint32_t third = second & (second - 1);
-    if (third && !(third & (third - 1))) {
-        // Three pieces, the usual v/vt/vn, without a loop.
-        uint32_t secondEnd = ends & (ends - 1);
-        uint32_t thirdEnd = secondEnd & (secondEnd - 1);
+    uint32_t second = starts & (starts - 1), third = second & (second - 1);
+    uint32_t secondEnd = ends & (ends - 1), thirdEnd = secondEnd & (secondEnd - 1);
+    if (third) {
+        // v/vt/vn, the usual form, without a loop: one slash after each of the first two.
+        if ((third & (third - 1)) || slashes != (ends ^ thirdEnd) << 1) return false;
         int start0 = __builtin_ctz(starts), start1 = __builtin_ctz(second);
         int start2 = __builtin_ctz(third);
         int size0 = __builtin_ctz(ends) - start0 + 1, size1 = __builtin_ctz(secondEnd) - start1 + 1;
         int size2 = __builtin_ctz(thirdEnd) - start2 + 1;
         // Nine digits and more may leave the int range: the general way saturates them.
         if ((size0 > 8) | (size1 > 8) | (size2 > 8)) return false;
-        values[0] = int(scanDetail::digitsAt(p + start0, size0));
-        values[1] = int(scanDetail::digitsAt(p + start1, size1));
-        values[2] = int(scanDetail::digitsAt(p + start2, size2));
-        count = 3;
+        corner.index[0] = int(scanDetail::digitsAt(p + start0, size0));
+        corner.index[1] = int(scanDetail::digitsAt(p + start1, size1));
+        corner.index[2] = int(scanDetail::digitsAt(p + start2, size2));
+        corner.has = cornerFull;
         return true;
     }
-    count = 0;
-    do {
-        int start = __builtin_ctz(starts);
-        int size = __builtin_ctz(ends) - start + 1;
-        // Nine digits and more may leave the int range: the general way saturates them.
-        if (size > 8 || count == 3) return false;
-        values[count++] = int(scanDetail::digitsAt(p + start, size));
-        starts &= starts - 1;
-        ends &= ends - 1;
-    } while (starts);
+    // v (no slash), v/vt (one after the first run) or v//vn (two).
+    uint32_t after = (ends & ~secondEnd) << 1;
+    unsigned has = !second && !slashes                         ? cornerPosition
+                   : second && slashes == after                ? cornerPosition | cornerTexture
+                   : second && slashes == (after | after << 1) ? cornerPosition | cornerNormal
+                                                               : 0;
+    if (!has) return false;
+    int start0 = __builtin_ctz(starts), size0 = __builtin_ctz(ends) - start0 + 1;
+    if (size0 > 8) return false;
+    corner.index[0] = int(scanDetail::digitsAt(p + start0, size0));
+    if (second) {
+        int start1 = __builtin_ctz(second), size1 = __builtin_ctz(secondEnd) - start1 + 1;
+        if (size1 > 8) return false;
+        corner.index[has & cornerTexture ? 1 : 2] = int(scanDetail::digitsAt(p + start1, size1));
+    }
+    corner.has = has;
     return true;
 #else
     (void)token;
-    (void)values;
-    (void)count;
+    (void)corner;
     return false;
 #endif
 }

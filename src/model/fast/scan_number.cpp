@@ -5,20 +5,28 @@
 
 namespace scanDetail {
 
-float slowFloat(const char* begin, const char* end) {
+float slowFloat(const char* begin, const char* end, const char** stop) {
     size_t length = end - begin;
     char small[128];
-    if (length < sizeof small) {
+    std::string large;
+    char* copy = small;
+    if (length >= sizeof small) {
+        large.assign(begin, length);
+        copy = &large[0];
+    } else {
         std::memcpy(small, begin, length);
         small[length] = '\0';
-        return std::strtof(small, nullptr);
     }
-    std::string copy(begin, length);
-    return std::strtof(copy.c_str(), nullptr);
+    char* after = copy;
+    float value = std::strtof(copy, &after);
+    if (stop) *stop = begin + (after - copy);
+    return value;
 }
 
-float generalFloat(std::string_view text) {
-    return scanFloat(text);
+bool generalFloat(std::string_view text, float& value) {
+    const char* stop;
+    value = scanFloat(text, &stop);
+    return !text.empty() && stop == text.data() + text.size();
 }
 
 const uint64_t integerPowersOfTen[9] = {1,      10,      100,      1000,     10000,

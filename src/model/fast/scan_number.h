@@ -11,15 +11,18 @@
 // Converts the start of `text` the way "%f" does: leading white space skipped, an
 // optional sign, the longest valid prefix taken ("inf", "nan" and hexadecimal forms as
 // the C library reads them), the rest ignored. Correctly rounded. A text without any
-// number gives 0.
-inline float scanFloat(std::string_view text);
+// number gives 0. `stop`, when given, is set to the end of the number read, or to the
+// start of the text when there is none.
+inline float scanFloat(std::string_view text, const char** stop = nullptr);
 
 // How many readable bytes scanFloatPadded may touch past the end of its text.
 constexpr size_t scanPadding = 16;
 
-// The same as scanFloat, for a text followed in memory by scanPadding readable bytes (as
-// the tokens of LineReader's lines are): it may read, never use, those bytes.
-inline float scanFloatPadded(std::string_view text);
+// scanFloat for a text followed in memory by scanPadding readable bytes (as the tokens of
+// LineReader's lines are): it may read, never use, those bytes. `value` is what scanFloat
+// gives; the result is true when the number is the whole text, nothing before or after
+// it, as the readers require of a number token.
+inline bool scanFloatPadded(std::string_view text, float& value);
 
 // Converts the start of `text` the way "%d" does: leading white space, an optional
 // sign and decimal digits. Values beyond the int range saturate; no digits gives 0.
@@ -29,10 +32,11 @@ inline int scanInt(std::string_view text);
 // only the rare ones leave for the C library.
 namespace scanDetail {
 
-// strtof on [begin, end), for everything the fast path does not take.
-float slowFloat(const char* begin, const char* end);
-// scanFloat out of line, for what scanFloatPadded does not take; keeps that one small.
-float generalFloat(std::string_view text);
+// strtof on [begin, end), for everything the fast path does not take; `stop` as for
+// scanFloat.
+float slowFloat(const char* begin, const char* end, const char** stop);
+// scanFloatPadded out of line, for what its short form does not take; keeps that one small.
+bool generalFloat(std::string_view text, float& value);
 
 extern const double powersOfTen[23];
 
@@ -85,21 +89,24 @@ extern const double reciprocalPowersOfTen[23];
 
 } // namespace scanDetail
 
-inline float scanFloat(std::string_view text) {
+inline float scanFloat(std::string_view text, const char** stop) {
     const char* p = text.data();
     const char* end = p + text.size();
+    const char* none = p;
     while (p < end && scanDetail::isSpace(*p))
         ++p;
-    const char* start = p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) {
         negative = *p == '-';
         ++p;
     }
-    if (p == end) return 0.0f;
+    if (p == end) {
+        if (stop) *stop = none;
+        return 0.0f;
+    }
     char first = static_cast<char>(*p | 0x20);
     if (first == 'i' || first == 'n' || (*p == '0' && p + 1 < end && (p[1] | 0x20) == 'x'))
-        return scanDetail::slowFloat(start, end);
+        return scanDetail::slowFloat(none, end, stop);
 
     // Digits are taken eight at a time. Up to 19 of them fit in 64 bits; longer
     // mantissas go the slow way.
@@ -110,7 +117,7 @@ inline float scanFloat(std::string_view text) {
         uint64_t v = scanDetail::load8(p, text.data(), end);
         int n = scanDetail::leadingDigits(v);
         if (n == 0) break;
-        if (digits + n > 19) return scanDetail::slowFloat(start, end);
+        if (digits + n > 19) return scanDetail::slowFloat(none, end, stop);
         mantissa = mantissa * scanDetail::integerPowersOfTen[n] + scanDetail::digitsValue(v, n);
         digits += n;
         p += n;
@@ -122,7 +129,7 @@ inline float scanFloat(std::string_view text) {
             uint64_t v = scanDetail::load8(p, text.data(), end);
             int n = scanDetail::leadingDigits(v);
             if (n == 0) break;
-            if (digits + n > 19) return scanDetail::slowFloat(start, end);
+            if (digits + n > 19) return scanDetail::slowFloat(none, end, stop);
             mantissa = mantissa * scanDetail::integerPowersOfTen[n] + scanDetail::digitsValue(v, n);
             digits += n;
             exponent -= n;
@@ -131,7 +138,10 @@ inline float scanFloat(std::string_view text) {
         }
     }
     bool anyDigit = digits > 0;
-    if (!anyDigit) return 0.0f;
+    if (!anyDigit) {
+        if (stop) *stop = none;
+        return 0.0f;
+    }
     if (p < end && (*p | 0x20) == 'e') {
         const char* q = p + 1;
         bool expNegative = false;
@@ -144,8 +154,10 @@ inline float scanFloat(std::string_view text) {
             for (; q < end && scanDetail::isDigit(*q); ++q)
                 if (value < 100000) value = value * 10 + (*q - '0');
             exponent += expNegative ? -value : value;
+            p = q;
         }
     }
+    if (stop) *stop = p;
     if (mantissa == 0) return negative ? -0.0f : 0.0f;
 
     if (mantissa <= (uint64_t(1) << 53) && exponent >= -22 && exponent <= 22) {
@@ -176,7 +188,7 @@ inline float scanFloat(std::string_view text) {
             return negative ? -result : result;
         }
     }
-    return scanDetail::slowFloat(start, end);
+    return scanDetail::slowFloat(none, end, stop);
 }
 
 namespace scanDetail {
@@ -190,7 +202,7 @@ inline uint64_t digitsAt(const char* p, int n) {
 
 } // namespace scanDetail
 
-inline float scanFloatPadded(std::string_view text) {
+inline bool scanFloatPadded(std::string_view text, float& value) {
 #if defined(__SSE2__)
     // The form that files are mostly written in, an optional sign, digits and at most one
     // point, up to 16 characters, is classified with one 16-byte compare: the positions of
@@ -222,19 +234,20 @@ inline float scanFloatPadded(std::string_view text) {
                     // is correctly rounded, and so is its float unless it lies exactly on
                     // a midpoint between two floats (the value is a normal float or zero
                     // here, so the midpoint shows in the 29 low bits).
-                    double value = double(mantissa) / scanDetail::powersOfTen[fractionDigits];
+                    double quotient = double(mantissa) / scanDetail::powersOfTen[fractionDigits];
                     uint64_t bits;
-                    std::memcpy(&bits, &value, sizeof bits);
+                    std::memcpy(&bits, &quotient, sizeof bits);
                     if ((bits & 0x1FFFFFFFu) != 0x10000000u) {
-                        float result = static_cast<float>(value);
-                        return p[0] == '-' ? -result : result;
+                        float result = static_cast<float>(quotient);
+                        value = p[0] == '-' ? -result : result;
+                        return true;
                     }
                 }
             }
         }
     }
 #endif
-    return scanDetail::generalFloat(text);
+    return scanDetail::generalFloat(text, value);
 }
 
 inline int scanInt(std::string_view text) {

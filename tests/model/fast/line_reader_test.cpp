@@ -26,15 +26,24 @@ std::vector<std::string> readLines(const std::string& content) {
 
 } // namespace
 
-TEST(LineReader, SplitsAtLineFeedsAndDropsOnlyTheCarriageReturnBeforeOne) {
+TEST(LineReader, SplitsAtLineFeedsAndDropsOnlyTheCarriageReturnBeforeALineEnd) {
     using Lines = std::vector<std::string>;
     EXPECT_EQ(readLines(""), Lines{});
     EXPECT_EQ(readLines("\n"), Lines{""});
     EXPECT_EQ(readLines("a\nb"), (Lines{"a", "b"}));
     EXPECT_EQ(readLines("a\r\nb\r\n"), (Lines{"a", "b"}));
-    EXPECT_EQ(readLines("a\rb\n\r\r\nc\r"), (Lines{"a\rb", "\r", "c\r"}));
+    EXPECT_EQ(readLines("a\rb\n\r\r\nc\r"), (Lines{"a\rb", "\r", "c"}));
     EXPECT_EQ(readLines(std::string("a\0b\n\0", 5)),
               (Lines{std::string("a\0b", 3), std::string(1, '\0')}));
+    // A UTF-8 byte-order mark is no part of the first line; elsewhere it is kept.
+    EXPECT_EQ(readLines("\xEF\xBB\xBF"
+                        "a\n\xEF\xBB\xBF"),
+              (Lines{"a", "\xEF\xBB\xBF"}));
+    EXPECT_EQ(readLines("\xEF\xBB\xBF"), Lines{});
+    EXPECT_EQ(readLines("\xEF\xBB"
+                        "a"),
+              Lines{"\xEF\xBB"
+                    "a"});
 }
 
 TEST(LineReader, LinesAcrossBlocksAndLongerThanABlock) {

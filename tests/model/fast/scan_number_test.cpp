@@ -15,9 +15,13 @@ float reference(const std::string& text) {
     return std::strtof(text.c_str(), nullptr);
 }
 
+// The same value as the C library, and the number ends where it ends the conversion.
 void expectSameFloat(const std::string& text) {
-    float expected = reference(text);
-    float got = scanFloat(text);
+    char* referenceStop = nullptr;
+    float expected = std::strtof(text.c_str(), &referenceStop);
+    const char* stop = nullptr;
+    float got = scanFloat(text, &stop);
+    EXPECT_EQ(stop - text.data(), referenceStop - text.c_str()) << "'" << text << "'";
     if (std::isnan(expected)) {
         EXPECT_TRUE(std::isnan(got)) << "'" << text << "'";
         return;
@@ -134,7 +138,7 @@ TEST(ScanFloat, AgreesWithTheCLibraryOnRandomDecimals) {
     }
 }
 
-TEST(ScanFloatPadded, MatchesScanFloatWhateverFollowsTheText) {
+TEST(ScanFloatPadded, MatchesScanFloatAndTellsAWholeNumberWhateverFollowsTheText) {
     // Around the limits of the short form (16 characters, eight digits on either side of
     // the point, mantissas up to 2^53) and its midpoints; the bytes after the text are
     // readable but must never join the number.
@@ -182,6 +186,20 @@ TEST(ScanFloatPadded, MatchesScanFloatWhateverFollowsTheText) {
         "0x10",
         "inf",
         "-nan",
+        "",
+        "7,5e1",
+        "75abc",
+        "abc",
+        "3.1+e2",
+        "2.e1",
+        "1e",
+        "1e+",
+        "0x",
+        "0x1p3",
+        "infx",
+        "-Infinity",
+        "123456789012345678901234567890",
+        "1.5e-3x",
     };
     const char* fillers[] = {"0000000000000000", "................", "e5e5e5e5e5e5e5e5",
                              "9.9.9.9.9.9.9.9.", "-+-+-+-+-+-+-+-+"};
@@ -189,13 +207,18 @@ TEST(ScanFloatPadded, MatchesScanFloatWhateverFollowsTheText) {
         for (const char* filler : fillers) {
             std::string padded = std::string(text) + filler;
             std::string_view view(padded.data(), std::strlen(text));
-            float got = scanFloatPadded(view);
+            float got = -1.0f;
+            bool whole = scanFloatPadded(view, got);
             float expected = scanFloat(std::string(text));
             uint32_t a, b;
             std::memcpy(&a, &expected, 4);
             std::memcpy(&b, &got, 4);
             EXPECT_TRUE(a == b || (std::isnan(got) && std::isnan(expected)))
                 << "'" << text << "' followed by '" << filler << "' gives " << got;
+            char* stop = nullptr;
+            std::strtof(text, &stop);
+            EXPECT_EQ(whole, *text != '\0' && *stop == '\0')
+                << "'" << text << "' followed by '" << filler << "'";
         }
         expectSameFloat(text);
     }
