@@ -81,30 +81,29 @@ int processors() {
     return std::max(1, int(sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
-std::vector<int> parseThreads(const std::string& text) {
-    std::vector<int> result;
+// The items of a comma-separated list, empty ones left out.
+std::vector<std::string> listItems(const std::string& text) {
+    std::vector<std::string> items;
     size_t start = 0;
     while (start <= text.size()) {
         const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string item = text.substr(start, comma - start);
-        if (item == "all")
-            result.push_back(processors());
-        else if (!item.empty())
-            result.push_back(std::max(1, std::atoi(item.c_str())));
+        if (comma > start) items.push_back(text.substr(start, comma - start));
         start = comma + 1;
     }
+    return items;
+}
+
+std::vector<int> parseThreads(const std::string& text) {
+    std::vector<int> result;
+    for (const std::string& item : listItems(text))
+        result.push_back(item == "all" ? processors() : std::max(1, std::atoi(item.c_str())));
     return result;
 }
 
 std::vector<double> parseMinutes(const std::string& text) {
     std::vector<double> result;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string item = text.substr(start, comma - start);
-        if (!item.empty()) result.push_back(std::max(0.0, std::atof(item.c_str())));
-        start = comma + 1;
-    }
+    for (const std::string& item : listItems(text))
+        result.push_back(std::max(0.0, std::atof(item.c_str())));
     return result;
 }
 

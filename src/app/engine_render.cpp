@@ -41,6 +41,18 @@ void Engine::beginFrame() {
 
 namespace {
 
+// Ends drawing into an offscreen target: back to the window's framebuffer, or, where
+// the target is the back buffer itself, its lower-left `width` x `height` copied into
+// `copy`.
+void leaveTarget(bool framebuffer, GLuint copy, int width, int height) {
+    if (framebuffer) {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, copy);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+}
+
 // The structure untransformed (its tree's boxes are in world coordinates) and the
 // ground under a model of one's own, then the craft at its position, turned about y
 // and rolled about its own z axis.
@@ -104,13 +116,9 @@ void Engine::drawOcclusionImage() {
     drawStructureAndCraft(*this);
     glEnable(GL_FOG);
 
-    if (fboUsable) {
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    } else {
-        // The image lands in the lower-left quarter; the rest keeps the clear colour.
-        glBindTexture(GL_TEXTURE_2D, copyTexture);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kWindowWidth, kWindowHeight);
-    }
+    // Without the framebuffer the image lands in the copy's lower-left quarter; the rest
+    // keeps the clear colour.
+    leaveTarget(fboUsable, copyTexture, kWindowWidth, kWindowHeight);
 }
 
 void Engine::renderScenePass() {
@@ -197,13 +205,8 @@ void Engine::drawShaftImage() {
     glDisable(GL_BLEND);
     drawShaftQuad();
     glEnable(GL_BLEND);
-    if (shaftFbo) {
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    } else {
-        // From the lower-left corner of the back buffer, which the scene pass clears.
-        glBindTexture(GL_TEXTURE_2D, shaftTexture);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kOcclusionWidth, kOcclusionHeight);
-    }
+    // Without the framebuffer, from the back buffer's corner, which the scene pass clears.
+    leaveTarget(shaftFbo != 0, shaftTexture, kOcclusionWidth, kOcclusionHeight);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

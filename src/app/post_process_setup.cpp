@@ -20,20 +20,26 @@ void clampToEdge() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// A texture a framebuffer draws into, of `width` x `height` RGBA texels left undefined,
+// filtered linearly and clamped to its edge, unbound again. Level 0 alone, no mipmaps:
+// drawing into it through the framebuffer never regenerates other levels, so they would
+// only cost a read a level choice and hand it stale texels when it picks one.
+GLuint makeTargetTexture(int width, int height) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    clampToEdge();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
 } // namespace
 
 void Engine::createFramebuffer() {
-    glGenTextures(1, &fboTexture);
-    glBindTexture(GL_TEXTURE_2D, fboTexture);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Level 0 alone, no mipmaps: drawing into it through the framebuffer never
-    // regenerates other levels, so they would only cost the shaft loop a level choice
-    // per sample and hand it stale texels when it picks one.
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    clampToEdge();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kOcclusionTextureWidth, kOcclusionTextureHeight, 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    fboTexture = makeTargetTexture(kOcclusionTextureWidth, kOcclusionTextureHeight);
 
     glGenRenderbuffersEXT(1, &depthRenderbuffer);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthRenderbuffer);
@@ -58,15 +64,8 @@ void Engine::createFramebuffer() {
 }
 
 void Engine::createShaftTarget() {
-    glGenTextures(1, &shaftTexture);
-    glBindTexture(GL_TEXTURE_2D, shaftTexture);
     // Magnified twice over the window, each pixel between the four nearest texels.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    clampToEdge();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kOcclusionWidth, kOcclusionHeight, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    shaftTexture = makeTargetTexture(kOcclusionWidth, kOcclusionHeight);
     if (!fboUsable) return;
 
     glGenFramebuffersEXT(1, &shaftFbo);
