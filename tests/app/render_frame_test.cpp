@@ -6,6 +6,7 @@
 #include "app/overlay_text.h"
 #include "app/resources.h"
 #include "camera/camera.h"
+#include "camera/frustum.h"
 #include "gl/driver_without.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
@@ -325,9 +326,12 @@ void selectProgram(Engine& engine, GLhandleARB program) {
     engine.lookUpUniforms();
 }
 
-// The picture the shipped program approximates: the textbook loop taken in 1000 even
-// steps instead of 100, its sum scaled by 100 / 1000.
-const char* const kFineLoop = R"(#version 110
+// The textbook loop, `steps` even steps towards the light, its sum scaled so that any
+// count keeps the brightness of 100 steps. Taken in 1000 steps it is the picture the
+// shipped program approximates; in 100, the loop itself.
+std::string plainLoop(int steps) {
+    const std::string n = std::to_string(steps) + ".0";
+    return R"(#version 110
 uniform sampler2D myTexture;
 uniform vec2 lightPositionOnScreen;
 uniform float exposure;
@@ -337,18 +341,23 @@ uniform float weight;
 void main()
 {
     vec2 coord = gl_TexCoord[0].st;
-    vec2 delta = (coord - lightPositionOnScreen) * (density / 1000.0);
+    vec2 delta = (coord - lightPositionOnScreen) * (density / )" +
+           n + R"();
     float illumination = 1.0;
-    float stepDecay = pow(decay, 0.1);
+    float stepDecay = pow(decay, 100.0 / )" +
+           n + R"();
     vec3 sum = vec3(0.0);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < )" +
+           std::to_string(steps) + R"(; ++i) {
         coord -= delta;
         sum += texture2D(myTexture, coord).rgb * (illumination * weight);
         illumination *= stepDecay;
     }
-    gl_FragColor = vec4(sum * exposure * 0.1, 1.0);
+    gl_FragColor = vec4(sum * exposure * (100.0 / )" +
+           n + R"(), 1.0);
 }
 )";
+}
 
 struct ParameterCase {
     const char* name;
@@ -375,7 +384,7 @@ TEST_P(ShippedProgram, GivesThePictureOfTheFineLoop) {
 
     std::ifstream file(std::string(QUORVEL_SOURCE_DIR) + "/ressources/vert_simpleTexture.glsl");
     const std::string vertexSource((std::istreambuf_iterator<char>(file)), {});
-    selectProgram(scene.engine, compileProgram(vertexSource, kFineLoop));
+    selectProgram(scene.engine, compileProgram(vertexSource, plainLoop(1000)));
     scene.engine.render();
     Image fine = readBackBuffer();
 
@@ -864,5 +873,58 @@ TEST(OverlayText, CutsWhatDoesNotFitItsBuffer) {
         EXPECT_STREQ(switchesText, c.switchesLine);
     }
 }
+
+// The shipped scene as the program shows it, against the 100-step textbook loop taken
+// at every pixel, in the start view (the light just beside the image) and turned so
+// that the light stands in view behind the trees. The shafts, drawn once per texel of
+// the occlusion image and magnified, stay as near the loop as the frame was when it
+// drew them at every pixel with 30 samples: 1.128 and 1.195 levels here on llvmpipe.
+struct ViewCase {
+    const char* name;
+    bool turned;
+    double levelsBefore;
+};
+
+class ShippedScene : public ::testing::TestWithParam<ViewCase> {};
+
+TEST_P(ShippedScene, ShaftsAreNoFartherFromThePlainLoopThanBefore) {
+    requireGlContext();
+    unbindArrayBuffer();
+    const std::string savedDirectory = resourceDirectory;
+    resourceDirectory = std::string(QUORVEL_SOURCE_DIR) + "/ressources/";
+    auto engine = std::make_unique<Engine>();
+    resourceDirectory = savedDirectory;
+    ASSERT_TRUE(engine->postProcessUsable);
+    ASSERT_NE(engine->shaftTexture, 0u);
+    if (GetParam().turned) {
+        const float* light = engine->light->position;
+        engine->camera->center =
+            Vec3(light[0], light[1], light[2]) + Vec3(200.0f, -150.0f, -100.0f);
+        engine->camera->frustum->update();
+    }
+    // The first frame shades the light sphere with the program left current.
+    engine->render();
+    engine->render();
+    const Image shipped = readBackBuffer();
+
+    selectProgram(*engine,
+                  compileProgram(readRessource("vert_simpleTexture.glsl"), plainLoop(100)));
+    engine->beginFrame();
+    engine->renderOcclusionPass();
+    engine->renderScenePass();
+    engine->drawLightShafts();
+    engine->renderOverlay();
+    const Image loop = readBackBuffer();
+
+    double absoluteTotal = 0.0;
+    for (size_t i = 0; i < loop.pixels.size(); ++i)
+        if (i % 4 != 3) absoluteTotal += std::abs(int(shipped.pixels[i]) - int(loop.pixels[i]));
+    EXPECT_LE(absoluteTotal / (1024.0 * 768.0 * 3.0), GetParam().levelsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ShippedScene,
+                         ::testing::Values(ViewCase{"start", false, 1.128},
+                                           ViewCase{"turned", true, 1.195}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
