@@ -55,7 +55,8 @@ done
 
 # The median (culling on) of each pass in one benchmark's table.
 passes() {
-    awk '/^occlusion pass/ {print "occlusion", $3} /^scene pass/ {print "scene", $3}
+    awk '/^occlusion pass/ {print "occlusion", $3} /^shaft image/ {print "shafts", $3}
+         /^scene pass/ {print "scene", $3}
          /^post-process/ {print "post-process", $2} /^overlay/ {print "overlay", $2}
          /^whole frame/ {print "whole", $3} /^unsplit frame/ {print "unsplit", $3}' "$1"
 }
@@ -63,10 +64,10 @@ median() { sort -g | awk '{v[NR] = $1} END {if (NR) print (NR % 2) ? v[(NR + 1) 
 
 printf 'Frame ms per pass, median over %d runs of each build (culling on), scene %s\n\n' "$runs" "$scene"
 printf '%-14s %10s %10s %8s\n' pass other ours ratio
-for pass in occlusion scene post-process overlay whole unsplit; do
+for pass in occlusion shafts scene post-process overlay whole unsplit; do
     o=$(for f in "$out"/other.*.txt; do passes "$f"; done | awk -v p="$pass" '$1 == p {print $2}' | median)
     u=$(for f in "$out"/ours.*.txt; do passes "$f"; done | awk -v p="$pass" '$1 == p {print $2}' | median)
-    # A benchmark of before the unsplit frame prints no such row.
+    # A benchmark of before the unsplit frame or the shaft image prints no such row.
     if [ -z "$o" ] || [ -z "$u" ]; then continue; fi
     printf '%-14s %10.2f %10.2f %8.3f\n' "$pass" "$o" "$u" "$(echo "$u / $o" | bc -l)"
 done

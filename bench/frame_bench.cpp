@@ -1,5 +1,6 @@
-// Milliseconds per pass of the frame (occlusion, scene, post-process, overlay) at
-// 1024 x 768 along a fixed 300-frame path, with the partition's culling on and off.
+// Milliseconds per pass of the frame (occlusion image, shaft image, scene, post-process,
+// overlay) at 1024 x 768 along a fixed 300-frame path, with the partition's culling on
+// and off.
 // Run under an X display from anywhere: xvfb-run -a -s "-screen 0 1280x1024x24"
 // build/bench/frame_bench [DIR], where DIR holds the ressources/ folder to draw
 // (default: this source tree's), so that two builds can draw the same scene.
@@ -10,7 +11,8 @@
 // query of each pass (median) is printed beside it where the driver has one; on
 // llvmpipe it sees little of the rasterisation, which runs on its own threads. A third
 // render, culling on, times the frame with its passes unsplit ("unsplit frame"), as the
-// program draws it.
+// program draws it. Beside each pass's wall time is its processor time ("cpu ms", the
+// median over the frames), all threads together.
 #include "bench_start.h"
 
 #include "app/engine.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <string>
 #include <vector>
@@ -31,8 +34,12 @@ namespace {
 
 constexpr int kFrames = 300;
 constexpr int kFrameMs = 33;
-constexpr int kPasses = 4;
-const char* const kPassNames[kPasses] = {"occlusion pass", "scene pass", "post-process", "overlay"};
+constexpr int kPasses = 5;
+const char* const kPassNames[kPasses] = {"occlusion pass", "shaft image", "scene pass",
+                                         "post-process", "overlay"};
+// The passes that draw models, whose polygons are counted.
+constexpr int kOcclusionPass = 0;
+constexpr int kScenePass = 2;
 
 // The path: drift, then forward, a turn by dragging, sideways and a look up.
 class BenchPath : private QueuedInput {
@@ -99,8 +106,9 @@ struct TimerQueries {
 
 struct Samples {
     std::vector<double> wall[kPasses + 1]; // + the whole render
+    std::vector<double> cpu[kPasses + 1];  // processor time of all threads, the same
     std::vector<double> gl[kPasses];
-    std::vector<double> polygons[2]; // occlusion, scene
+    std::vector<double> polygons[kPasses]; // of the occlusion and the scene pass
     std::vector<double> switches;
 };
 
@@ -110,34 +118,51 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Processor time of all the process's threads, llvmpipe's included (ms): the work a
+// pass costs, which other load on the machine changes less than its wall time.
+double cpuNowMs() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+}
+
 void renderTimed(Engine& engine, TimerQueries& timers, Samples& samples) {
     glFinish();
     const Clock::time_point frameStart = Clock::now();
+    const double frameCpuStart = cpuNowMs();
     Clock::time_point start = frameStart;
+    double cpuStart = frameCpuStart;
     auto split = [&](int pass) {
         timers.end();
         glFinish();
         samples.wall[pass].push_back(since(start));
+        samples.cpu[pass].push_back(cpuNowMs() - cpuStart);
         start = Clock::now();
+        cpuStart = cpuNowMs();
     };
     timers.begin(0);
     engine.beginFrame();
-    engine.renderOcclusionPass();
+    // The occlusion pass of the program, split in its two parts.
+    engine.drawOcclusionImage();
     split(0);
-    const int occlusionPolygons = engine.polygonsRendered;
     timers.begin(1);
-    engine.renderScenePass();
+    if (engine.shaftsShown()) engine.drawShaftImage();
     split(1);
-    samples.polygons[0].push_back(occlusionPolygons);
-    samples.polygons[1].push_back(engine.polygonsRendered - occlusionPolygons);
-    samples.switches.push_back(engine.textureSwitches);
+    const int occlusionPolygons = engine.polygonsRendered;
     timers.begin(2);
-    engine.renderPostProcess();
+    engine.renderScenePass();
     split(2);
+    samples.polygons[kOcclusionPass].push_back(occlusionPolygons);
+    samples.polygons[kScenePass].push_back(engine.polygonsRendered - occlusionPolygons);
+    samples.switches.push_back(engine.textureSwitches);
     timers.begin(3);
-    engine.renderOverlay();
+    engine.renderPostProcess();
     split(3);
+    timers.begin(4);
+    engine.renderOverlay();
+    split(4);
     samples.wall[kPasses].push_back(since(frameStart));
+    samples.cpu[kPasses].push_back(cpuNowMs() - frameCpuStart);
     for (int pass = 0; pass < kPasses; ++pass)
         samples.gl[pass].push_back(timers.ms(pass));
 }
@@ -168,15 +193,15 @@ double percentile(std::vector<double> v, double p) {
 void printRow(const char* name, const Samples& on, const Samples& off, int pass, bool gl) {
     std::printf("%-18s", name);
     for (const Samples* s : {&on, &off}) {
-        std::printf(" %9.2f %9.2f", percentile(s->wall[pass], 0.5),
-                    percentile(s->wall[pass], 0.95));
+        std::printf(" %9.2f %9.2f %9.2f", percentile(s->wall[pass], 0.5),
+                    percentile(s->wall[pass], 0.95), percentile(s->cpu[pass], 0.5));
         if (gl) {
             if (pass < kPasses)
                 std::printf(" %8.2f", percentile(s->gl[pass], 0.5));
             else
                 std::printf(" %8s", "");
         }
-        if (pass < 2)
+        if (pass == kOcclusionPass || pass == kScenePass)
             std::printf(" %9.0f", mean(s->polygons[pass]));
         else
             std::printf(" %9s", "");
@@ -218,21 +243,23 @@ int main(int argc, char** argv) {
     std::printf("renderer: %s; ms by glFinish splits (median, 95th percentile)%s\n\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 gl ? ", GL ms by GL_TIME_ELAPSED (median)" : "");
-    std::printf("%-18s %-*s   %s\n", "", gl ? 38 : 29, "culling on", "culling off");
+    std::printf("%-18s %-*s   %s\n", "", gl ? 48 : 39, "culling on", "culling off");
     std::printf("%-18s", "pass");
     for (int i = 0; i < 2; ++i)
-        std::printf(" %9s %9s%s %9s   ", "median ms", "p95 ms", gl ? "    GL ms" : "", "polygons");
+        std::printf(" %9s %9s %9s%s %9s   ", "median ms", "p95 ms", "cpu ms", gl ? "    GL ms" : "",
+                    "polygons");
     std::printf("\n");
     for (int pass = 0; pass < kPasses; ++pass)
         printRow(kPassNames[pass], on, off, pass, gl);
     printRow("whole frame", on, off, kPasses, gl);
     std::printf("%-18s %9.2f %9.2f\n", "unsplit frame", percentile(unsplit, 0.5),
                 percentile(unsplit, 0.95));
-    std::printf("\npolygons per frame: %.0f with culling, %.0f without (%.1f%% drawn)\n",
-                mean(on.polygons[0]) + mean(on.polygons[1]),
-                mean(off.polygons[0]) + mean(off.polygons[1]),
-                100.0 * (mean(on.polygons[0]) + mean(on.polygons[1])) /
-                    std::max(1.0, mean(off.polygons[0]) + mean(off.polygons[1])));
+    std::printf(
+        "\npolygons per frame: %.0f with culling, %.0f without (%.1f%% drawn)\n",
+        mean(on.polygons[kOcclusionPass]) + mean(on.polygons[kScenePass]),
+        mean(off.polygons[kOcclusionPass]) + mean(off.polygons[kScenePass]),
+        100.0 * (mean(on.polygons[kOcclusionPass]) + mean(on.polygons[kScenePass])) /
+            std::max(1.0, mean(off.polygons[kOcclusionPass]) + mean(off.polygons[kScenePass])));
     std::printf("texture switches per frame: %.1f with culling, %.1f without\n", mean(on.switches),
                 mean(off.switches));
     return 0;

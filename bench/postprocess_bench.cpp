@@ -93,6 +93,9 @@ const char* const kAddsNothing = "#version 110\n"
 struct Program {
     std::string name;
     GLhandleARB handle = 0;
+    // Drawn over the window directly, never through the engine's shaft target: the
+    // loops the shipped program is measured against are taken at every pixel.
+    bool everyPixel = false;
     std::vector<double> frameMs;
     std::vector<double> cpuMs;
     std::vector<unsigned char> picture;
@@ -126,15 +129,20 @@ double cpuNowMs() {
     return now.tv_sec * 1000.0 + now.tv_nsec / 1.0e6;
 }
 
-// One whole frame; its wall-clock time and the processor time of all the process's
-// threads (llvmpipe rasterises on its own), which other load on the machine barely
-// changes.
-void drawFrame(Engine& engine, std::vector<double>* wallMs = nullptr,
+// One whole frame with `program`; its wall-clock time and the processor time of all
+// the process's threads (llvmpipe rasterises on its own), which other load on the
+// machine barely changes.
+void drawFrame(Engine& engine, const Program& program, std::vector<double>* wallMs = nullptr,
                std::vector<double>* cpuMs = nullptr) {
+    select(engine, program.handle);
     glFinish();
     const double cpuStart = cpuNowMs();
     const auto start = std::chrono::steady_clock::now();
+    // Without a shaft texture the frame draws the program at every pixel.
+    const uint32_t shaftTexture = engine.shaftTexture;
+    if (program.everyPixel) engine.shaftTexture = 0;
     engine.render();
+    engine.shaftTexture = shaftTexture;
     glFinish();
     const auto end = std::chrono::steady_clock::now();
     const double cpuEnd = cpuNowMs();
@@ -164,13 +172,11 @@ double median(std::vector<double> values) {
 
 void measureView(Engine& engine, const char* view, const char* tag, std::vector<Program>& programs,
                  Program& groundTruth, Program& nothing) {
-    select(engine, groundTruth.handle);
-    drawFrame(engine);
+    drawFrame(engine, groundTruth);
     groundTruth.picture = readFrame();
     writePicture(std::string(tag) + "-truth", groundTruth.picture);
     for (Program& p : programs) {
-        select(engine, p.handle);
-        drawFrame(engine);
+        drawFrame(engine, p);
         p.picture = readFrame();
         writePicture(std::string(tag) + "-" + std::to_string(&p - programs.data()), p.picture);
         p.frameMs.clear();
@@ -179,12 +185,9 @@ void measureView(Engine& engine, const char* view, const char* tag, std::vector<
     nothing.frameMs.clear();
     nothing.cpuMs.clear();
     for (int round = 0; round < kRounds; ++round) {
-        select(engine, nothing.handle);
-        drawFrame(engine, &nothing.frameMs, &nothing.cpuMs);
-        for (Program& p : programs) {
-            select(engine, p.handle);
-            drawFrame(engine, &p.frameMs, &p.cpuMs);
-        }
+        drawFrame(engine, nothing, &nothing.frameMs, &nothing.cpuMs);
+        for (Program& p : programs)
+            drawFrame(engine, p, &p.frameMs, &p.cpuMs);
     }
 
     const double base = median(nothing.frameMs);
@@ -195,15 +198,19 @@ void measureView(Engine& engine, const char* view, const char* tag, std::vector<
                 engine.lightPositionOnScreen[0], engine.lightPositionOnScreen[1]);
     std::printf("  frame with a program that adds nothing: %.1f ms wall, %.1f ms processor\n", base,
                 cpuBase);
-    std::printf("  %-28s %26s %26s %15s %14s\n", "", "wall clock: frame  cost  /loop",
-                "processor: frame  cost  /loop", "error (levels)", "bias (levels)");
+    std::printf("  %-28s %26s %26s %15s %14s %15s %14s\n", "", "wall clock: frame  cost  /loop",
+                "processor: frame  cost  /loop", "error (levels)", "bias (levels)", "error to 100",
+                "bias to 100");
+    const Program& loop = programs.back();
     for (Program& p : programs) {
         const double frame = median(p.frameMs);
         const double cpuFrame = median(p.cpuMs);
         const Difference d = difference(p.picture, groundTruth.picture);
-        std::printf("  %-28s %19.1f %5.1f %5.2f %18.1f %5.1f %5.2f %15.3f %14.3f\n", p.name.c_str(),
-                    frame, frame - base, (frame - base) / reference, cpuFrame, cpuFrame - cpuBase,
-                    (cpuFrame - cpuBase) / cpuReference, d.meanAbsolute, d.mean);
+        const Difference toLoop = difference(p.picture, loop.picture);
+        std::printf("  %-28s %19.1f %5.1f %5.2f %18.1f %5.1f %5.2f %15.3f %14.3f %15.3f %14.3f\n",
+                    p.name.c_str(), frame, frame - base, (frame - base) / reference, cpuFrame,
+                    cpuFrame - cpuBase, (cpuFrame - cpuBase) / cpuReference, d.meanAbsolute, d.mean,
+                    toLoop.meanAbsolute, toLoop.mean);
     }
 }
 
@@ -237,9 +244,13 @@ int main(int argc, char** argv) {
     if (!mkdtemp(pattern)) return 1;
     const std::string scratch = std::string(pattern) + "/";
     std::system(("cp ressources/vert_simpleTexture.glsl '" + scratch + "'").c_str());
-    std::vector<Program> programs(1);
+    std::vector<Program> programs(2);
     programs[0].name = "shipped (frag_simpleTexture)";
     programs[0].handle = engine->shaderProgram;
+    // The same program at every pixel of the window, as the copy path draws it.
+    programs[1].name = "shipped, at every pixel";
+    programs[1].handle = engine->shaderProgram;
+    programs[1].everyPixel = true;
     for (const auto& [name, source] : candidates) {
         programs.emplace_back();
         programs.back().name = name;
@@ -249,12 +260,15 @@ int main(int argc, char** argv) {
     programs.emplace_back();
     programs.back().name = "even loop, 100 samples";
     programs.back().handle = buildProgram(scratch, evenLoop(100));
+    programs.back().everyPixel = true;
     Program groundTruth;
     groundTruth.name = "even loop, 1000 samples";
     groundTruth.handle = buildProgram(scratch, evenLoop(1000));
+    groundTruth.everyPixel = true;
     Program nothing;
     nothing.name = "adds nothing";
     nothing.handle = buildProgram(scratch, kAddsNothing);
+    nothing.everyPixel = true;
     start.restoreOutput();
     std::system(("rm -rf '" + scratch + "'").c_str());
 
@@ -268,7 +282,7 @@ int main(int argc, char** argv) {
 
     // The first frame draws the light sphere with the program left current by the
     // start-up; it is not measured.
-    drawFrame(*engine);
+    drawFrame(*engine, programs[0]);
     measureView(*engine, "Start (light just outside the view)", "start", programs, groundTruth,
                 nothing);
 

@@ -9,10 +9,11 @@
 // MAX_BRIGHTNESS. Here the part of the ray that lies beyond the image, where every sample
 // would read the background, is summed in closed form, and the part inside is taken in
 // SAMPLES strata, one sample each. The four fragments of a 2 x 2 quad start a quarter
-// stratum apart: their rays are nearly one ray of the half-size occlusion image, so
-// between them they sample it four times as densely, and they share their sums
-// through the screen-space derivatives. A per-quad offset (interleaved gradient
-// noise) turns what would be bands into fine noise.
+// stratum apart: their rays are nearly one ray, so between them they sample it four
+// times as densely, and they share their sums through the screen-space derivatives.
+// A per-quad offset (interleaved gradient noise) turns what would be bands into fine
+// noise. The program may be drawn at any size: the frame draws it once per texel of
+// the occlusion image, whose detail the shafts cannot exceed, and magnifies that.
 
 uniform sampler2D myTexture;
 uniform vec2 lightPositionOnScreen;
@@ -21,8 +22,9 @@ uniform float decay;
 uniform float density;
 uniform float weight;
 
-// Even: the loop takes two samples per pass.
-const int SAMPLES = 30;
+// Even: the loop takes two samples per pass. Drawn once per texel of the occlusion
+// image, 52 keep the noise below that of 30 at every pixel of the window.
+const int SAMPLES = 52;
 
 // Distances of the light from the image, in image sizes, over which the shafts fade:
 // a light far beside the view would otherwise streak parallel lines over all of it.

@@ -52,13 +52,14 @@ void Engine::releaseGlObjects() {
         glDeleteLists(light->displayList, 1);
         light->displayList = 0;
     }
-    if (fbo && glDeleteFramebuffersEXT) glDeleteFramebuffersEXT(1, &fbo);
+    for (uint32_t* framebuffer : {&fbo, &shaftFbo})
+        if (*framebuffer && glDeleteFramebuffersEXT) glDeleteFramebuffersEXT(1, framebuffer);
     if (depthRenderbuffer && glDeleteRenderbuffersEXT)
         glDeleteRenderbuffersEXT(1, &depthRenderbuffer);
-    fbo = depthRenderbuffer = 0;
-    if (fboTexture) glDeleteTextures(1, &fboTexture);
-    if (copyTexture) glDeleteTextures(1, &copyTexture);
-    fboTexture = copyTexture = 0;
+    fbo = shaftFbo = depthRenderbuffer = 0;
+    for (uint32_t* texture : {&fboTexture, &copyTexture, &shaftTexture})
+        if (*texture) glDeleteTextures(1, texture);
+    fboTexture = copyTexture = shaftTexture = 0;
     if (glDeleteObjectARB) {
         // The program stays current after start-up, and a program in use would only be
         // marked for deletion; its shaders go once they are no longer attached.

@@ -51,6 +51,13 @@ class Engine : public ShaftParameterFields {
     uint32_t fboTexture = 0;
     // The depth attachment of fbo.
     uint32_t depthRenderbuffer = 0;
+    // The light shafts at the occlusion image's size, which shaderProgram draws right
+    // after the occlusion pass and the post-process magnifies over the window: drawn
+    // through shaftFbo, or on the copy path in the back buffer's corner and copied.
+    // shaftTexture 0 (the shafts drawn over the window directly) where the driver
+    // refused the shaft framebuffer.
+    uint32_t shaftFbo = 0;
+    uint32_t shaftTexture = 0;
     // The two stages attached to shaderProgram; 0 for a file that did not load.
     uint32_t vertexShader = 0;
     uint32_t fragmentShader = 0;
@@ -116,6 +123,9 @@ class Engine : public ShaftParameterFields {
     // The light stands so far beside the occlusion image that the light-shaft program
     // would add nothing: the frame leaves its quad out.
     bool shaftsFadedOut() const;
+    // The frame adds light shafts: the program is usable and the light neither behind
+    // the eye nor faded out.
+    bool shaftsShown() const;
     // Where the occlusion image lies in the texture the post-process reads (inset in
     // the framebuffer texture, or in the lower-left quarter of the copy), in that
     // texture's coordinates.
@@ -123,6 +133,7 @@ class Engine : public ShaftParameterFields {
         float x, y, width, height;
     };
     ImageInTexture occlusionImageInTexture() const;
+    // The occlusion framebuffer and, once it is complete, the shaft target.
     void createFramebuffer();
     void createCopyTexture();
     // Builds shaderProgram from the two GLSL files, looks up and uploads its uniforms
@@ -140,18 +151,33 @@ class Engine : public ShaftParameterFields {
     // The steps of render, in order; each leaves the GL state the next one expects.
     // Public so that a frame can be drawn, checked or timed piece by piece.
     void beginFrame();
+    // The occlusion image, then, when the frame shows shafts, the shaft image from it.
     void renderOcclusionPass();
+    // The occlusion image alone, with the light's position in it.
+    void drawOcclusionImage();
     void renderScenePass();
     void renderPostProcess();
-    // The light-shaft quad of renderPostProcess, drawn whatever the light, with
-    // shaderProgram.
+    // The light-shaft program's quad over the current viewport, drawn whatever the
+    // light, added to the bound framebuffer.
     void drawLightShafts();
+    // The shafts at the occlusion image's size into shaftTexture, for renderPostProcess
+    // to magnify; nothing without a shaft texture. Keeps the matrices, and the viewport
+    // for the scene pass to set.
+    void drawShaftImage();
     void renderOverlay();
     // The F1 panel in the upper-left corner; expects the overlay's projection.
     void renderHelpPanel();
 
   private:
     bool ownsScene = false;
+
+    // shaftTexture, and shaftFbo on the framebuffer path; after the occlusion target.
+    void createShaftTarget();
+    // shaderProgram's quad over the current viewport, with its uniforms, into the
+    // bound framebuffer with the current blending.
+    void drawShaftQuad();
+    // shaftTexture over the whole window, added.
+    void magnifyShaftImage();
 
     void assembleScene(Model* ownModel);
     // The ground, the model placed on it and the camera of its start view.

@@ -41,6 +41,18 @@ void Engine::beginFrame() {
 
 namespace {
 
+// Ends drawing into an offscreen target: back to the window's framebuffer, or, where
+// the target is the back buffer itself, its lower-left `width` x `height` copied into
+// `copy`.
+void leaveTarget(bool framebuffer, GLuint copy, int width, int height) {
+    if (framebuffer) {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, copy);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+}
+
 // The structure untransformed (its tree's boxes are in world coordinates) and the
 // ground under a model of one's own, then the craft at its position, turned about y
 // and rolled about its own z axis.
@@ -68,6 +80,13 @@ void drawStructureAndCraft(const Engine& engine) {
 } // namespace
 
 void Engine::renderOcclusionPass() {
+    drawOcclusionImage();
+    // Here rather than after the scene pass, so that the driver shades the shafts while
+    // the scene's triangles are being sent.
+    if (shaftsShown()) drawShaftImage();
+}
+
+void Engine::drawOcclusionImage() {
     if (fboUsable) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -97,13 +116,9 @@ void Engine::renderOcclusionPass() {
     drawStructureAndCraft(*this);
     glEnable(GL_FOG);
 
-    if (fboUsable) {
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    } else {
-        // The image lands in the lower-left quarter; the rest keeps the clear colour.
-        glBindTexture(GL_TEXTURE_2D, copyTexture);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kWindowWidth, kWindowHeight);
-    }
+    // Without the framebuffer the image lands in the copy's lower-left quarter; the rest
+    // keeps the clear colour.
+    leaveTarget(fboUsable, copyTexture, kWindowWidth, kWindowHeight);
 }
 
 void Engine::renderScenePass() {
@@ -141,9 +156,16 @@ Engine::ImageInTexture Engine::occlusionImageInTexture() const {
             kOcclusionHeight / height};
 }
 
+bool Engine::shaftsShown() const {
+    return postProcessUsable && !lightBehindEye && !shaftsFadedOut();
+}
+
 void Engine::renderPostProcess() {
-    if (!postProcessUsable || lightBehindEye || shaftsFadedOut()) return;
-    drawLightShafts();
+    if (!shaftsShown()) return;
+    if (shaftTexture)
+        magnifyShaftImage();
+    else
+        drawLightShafts();
 }
 
 namespace {
@@ -166,6 +188,60 @@ void projectOntoWindow(double zNear, double zFar) {
 } // namespace
 
 void Engine::drawLightShafts() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    drawShaftQuad();
+}
+
+void Engine::drawShaftImage() {
+    if (!shaftTexture) return;
+    // The matrices of the scene pass are kept for it.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    if (shaftFbo) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, shaftFbo);
+    glViewport(0, 0, kOcclusionWidth, kOcclusionHeight);
+    glDisable(GL_BLEND);
+    drawShaftQuad();
+    glEnable(GL_BLEND);
+    // Without the framebuffer, from the back buffer's corner, which the scene pass clears.
+    leaveTarget(shaftFbo != 0, shaftTexture, kOcclusionWidth, kOcclusionHeight);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void Engine::magnifyShaftImage() {
+    projectOntoWindow(0.0, 50000.0);
+    // The texels as they are, added over the whole window: fog would tint them, and
+    // their alpha of 1 passes the alpha test anyway.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBindTexture(GL_TEXTURE_2D, shaftTexture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-kHalfWidth, -kHalfHeight);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(kHalfWidth, -kHalfHeight);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(kHalfWidth, kHalfHeight);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-kHalfWidth, kHalfHeight);
+    glEnd();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_ALPHA_TEST);
+    glEnable(GL_FOG);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Engine::drawShaftQuad() {
     projectOntoWindow(0.0, 50000.0);
     // The quad lies on the near plane over the whole window, in front of all that is
     // drawn: without a depth test it gives the same pixels, and the depth buffer
@@ -185,8 +261,6 @@ void Engine::drawLightShafts() {
     glUniform1iARB(myTextureLocation, 0);
 
     glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glBegin(GL_QUADS);
     // s, t: the position in the texture; p, q: in the image, 0 to 1.
     const float right = image.x + image.width, top = image.y + image.height;

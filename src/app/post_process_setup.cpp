@@ -20,20 +20,26 @@ void clampToEdge() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// A texture a framebuffer draws into, of `width` x `height` RGBA texels left undefined,
+// filtered linearly and clamped to its edge, unbound again. Level 0 alone, no mipmaps:
+// drawing into it through the framebuffer never regenerates other levels, so they would
+// only cost a read a level choice and hand it stale texels when it picks one.
+GLuint makeTargetTexture(int width, int height) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    clampToEdge();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
 } // namespace
 
 void Engine::createFramebuffer() {
-    glGenTextures(1, &fboTexture);
-    glBindTexture(GL_TEXTURE_2D, fboTexture);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Level 0 alone, no mipmaps: drawing into it through the framebuffer never
-    // regenerates other levels, so they would only cost the shaft loop a level choice
-    // per sample and hand it stale texels when it picks one.
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    clampToEdge();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kOcclusionTextureWidth, kOcclusionTextureHeight, 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    fboTexture = makeTargetTexture(kOcclusionTextureWidth, kOcclusionTextureHeight);
 
     glGenRenderbuffersEXT(1, &depthRenderbuffer);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthRenderbuffer);
@@ -54,9 +60,31 @@ void Engine::createFramebuffer() {
         std::printf("GL_FRAMEBUFFER_COMPLETE_EXT failed, CANNOT use FBO\n");
     }
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    if (fboUsable) createShaftTarget();
+}
+
+void Engine::createShaftTarget() {
+    // Magnified twice over the window, each pixel between the four nearest texels.
+    shaftTexture = makeTargetTexture(kOcclusionWidth, kOcclusionHeight);
+    if (!fboUsable) return;
+
+    glGenFramebuffersEXT(1, &shaftFbo);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, shaftFbo);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                              shaftTexture, 0);
+    const bool complete =
+        glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    if (complete) return;
+    // The shafts are then drawn over the window directly.
+    glDeleteFramebuffersEXT(1, &shaftFbo);
+    glDeleteTextures(1, &shaftTexture);
+    shaftFbo = shaftTexture = 0;
 }
 
 void Engine::createCopyTexture() {
+    // First, so that the copy texture stays bound as the others expect.
+    createShaftTarget();
     const size_t size = size_t(kWindowWidth) * kWindowHeight * 3;
     unsigned char* zeros = static_cast<unsigned char*>(std::calloc(size, 1));
     if (glActiveTextureARB) glActiveTextureARB(GL_TEXTURE0_ARB);

@@ -147,8 +147,10 @@ bool boundTextureIsOpaque(GLuint texture) {
 
 // The state a draw starts with, so that the groups that need less can do without it:
 // where a fragment's alpha is 1 the alpha test (greater than a reference below 1) passes
-// anyway, and the llvmpipe rasteriser then tests depth before shading; under a black
-// colour the texture's colour is multiplied away, so an opaque texture adds nothing.
+// anyway, and the llvmpipe rasteriser then tests depth before shading; blending by
+// that alpha gives the fragment's colour as it is, without reading what lies below;
+// under a black colour the texture's colour is multiplied away, so an opaque texture
+// adds nothing.
 class GroupState {
   public:
     GroupState() {
@@ -163,19 +165,26 @@ class GroupState {
         const bool modulated = envMode == GL_MODULATE;
         alphaTest = glIsEnabled(GL_ALPHA_TEST) && colour[3] == 1.0f && modulated &&
                     (function == GL_GREATER || function == GL_GEQUAL) && reference < 1.0f;
+        GLint source = 0, destination = 0;
+        glGetIntegerv(GL_BLEND_SRC, &source);
+        glGetIntegerv(GL_BLEND_DST, &destination);
+        blending = glIsEnabled(GL_BLEND) && colour[3] == 1.0f && modulated &&
+                   source == GL_SRC_ALPHA && destination == GL_ONE_MINUS_SRC_ALPHA;
         texturing = glIsEnabled(GL_TEXTURE_2D) && colour[0] == 0.0f && colour[1] == 0.0f &&
                     colour[2] == 0.0f && colour[3] == 1.0f && modulated;
         shading = colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
     }
     // After binding a group's texture.
     void applyFor(GLuint texture) {
-        if (!alphaTest && !texturing) return;
+        if (!alphaTest && !blending && !texturing) return;
         const bool opaque = boundTextureIsOpaque(texture);
         if (alphaTest) set(GL_ALPHA_TEST, !opaque);
+        if (blending) set(GL_BLEND, !opaque);
         if (texturing) set(GL_TEXTURE_2D, !opaque);
     }
     ~GroupState() {
         if (alphaTest) set(GL_ALPHA_TEST, true);
+        if (blending) set(GL_BLEND, true);
         if (texturing) set(GL_TEXTURE_2D, true);
     }
 
@@ -188,6 +197,7 @@ class GroupState {
     }
     // Whether the state may be switched per group (it was on, and the colour allows).
     bool alphaTest = false;
+    bool blending = false;
     bool texturing = false;
 
   public:

@@ -6,6 +6,7 @@
 #include "app/overlay_text.h"
 #include "app/resources.h"
 #include "camera/camera.h"
+#include "camera/frustum.h"
 #include "gl/driver_without.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
@@ -114,6 +115,17 @@ void writeQuadModel(ResourceDirectory& files, const std::string& model, float x0
     files.write(model + ".MTL", "newmtl m\nmap_Kd " + image + "\n");
 }
 
+// The frame's first steps: up to its occlusion pass...
+void drawOcclusion(Engine& engine) {
+    engine.beginFrame();
+    engine.renderOcclusionPass();
+}
+// ... and its scene pass.
+void drawScene(Engine& engine) {
+    drawOcclusion(engine);
+    engine.renderScenePass();
+}
+
 // The camera sits at the origin looking down -z. At z = -500 the view spans
 // x -347.1 ... 347.1 and y -260.3 ... 260.3; the light, at z = -1000, is in the
 // image's centre. Fractions of the image below are of that view.
@@ -170,23 +182,13 @@ class Scene {
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The frame's first steps: up to its occlusion pass...
-    void drawOcclusion() {
-        engine.beginFrame();
-        engine.renderOcclusionPass();
-    }
-    // ... and its scene pass.
-    void drawScene() {
-        drawOcclusion();
-        engine.renderScenePass();
-    }
     // The window after the scene pass and after the post-process. With `quadAlways`
     // the light-shaft quad is drawn whatever the light.
     struct PostProcessed {
         Image before, after;
     };
     PostProcessed drawPostProcessed(bool quadAlways = false) {
-        drawScene();
+        drawScene(engine);
         PostProcessed frames;
         frames.before = readBackBuffer();
         if (quadAlways)
@@ -233,7 +235,7 @@ TEST_P(OcclusionTarget, HoldsLightWhiteOccludersBlackAndTheClearColourElsewhere)
     if (!GetParam().withFramebuffer) driver = std::make_unique<DriverWithout>(kFramebufferProcs);
     Scene scene;
     ASSERT_EQ(scene.engine.fboUsable, GetParam().withFramebuffer);
-    scene.drawOcclusion();
+    drawOcclusion(scene.engine);
     Image image = readOcclusionImage(scene.engine);
 
     struct Probe {
@@ -261,7 +263,7 @@ TEST_P(OcclusionTarget, HoldsTheClearColourAllAroundTheImage) {
     if (!GetParam().withFramebuffer) driver = std::make_unique<DriverWithout>(kFramebufferProcs);
     Scene scene;
     scene.engine.light->position[0] = 714.0f;
-    scene.drawOcclusion();
+    drawOcclusion(scene.engine);
     const Image texture = readOcclusionTexture(scene.engine);
     const Engine::ImageInTexture at = scene.engine.occlusionImageInTexture();
     const int left = int(std::lround(at.x * texture.width));
@@ -292,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, OcclusionTarget,
 
 TEST(ScenePass, DrawsTheModelsTexturedAndTheSkyTurnedAboutX) {
     Scene scene;
-    scene.drawScene();
+    drawScene(scene.engine);
     Image frame = readBackBuffer();
     expectNear(frame.at(px(0.2), py(0.5)), {128, 128, 128, 255}, 1, "grey occluder");
     expectNear(frame.at(px(0.58), py(0.235)), {255, 0, 0, 255}, 1, "sky, below the centre");
@@ -350,9 +352,12 @@ void selectProgram(Engine& engine, GLhandleARB program) {
     engine.lookUpUniforms();
 }
 
-// The picture the shipped program approximates: the textbook loop taken in 1000 even
-// steps instead of 100, its sum scaled by 100 / 1000.
-const char* const kFineLoop = R"(#version 110
+// The textbook loop, `steps` even steps towards the light, its sum scaled so that any
+// count keeps the brightness of 100 steps. Taken in 1000 steps it is the picture the
+// shipped program approximates; in 100, the loop itself.
+std::string plainLoop(int steps) {
+    const std::string n = std::to_string(steps) + ".0";
+    return R"(#version 110
 uniform sampler2D myTexture;
 uniform vec2 lightPositionOnScreen;
 uniform float exposure;
@@ -362,18 +367,23 @@ uniform float weight;
 void main()
 {
     vec2 coord = gl_TexCoord[0].st;
-    vec2 delta = (coord - lightPositionOnScreen) * (density / 1000.0);
+    vec2 delta = (coord - lightPositionOnScreen) * (density / )" +
+           n + R"();
     float illumination = 1.0;
-    float stepDecay = pow(decay, 0.1);
+    float stepDecay = pow(decay, 100.0 / )" +
+           n + R"();
     vec3 sum = vec3(0.0);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < )" +
+           std::to_string(steps) + R"(; ++i) {
         coord -= delta;
         sum += texture2D(myTexture, coord).rgb * (illumination * weight);
         illumination *= stepDecay;
     }
-    gl_FragColor = vec4(sum * exposure * 0.1, 1.0);
+    gl_FragColor = vec4(sum * exposure * (100.0 / )" +
+           n + R"(), 1.0);
 }
 )";
+}
 
 struct ParameterCase {
     const char* name;
@@ -399,7 +409,7 @@ TEST_P(ShippedProgram, GivesThePictureOfTheFineLoop) {
     Image shipped = readBackBuffer();
 
     selectProgram(scene.engine,
-                  compileProgram(readRessource("vert_simpleTexture.glsl"), kFineLoop));
+                  compileProgram(readRessource("vert_simpleTexture.glsl"), plainLoop(1000)));
     scene.engine.render();
     Image fine = readBackBuffer();
 
@@ -452,9 +462,8 @@ class FloatTarget {
 
     // The post-process quad alone, added to black: the program's colour per pixel,
     // drawn even where the frame would leave it out.
-    std::vector<float> shafts(Scene& scene) {
-        Engine& engine = scene.engine;
-        scene.drawScene();
+    std::vector<float> shafts(Engine& engine) {
+        drawScene(engine);
         if (overrideLight) {
             engine.lightPositionOnScreen[0] = light[0];
             engine.lightPositionOnScreen[1] = light[1];
@@ -523,7 +532,7 @@ TEST_P(ExtremeUniforms, GiveFiniteColoursInRange) {
     for (GLhandleARB program : {shipped, bare}) {
         SCOPED_TRACE(program == shipped ? "shipped" : "without the closing clamp");
         selectProgram(scene.engine, program);
-        const std::vector<float> rgba = target.shafts(scene);
+        const std::vector<float> rgba = target.shafts(scene.engine);
         size_t notFinite = 0, outOfRange = 0;
         for (size_t i = 0; i < rgba.size(); ++i) {
             if (i % 4 == 3) continue;
@@ -576,7 +585,7 @@ TEST(PostProcess, LargerDecayNeverDarkensAPixelUntilTheMostBrightness) {
     for (float decay : {0.5f, 1.0f, 1.1f, 1.2f}) {
         SCOPED_TRACE(decay);
         scene.engine.uniformDecay = decay;
-        std::vector<float> rgba = target.shafts(scene);
+        std::vector<float> rgba = target.shafts(scene.engine);
         if (!previous.empty()) {
             size_t darker = 0;
             for (size_t i = 0; i < rgba.size(); ++i)
@@ -589,7 +598,7 @@ TEST(PostProcess, LargerDecayNeverDarkensAPixelUntilTheMostBrightness) {
     for (float decay : {2.38f, 2.45f, 1e4f, kHuge}) {
         SCOPED_TRACE(decay);
         scene.engine.uniformDecay = decay;
-        std::vector<float> rgba = target.shafts(scene);
+        std::vector<float> rgba = target.shafts(scene.engine);
         if (!previous.empty()) {
             EXPECT_TRUE(rgba == previous);
         }
@@ -643,7 +652,7 @@ TEST(PostProcess, AddsNothingForALightBehindTheEye) {
     EXPECT_EQ(frames.before.pixels, frames.after.pixels);
 
     scene.engine.light->position[2] = -1000.0f;
-    scene.drawOcclusion();
+    drawOcclusion(scene.engine);
     EXPECT_FALSE(scene.engine.lightBehindEye);
 }
 
@@ -685,7 +694,7 @@ TEST_P(LightProjection, IsTheGluProjectionIntoTheOcclusionViewport) {
     scene.engine.light->position[0] = c.x;
     scene.engine.light->position[1] = c.y;
     scene.engine.light->position[2] = c.z;
-    scene.drawOcclusion();
+    drawOcclusion(scene.engine);
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -737,7 +746,7 @@ TEST(LightSphere, IsDrawnWhereItCanShowAndLeftOutWhereItCannot) {
     scene.engine.light->position[0] = 714.0f;
     scene.engine.light->position[1] = 0.0f;
     scene.engine.light->position[2] = -1000.0f;
-    scene.drawOcclusion();
+    drawOcclusion(scene.engine);
     expectNear(readOcclusionImage(scene.engine).at(511, 192), kWhite, 2, "right edge");
 }
 
@@ -858,5 +867,54 @@ TEST(OverlayText, CutsWhatDoesNotFitItsBuffer) {
         EXPECT_STREQ(switchesText, c.switchesLine);
     }
 }
+
+// The shipped scene as the program shows it, against the 100-step textbook loop taken
+// at every pixel, in the start view (the light just beside the image) and turned so
+// that the light stands in view behind the trees. The shafts, drawn once per texel of
+// the occlusion image and magnified, stay as near the loop as the frame was when it
+// drew them at every pixel with 30 samples: 1.128 and 1.195 levels here on llvmpipe.
+struct ViewCase {
+    const char* name;
+    bool turned;
+    double levelsBefore;
+};
+
+class ShippedScene : public ::testing::TestWithParam<ViewCase> {};
+
+TEST_P(ShippedScene, ShaftsAreNoFartherFromThePlainLoopThanBefore) {
+    requireGlContext();
+    std::string transcript;
+    const std::unique_ptr<Engine> engine =
+        assembleEngine(std::string(QUORVEL_SOURCE_DIR) + "/ressources/", transcript);
+    ASSERT_TRUE(engine->postProcessUsable);
+    ASSERT_NE(engine->shaftTexture, 0u);
+    if (GetParam().turned) {
+        const float* light = engine->light->position;
+        engine->camera->center =
+            Vec3(light[0], light[1], light[2]) + Vec3(200.0f, -150.0f, -100.0f);
+        engine->camera->frustum->update();
+    }
+    // The first frame shades the light sphere with the program left current.
+    engine->render();
+    engine->render();
+    const Image shipped = readBackBuffer();
+
+    selectProgram(*engine,
+                  compileProgram(readRessource("vert_simpleTexture.glsl"), plainLoop(100)));
+    drawScene(*engine);
+    engine->drawLightShafts();
+    engine->renderOverlay();
+    const Image loop = readBackBuffer();
+
+    double absoluteTotal = 0.0;
+    for (size_t i = 0; i < loop.pixels.size(); ++i)
+        if (i % 4 != 3) absoluteTotal += std::abs(int(shipped.pixels[i]) - int(loop.pixels[i]));
+    EXPECT_LE(absoluteTotal / (1024.0 * 768.0 * 3.0), GetParam().levelsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ShippedScene,
+                         ::testing::Values(ViewCase{"start", false, 1.128},
+                                           ViewCase{"turned", true, 1.195}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -49,6 +49,17 @@ class SceneFiles : public ResourceDirectory {
     }
 };
 
+// The light shafts are drawn once per texel of the occlusion image.
+void expectShaftTextureOfTheOcclusionSize(const Engine& engine) {
+    ASSERT_NE(engine.shaftTexture, 0u);
+    glBindTexture(GL_TEXTURE_2D, engine.shaftTexture);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, 512);
+    EXPECT_EQ(height, 384);
+}
+
 class SceneAssembly : public ::testing::Test {
   protected:
     SceneFiles files;
@@ -91,6 +102,8 @@ TEST_F(SceneAssembly, BuildsTheSceneInOrder) {
     EXPECT_NE(engine->fbo, 0u);
     EXPECT_NE(engine->fboTexture, 0u);
     EXPECT_EQ(engine->copyTexture, 0u);
+    EXPECT_NE(engine->shaftFbo, 0u);
+    expectShaftTextureOfTheOcclusionSize(*engine);
     EXPECT_TRUE(engine->postProcessUsable);
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
@@ -228,6 +241,9 @@ TEST_F(SceneAssembly, WithoutFramebufferObjectsMakesTheCopyTexture) {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
+    // Drawn in the back buffer's corner and copied.
+    EXPECT_EQ(engine->shaftFbo, 0u);
+    expectShaftTextureOfTheOcclusionSize(*engine);
     EXPECT_TRUE(engine->postProcessUsable);
 }
 
@@ -262,9 +278,10 @@ HeldNames heldNames(const Engine& engine) {
         for (const auto& entry : model->materials)
             if (entry.second->textureId) names.textures.push_back(entry.second->textureId);
     }
-    for (GLuint texture : {engine.fboTexture, engine.copyTexture})
+    for (GLuint texture : {engine.fboTexture, engine.copyTexture, engine.shaftTexture})
         if (texture) names.textures.push_back(texture);
-    if (engine.fbo) names.framebuffers.push_back(engine.fbo);
+    for (GLuint framebuffer : {engine.fbo, engine.shaftFbo})
+        if (framebuffer) names.framebuffers.push_back(framebuffer);
     if (engine.depthRenderbuffer) names.renderbuffers.push_back(engine.depthRenderbuffer);
     names.lists.push_back(engine.light->displayList);
     names.programs.push_back(engine.shaderProgram);
@@ -333,7 +350,8 @@ TEST_F(SceneAssembly, ADestroyedEngineLeavesNoGlNamesBehind) {
         engine->render();
         const HeldNames names = heldNames(*engine);
         // With a model of one's own, the ground's image stands for the structure's.
-        EXPECT_EQ(names.textures.size(), 5u) << "four images and the occlusion target";
+        EXPECT_EQ(names.textures.size(), 6u)
+            << "four images, the occlusion target and the shaft image";
         if (c.ownModel) {
             std::function<bool(const BspNode*)> coloured = [&](const BspNode* node) {
                 if (!node) return false;
@@ -344,7 +362,7 @@ TEST_F(SceneAssembly, ADestroyedEngineLeavesNoGlNamesBehind) {
             EXPECT_TRUE(coloured(own->bspRoot)) << "the untextured model is drawn shaded";
         }
         EXPECT_GE(names.buffers.size(), 3u) << "the sky is drawn whole";
-        EXPECT_EQ(names.framebuffers.size(), engine->fboUsable ? 1u : 0u);
+        EXPECT_EQ(names.framebuffers.size(), engine->fboUsable ? 2u : 0u);
         EXPECT_EQ(names.renderbuffers.size(), engine->fboUsable ? 1u : 0u);
         EXPECT_EQ(alive(names.textures, glIsTexture), names.textures.size());
         EXPECT_EQ(alive(names.buffers, isBuffer), names.buffers.size());

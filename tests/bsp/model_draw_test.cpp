@@ -377,6 +377,7 @@ TEST_F(ModelDraw, OpaqueAndTranslucentGroupsDrawWhatTheFixedStateDraws) {
         {"the scene's white", {1, 1, 1, 1}},
         {"the occluders' black", {0, 0, 0, 1}},
         {"a colour the alpha test cuts away", {1, 1, 1, 0.4f}},
+        {"a colour the alpha test lets through, blended", {1, 1, 1, 0.7f}},
         {"a grey that keeps the texture's colour", {0.5f, 0.5f, 0.5f, 1}},
     };
     for (const ColourCase& c : cases) {
@@ -391,6 +392,7 @@ TEST_F(ModelDraw, OpaqueAndTranslucentGroupsDrawWhatTheFixedStateDraws) {
         scene.model.draw();
         EXPECT_TRUE(readFrame() == expected) << "the pixels differ";
         EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     }
     glColor4f(1, 1, 1, 1);
