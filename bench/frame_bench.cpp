@@ -13,8 +13,9 @@
 // render, culling on, times the frame with its passes unsplit ("unsplit frame"), as the
 // program draws it. Beside each pass's wall time is its processor time ("cpu ms", the
 // median over the frames), all threads together.
+#include "bench_start.h"
+
 #include "app/engine.h"
-#include "app/init.h"
 #include "app/input_source.h"
 #include "bsp/model_draw.h"
 #include "gl/gl_api.h"
@@ -26,9 +27,7 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -214,24 +213,9 @@ void printRow(const char* name, const Samples& on, const Samples& off, int pass,
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* sceneDir = argc > 1 ? argv[1] : QUORVEL_SOURCE_DIR;
-    if (chdir(sceneDir) != 0) {
-        std::fprintf(stderr, "frame_bench: cannot enter %s\n", sceneDir);
-        return 1;
-    }
-    // The engine's start-up transcript would bury the table.
-    std::fflush(stdout);
-    const int table = dup(1);
-    const int nowhere = open("/dev/null", O_WRONLY);
-    dup2(nowhere, 1);
-    close(nowhere);
-    initSDL();
-    if (!videoSurface) {
-        std::fprintf(stderr, "frame_bench: no window; run it under an X display\n");
-        return 1;
-    }
-    initGL();
-    Engine* engine = new Engine();
+    BenchStart start("frame_bench", argc > 1 ? argv[1] : QUORVEL_SOURCE_DIR);
+    Engine* engine = start.engine;
+    if (!engine) return 1;
     BenchPath path;
     ScopedInputSource scoped(path.source());
     TimerQueries timers;
@@ -251,9 +235,7 @@ int main(int argc, char** argv) {
         unsplit.push_back(renderUnsplit(*engine));
         SDL_GL_SwapBuffers();
     }
-    std::fflush(stdout);
-    dup2(table, 1);
-    close(table);
+    start.restoreOutput();
 
     const bool gl = timers.usable;
     std::printf("Frame benchmark: %d frames of %d ms along a fixed path, %s\n", kFrames, kFrameMs,

@@ -14,8 +14,10 @@
 // Fragment programs named on the command line are measured beside the shipped one;
 // --pictures=DIR writes every measured frame there (start-0.ppm is the shipped one,
 // start-truth.ppm the 1000-sample loop).
+#include "bench_start.h"
+
 #include "app/engine.h"
-#include "app/init.h"
+#include "app/frame_shot.h"
 #include "app/light_source.h"
 #include "app/resources.h"
 #include "camera/camera.h"
@@ -31,11 +33,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,8 +50,7 @@ void writePicture(const std::string& name, const std::vector<unsigned char>& rgb
     std::FILE* file = std::fopen((picturesDirectory + "/" + name + ".ppm").c_str(), "wb");
     if (!file) return;
     std::fprintf(file, "P6 1024 768 255\n");
-    for (int y = 767; y >= 0; --y)
-        std::fwrite(&rgb[size_t(y) * 1024 * 3], 1, 1024 * 3, file);
+    std::fwrite(rgb.data(), 1, rgb.size(), file);
     std::fclose(file);
 }
 
@@ -110,12 +109,8 @@ GLhandleARB buildProgram(const std::string& directory, const std::string& fragme
     GLhandleARB vertex = loadShader("vert_simpleTexture.glsl", GL_VERTEX_SHADER_ARB);
     GLhandleARB fragment = loadShader("frag.glsl", GL_FRAGMENT_SHADER_ARB);
     resourceDirectory = saved;
-    GLhandleARB program = glCreateProgramObjectARB();
-    glAttachObjectARB(program, vertex);
-    glAttachObjectARB(program, fragment);
-    glLinkProgramARB(program);
-    GLint linked = 0;
-    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+    bool linked = false;
+    const GLhandleARB program = linkProgram(vertex, fragment, linked);
     if (!linked) {
         std::fprintf(stderr, "postprocess_bench: a program did not link\n");
         std::exit(1);
@@ -153,13 +148,6 @@ void drawFrame(Engine& engine, const Program& program, std::vector<double>* wall
     const double cpuEnd = cpuNowMs();
     if (wallMs) wallMs->push_back(std::chrono::duration<double, std::milli>(end - start).count());
     if (cpuMs) cpuMs->push_back(cpuEnd - cpuStart);
-}
-
-std::vector<unsigned char> readFrame() {
-    std::vector<unsigned char> pixels(1024 * 768 * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
 }
 
 struct Difference {
@@ -245,32 +233,17 @@ int main(int argc, char** argv) {
         candidates.emplace_back(path.substr(path.find_last_of('/') + 1),
                                 std::string(std::istreambuf_iterator<char>(file), {}));
     }
-    if (chdir(QUORVEL_SOURCE_DIR) != 0) {
-        std::fprintf(stderr, "postprocess_bench: cannot enter %s\n", QUORVEL_SOURCE_DIR);
+    BenchStart start("postprocess_bench", QUORVEL_SOURCE_DIR);
+    Engine* engine = start.engine;
+    if (!engine) return 1;
+    if (!engine->postProcessUsable) {
+        std::fprintf(stderr, "postprocess_bench: the driver gives no post-process\n");
         return 1;
     }
     char pattern[] = "/tmp/quorvel-postprocess-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::string scratch = std::string(pattern) + "/";
     std::system(("cp ressources/vert_simpleTexture.glsl '" + scratch + "'").c_str());
-
-    // The start-up transcript would bury the table.
-    std::fflush(stdout);
-    const int table = dup(1);
-    const int nowhere = open("/dev/null", O_WRONLY);
-    dup2(nowhere, 1);
-    close(nowhere);
-    initSDL();
-    if (!videoSurface) {
-        std::fprintf(stderr, "postprocess_bench: no window; run it under an X display\n");
-        return 1;
-    }
-    initGL();
-    Engine* engine = new Engine();
-    if (!engine->postProcessUsable) {
-        std::fprintf(stderr, "postprocess_bench: the driver gives no post-process\n");
-        return 1;
-    }
     std::vector<Program> programs(2);
     programs[0].name = "shipped (frag_simpleTexture)";
     programs[0].handle = engine->shaderProgram;
@@ -296,9 +269,7 @@ int main(int argc, char** argv) {
     nothing.name = "adds nothing";
     nothing.handle = buildProgram(scratch, kAddsNothing);
     nothing.everyPixel = true;
-    std::fflush(stdout);
-    dup2(table, 1);
-    close(table);
+    start.restoreOutput();
     std::system(("rm -rf '" + scratch + "'").c_str());
 
     std::printf("Post-process benchmark at 1024 x 768, %s, %s; medians of %d frames each\n",

@@ -25,6 +25,8 @@
 // the machine changes less than the wall time; "own" is that of the program's own
 // thread, where llvmpipe also transforms and bins the triangles, the one part of the
 // frame its rasterising threads cannot share.
+#include "lib/spawn_process.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -34,13 +36,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -141,36 +140,23 @@ double median(std::vector<double> v) {
 // warm-up, and the mean processor time of all threads per frame over them.
 Run runOnce(const Case& c, const Settings& s, const std::string& shim) {
     int report[2];
-    if (pipe(report) != 0) return {};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 &&
-            std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0)
-            env.emplace_back(*e);
+    if (!openPipe(report)) return {};
     const long startMs = long(c.startMinute * 60000.0 + 0.5);
-    env.push_back("LD_PRELOAD=" + shim);
-    env.push_back("QUORVEL_SWAP_FD=" + std::to_string(report[1]));
-    env.push_back("QUORVEL_SWAP_FRAMES=" + std::to_string(s.warmup + s.frames));
-    env.push_back("QUORVEL_CLOCK_START_MS=" + std::to_string(startMs));
-    env.push_back("QUORVEL_CLOCK_STEP_MS=" + std::to_string(s.stepMs));
-    env.push_back("LP_NUM_THREADS=" + std::to_string(c.threads));
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string path = c.program;
-    char* argv[] = {path.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, report[0]);
-    posix_spawn_file_actions_addchdir_np(&actions, c.sceneDir.c_str());
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    SpawnOptions options;
+    options.workingDirectory = c.sceneDir;
+    options.environment = {"LD_PRELOAD=" + shim,
+                           "QUORVEL_SWAP_FD=" + std::to_string(report[1]),
+                           "QUORVEL_SWAP_FRAMES=" + std::to_string(s.warmup + s.frames),
+                           "QUORVEL_CLOCK_START_MS=" + std::to_string(startMs),
+                           "QUORVEL_CLOCK_STEP_MS=" + std::to_string(s.stepMs),
+                           "LP_NUM_THREADS=" + std::to_string(c.threads)};
+    options.output = null;
+    options.inherited = {report[1]};
+    const pid_t pid = spawnProcess({c.program}, options);
+    if (null >= 0) close(null);
     close(report[1]);
-    if (failed) {
+    if (pid < 0) {
         close(report[0]);
         return {};
     }
@@ -180,8 +166,7 @@ Run runOnce(const Case& c, const Settings& s, const std::string& shim) {
     while ((n = read(report[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
         if (n > 0) text.append(buffer, size_t(n));
     close(report[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = waitForProcess(pid);
 
     std::vector<long long> swaps, cpu, own;
     const char* p = text.c_str();

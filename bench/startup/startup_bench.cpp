@@ -13,6 +13,8 @@
 // thrown away. A preloaded library notes when the first swap returns and ends the
 // process there, so nothing after the first frame is timed and no key is needed. Each
 // program runs once untimed before the rounds.
+#include "lib/spawn_process.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -20,14 +22,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -46,30 +45,19 @@ struct FirstSwap {
 FirstSwap timeFirstSwap(const std::string& program, const std::string& dir) {
     FirstSwap result;
     int report[2];
-    if (pipe(report) != 0) return result;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.emplace_back(*e);
-    env.push_back("LD_PRELOAD=" QUORVEL_FIRST_SWAP_SHIM);
-    env.push_back("QUORVEL_FIRST_SWAP_FD=" + std::to_string(report[1]));
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string path = program;
-    char* argv[] = {path.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, report[0]);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    pid_t pid = 0;
+    if (!openPipe(report)) return result;
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    SpawnOptions options;
+    options.workingDirectory = dir;
+    options.environment = {"LD_PRELOAD=" QUORVEL_FIRST_SWAP_SHIM,
+                           "QUORVEL_FIRST_SWAP_FD=" + std::to_string(report[1])};
+    options.output = null;
+    options.inherited = {report[1]};
     const long long start = nowNs();
-    const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = spawnProcess({program}, options);
+    if (null >= 0) close(null);
     close(report[1]);
-    if (failed) {
+    if (pid < 0) {
         close(report[0]);
         return result;
     }
@@ -79,8 +67,7 @@ FirstSwap timeFirstSwap(const std::string& program, const std::string& dir) {
     while (got + 1 < sizeof text && (n = read(report[0], text + got, sizeof text - 1 - got)) > 0)
         got += size_t(n);
     close(report[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = waitForProcess(pid);
     if (got == 0) {
         std::fprintf(stderr, "startup_bench: %s: %s %d\n", program.c_str(),
                      WIFEXITED(status) ? "exit status" : "signal",

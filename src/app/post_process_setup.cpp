@@ -102,15 +102,10 @@ void Engine::createShaderProgram() {
     vertexShader = loadShader("vert_simpleTexture.glsl", GL_VERTEX_SHADER_ARB);
     fragmentShader = loadShader("frag_simpleTexture.glsl", GL_FRAGMENT_SHADER_ARB);
 
-    shaderProgram = glCreateProgramObjectARB();
-    // A shader that could not be loaded is 0: the GL refuses to attach it, and the
-    // program lacks that stage (see postProcessUsable below).
-    glAttachObjectARB(shaderProgram, vertexShader);
-    glAttachObjectARB(shaderProgram, fragmentShader);
-    glLinkProgramARB(shaderProgram);
-    GLint linked = 0;
-    glGetObjectParameterivARB(shaderProgram, GL_OBJECT_LINK_STATUS_ARB, &linked);
-
+    // A shader that could not be loaded leaves the program without that stage (see
+    // postProcessUsable below).
+    bool linked = false;
+    shaderProgram = linkProgram(vertexShader, fragmentShader, linked);
     if (!linked) {
         std::printf("Shader program failed linking.\n");
         printInfoLog(shaderProgram);

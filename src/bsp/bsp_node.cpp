@@ -1,6 +1,8 @@
 #include "bsp/bsp_node.h"
 
+#include "model/face.h"
 #include "model/face_group.h"
+#include "model/fast/record_pool.h"
 
 BspNode::~BspNode() {
     delete front;
@@ -9,13 +11,4 @@ BspNode::~BspNode() {
     for (FaceGroup* group : groups)
         delete group;
     delete facePool;
-}
-
-Face* FacePool::make() {
-    if (usedInBlock == blockFaces) {
-        blocks.push_back(std::make_unique<Face[]>(blockFaces));
-        usedInBlock = 0;
-    }
-    ++faceCount;
-    return &blocks.back()[usedInBlock++];
 }

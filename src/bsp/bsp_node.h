@@ -1,29 +1,12 @@
 #pragma once
 
 #include "bsp/box.h"
-#include "model/face.h"
 
-#include <cstddef>
-#include <memory>
 #include <vector>
 
+class Face;
 class FaceGroup;
-
-// Owns the faces that cutting makes. They are handed out from large blocks, so a
-// build with many cuts allocates once per block rather than once per face, and a
-// face keeps its address for as long as the pool lives.
-class FacePool {
-  public:
-    static constexpr size_t blockFaces = 4096;
-
-    std::vector<std::unique_ptr<Face[]>> blocks;
-    // Faces handed out from the last block.
-    size_t usedInBlock = blockFaces;
-    size_t faceCount = 0;
-
-    // A new face with all corner data zero, owned by the pool.
-    Face* make();
-};
+template <typename T> class RecordPool;
 
 // Nodes from the root (depth 0) down to this depth are split; leaves sit one deeper.
 constexpr int maxSplitDepth = 3;
@@ -39,7 +22,7 @@ class BspNode {
     Box bounds;
     std::vector<FaceGroup*> groups;
     // Set on the root only: owns every face that a cut made anywhere in the tree.
-    FacePool* facePool = nullptr;
+    RecordPool<Face>* facePool = nullptr;
 
     BspNode() = default;
     // Frees the subtree, the groups held and the pool. Only valid on a built tree: a

@@ -5,6 +5,7 @@
 #include "camera/vec3.h"
 #include "model/face.h"
 #include "model/face_group.h"
+#include "model/fast/record_pool.h"
 #include "model/model.h"
 
 #include <cmath>
@@ -25,13 +26,13 @@ inline bool isFinite(const Vec3& p) {
 // Splits every group by the plane into the groups of the two children, in order.
 // Leaves `groups` itself as it was; the caller empties it.
 void splitGroups(const std::vector<FaceGroup*>& groups, const Plane& plane, BspNode& front,
-                 BspNode& back, FacePool& pool);
+                 BspNode& back, RecordPool<Face>& pool);
 
 // Appends the face to the front half when no corner is below the plane (a face in
 // the plane included), to the back half when none is above, and cuts it into both
 // otherwise, which is also where a corner at a distance that is not a number goes.
 void classifyFace(Face& face, FaceGroup& front, FaceGroup& back, const Plane& plane,
-                  FacePool& pool);
+                  RecordPool<Face>& pool);
 
 } // namespace
 
@@ -61,7 +62,7 @@ void Model::buildBsp() {
     bspRoot = new BspNode;
     bspRoot->bounds = Box(minimum, maximum);
     bspRoot->groups = groups;
-    bspRoot->facePool = new FacePool;
+    bspRoot->facePool = new RecordPool<Face>;
     splitNode(bspRoot, 0);
 }
 
@@ -108,7 +109,7 @@ void Model::splitNode(BspNode* node, int depth) {
 namespace {
 
 void splitGroups(const std::vector<FaceGroup*>& groups, const Plane& plane, BspNode& front,
-                 BspNode& back, FacePool& pool) {
+                 BspNode& back, RecordPool<Face>& pool) {
     front.groups.reserve(groups.size());
     back.groups.reserve(groups.size());
     for (FaceGroup* group : groups)
@@ -118,7 +119,7 @@ void splitGroups(const std::vector<FaceGroup*>& groups, const Plane& plane, BspN
 } // namespace
 
 void FaceGroup::split(const Plane& plane, std::vector<FaceGroup*>& front,
-                      std::vector<FaceGroup*>& back, FacePool& pool) {
+                      std::vector<FaceGroup*>& back, RecordPool<Face>& pool) {
     FaceGroup* frontHalf = new FaceGroup;
     FaceGroup* backHalf = new FaceGroup;
     frontHalf->material = material;
@@ -146,7 +147,7 @@ void FaceGroup::split(const Plane& plane, std::vector<FaceGroup*>& front,
 namespace {
 
 void classifyFace(Face& face, FaceGroup& front, FaceGroup& back, const Plane& plane,
-                  FacePool& pool) {
+                  RecordPool<Face>& pool) {
     float d0 = planeDistance(plane, face.positions[0]);
     float d1 = planeDistance(plane, face.positions[1]);
     float d2 = planeDistance(plane, face.positions[2]);
@@ -178,18 +179,17 @@ struct CornerList {
     }
 };
 
-Face* makeFace(const CornerList& list, int a, int b, int c, FacePool& pool) {
-    Face* face = pool.make();
-    const int corners[3] = {a, b, c};
-    for (int k = 0; k < 3; ++k) {
-        face->positions[k] = list.positions[corners[k]];
-        face->normals[k] = list.normals[corners[k]];
-        face->texCoords[k] = list.texCoords[corners[k]];
-    }
-    return face;
+// Built straight into the pool, as the reader builds its faces: a face cleared there
+// first and then filled would cost a string store.
+Face* makeFace(const CornerList& list, int a, int b, int c, RecordPool<Face>& pool) {
+    return pool.makeFrom([&] {
+        return Face{{list.positions[a], list.positions[b], list.positions[c]},
+                    {list.normals[a], list.normals[b], list.normals[c]},
+                    {list.texCoords[a], list.texCoords[b], list.texCoords[c]}};
+    });
 }
 
-void emitFaces(const CornerList& list, FaceGroup& half, FacePool& pool) {
+void emitFaces(const CornerList& list, FaceGroup& half, RecordPool<Face>& pool) {
     if (list.size != 3 && list.size != 4) return;
     half.faces.push_back(makeFace(list, 0, 1, 2, pool));
     if (list.size == 4) half.faces.push_back(makeFace(list, 1, 2, 3, pool));
@@ -197,7 +197,7 @@ void emitFaces(const CornerList& list, FaceGroup& half, FacePool& pool) {
 
 } // namespace
 
-void Face::split(FaceGroup& front, FaceGroup& back, const Plane& plane, FacePool& pool) {
+void Face::split(FaceGroup& front, FaceGroup& back, const Plane& plane, RecordPool<Face>& pool) {
     CornerList frontList;
     CornerList backList;
     for (int k = 0; k < 3; ++k) {

@@ -5,12 +5,8 @@
 
 #include <cstdio>
 
-#define QUORVEL_DEFINE_PROC(type, name) type name = nullptr;
-QUORVEL_BUFFER_PROCS(QUORVEL_DEFINE_PROC)
-QUORVEL_MULTITEXTURE_PROCS(QUORVEL_DEFINE_PROC)
-QUORVEL_SHADER_PROCS(QUORVEL_DEFINE_PROC)
-QUORVEL_FRAMEBUFFER_PROCS(QUORVEL_DEFINE_PROC)
-QUORVEL_FRAMEBUFFER_RELEASE_PROCS(QUORVEL_DEFINE_PROC)
+#define QUORVEL_DEFINE_PROC(type, name, providers) type name = nullptr;
+QUORVEL_GL_PROCS(QUORVEL_DEFINE_PROC)
 #undef QUORVEL_DEFINE_PROC
 
 namespace {
@@ -23,7 +19,10 @@ template <typename Proc> bool resolve(Proc& slot, const char* name) {
 
 } // namespace
 
-#define QUORVEL_RESOLVE_PROC(type, name) found = resolve(name, #name) && found;
+// Looks the entry point up and counts it in the group's decision...
+#define QUORVEL_RESOLVE_PROC(type, name, providers) found = resolve(name, #name) && found;
+// ... or only looks it up.
+#define QUORVEL_RESOLVE_UNTESTED_PROC(type, name, providers) resolve(name, #name);
 
 void detectVertexBufferObject() {
     if (!Engine::engine->glCapabilities.hasVertexBufferObject()) {
@@ -32,8 +31,7 @@ void detectVertexBufferObject() {
     }
     bool found = true;
     QUORVEL_BUFFER_PROCS(QUORVEL_RESOLVE_PROC)
-    // Looked up with the buffer group, but it takes no part in the decision.
-    resolve(glActiveTextureARB, "glActiveTextureARB");
+    QUORVEL_MULTITEXTURE_PROCS(QUORVEL_RESOLVE_UNTESTED_PROC)
     if (found)
         std::printf("Video card supports GL_ARB_vertex_buffer_object.\n");
     else
@@ -54,9 +52,7 @@ void detectShaderObjects() {
 void detectFramebufferObject() {
     bool found = true;
     QUORVEL_FRAMEBUFFER_PROCS(QUORVEL_RESOLVE_PROC)
-    // Looked up with the group, but they take no part in the decision.
-    resolve(glDeleteRenderbuffersEXT, "glDeleteRenderbuffersEXT");
-    resolve(glDeleteFramebuffersEXT, "glDeleteFramebuffersEXT");
+    QUORVEL_FRAMEBUFFER_RELEASE_PROCS(QUORVEL_RESOLVE_UNTESTED_PROC)
     if (found) {
         std::printf("Video card supports GL_EXT_framebuffer_object.\n");
         Engine::engine->fboSupported = true;
@@ -67,6 +63,7 @@ void detectFramebufferObject() {
 }
 
 #undef QUORVEL_RESOLVE_PROC
+#undef QUORVEL_RESOLVE_UNTESTED_PROC
 
 void detectExtensions() {
     detectVertexBufferObject();
@@ -75,11 +72,7 @@ void detectExtensions() {
 }
 
 void resetEntryPoints() {
-#define QUORVEL_RESET_PROC(type, name) name = nullptr;
-    QUORVEL_BUFFER_PROCS(QUORVEL_RESET_PROC)
-    QUORVEL_MULTITEXTURE_PROCS(QUORVEL_RESET_PROC)
-    QUORVEL_SHADER_PROCS(QUORVEL_RESET_PROC)
-    QUORVEL_FRAMEBUFFER_PROCS(QUORVEL_RESET_PROC)
-    QUORVEL_FRAMEBUFFER_RELEASE_PROCS(QUORVEL_RESET_PROC)
+#define QUORVEL_RESET_PROC(type, name, providers) name = nullptr;
+    QUORVEL_GL_PROCS(QUORVEL_RESET_PROC)
 #undef QUORVEL_RESET_PROC
 }

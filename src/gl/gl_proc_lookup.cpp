@@ -2,6 +2,7 @@
 
 #include "gl/gl_api.h"
 #include "gl/gl_capabilities.h"
+#include "gl/gl_extensions.h"
 
 #include <SDL.h>
 
@@ -12,6 +13,7 @@
 
 namespace {
 
+// The providers the entry-point lists name.
 const char* const kBufferObject[] = {"GL_ARB_vertex_buffer_object", nullptr};
 const char* const kMultitexture[] = {"GL_ARB_multitexture", nullptr};
 const char* const kShaderObjects[] = {"GL_ARB_shader_objects", nullptr};
@@ -24,48 +26,9 @@ struct ProcEntry {
     const char* const* extensions;
 };
 
-const ProcEntry kProcs[] = {
-    {"glGenBuffersARB", kBufferObject},
-    {"glBindBufferARB", kBufferObject},
-    {"glBufferDataARB", kBufferObject},
-    {"glBufferSubDataARB", kBufferObject},
-    {"glDeleteBuffersARB", kBufferObject},
-    {"glGetBufferParameterivARB", kBufferObject},
-    {"glMapBufferARB", kBufferObject},
-    {"glUnmapBufferARB", kBufferObject},
-    {"glActiveTextureARB", kMultitexture},
-    {"glCreateProgramObjectARB", kShaderObjects},
-    {"glDeleteObjectARB", kShaderObjects},
-    {"glUseProgramObjectARB", kShaderObjects},
-    {"glCreateShaderObjectARB", kShaderObjects},
-    {"glShaderSourceARB", kShaderObjects},
-    {"glCompileShaderARB", kShaderObjects},
-    {"glGetObjectParameterivARB", kShaderObjects},
-    {"glAttachObjectARB", kShaderObjects},
-    {"glGetInfoLogARB", kShaderObjects},
-    {"glLinkProgramARB", kShaderObjects},
-    {"glGetUniformLocationARB", kShaderObjects},
-    {"glUniform4fARB", kShaderObjects},
-    {"glUniform3fARB", kShaderObjects},
-    {"glUniform2fARB", kShaderObjects},
-    {"glUniform1fARB", kShaderObjects},
-    {"glUniform1iARB", kShaderObjects},
-    {"glGetAttribLocationARB", kVertexShader},
-    {"glVertexAttrib3fARB", kVertexAttrib},
-    {"glVertexAttribPointerARB", kVertexAttrib},
-    {"glEnableVertexAttribArrayARB", kVertexAttrib},
-    {"glDisableVertexAttribArrayARB", kVertexAttrib},
-    {"glGenRenderbuffersEXT", kFramebufferObject},
-    {"glBindRenderbufferEXT", kFramebufferObject},
-    {"glRenderbufferStorageEXT", kFramebufferObject},
-    {"glGenFramebuffersEXT", kFramebufferObject},
-    {"glBindFramebufferEXT", kFramebufferObject},
-    {"glFramebufferTexture2DEXT", kFramebufferObject},
-    {"glFramebufferRenderbufferEXT", kFramebufferObject},
-    {"glCheckFramebufferStatusEXT", kFramebufferObject},
-    {"glDeleteRenderbuffersEXT", kFramebufferObject},
-    {"glDeleteFramebuffersEXT", kFramebufferObject},
-};
+#define QUORVEL_PROC_ENTRY(type, name, providers) {#name, k##providers},
+const ProcEntry kProcs[] = {QUORVEL_GL_PROCS(QUORVEL_PROC_ENTRY)};
+#undef QUORVEL_PROC_ENTRY
 
 // The context is made once and never replaced, so its extension list is read once.
 const GlCapabilities& contextExtensions() {

@@ -76,6 +76,17 @@ uint32_t loadShader(const std::string& fileName, uint32_t type) {
     std::exit(1);
 }
 
+uint32_t linkProgram(uint32_t vertexShader, uint32_t fragmentShader, bool& linked) {
+    GLhandleARB program = glCreateProgramObjectARB();
+    glAttachObjectARB(program, vertexShader);
+    glAttachObjectARB(program, fragmentShader);
+    glLinkProgramARB(program);
+    GLint status = 0;
+    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &status);
+    linked = status != 0;
+    return program;
+}
+
 bool printInfoLog(uint32_t object) {
     GLint logLength = 0;
     glGetObjectParameterivARB(object, GL_OBJECT_INFO_LOG_LENGTH_ARB, &logLength);

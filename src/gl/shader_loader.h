@@ -9,6 +9,11 @@
 // driver's log and ends the process with status 1. Needs the shader entry points.
 uint32_t loadShader(const std::string& fileName, uint32_t type);
 
+// A new program object with the two shaders attached, linked; `linked` tells whether
+// the link succeeded. A shader of 0 (a file that did not load) is refused by the GL,
+// and the program lacks that stage. Needs the shader entry points.
+uint32_t linkProgram(uint32_t vertexShader, uint32_t fragmentShader, bool& linked);
+
 // The source text handed to the compiler: every line of the file followed by exactly
 // one "\n", also the last one. False when the file is missing, is not a regular file
 // or cannot be read to its end (that is reported).

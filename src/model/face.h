@@ -4,8 +4,8 @@
 #include "model/tex_coord.h"
 
 class FaceGroup;
-class FacePool;
 class Plane;
+template <typename T> class RecordPool;
 
 // One triangle holding copies of its corner data; corner i is element i of each array.
 class Face {
@@ -17,5 +17,5 @@ class Face {
     // Cuts this face by `plane` into triangles appended to the two halves; the new
     // faces are taken from `pool`, which owns them. Part of building the partition:
     // defined in src/bsp/partition.cpp.
-    void split(FaceGroup& front, FaceGroup& back, const Plane& plane, FacePool& pool);
+    void split(FaceGroup& front, FaceGroup& back, const Plane& plane, RecordPool<Face>& pool);
 };

@@ -5,9 +5,9 @@
 #include <vector>
 
 class Face;
-class FacePool;
 class Material;
 class Plane;
+template <typename T> class RecordPool;
 
 // A run of triangles sharing one material: the unit of sorting, partition and drawing.
 class FaceGroup {
@@ -43,7 +43,7 @@ class FaceGroup {
     // Splits this group by `plane`; a non-empty front half is appended to `front`,
     // a non-empty back half to `back`. Faces made by cutting come from `pool`.
     void split(const Plane& plane, std::vector<FaceGroup*>& front, std::vector<FaceGroup*>& back,
-               FacePool& pool);
+               RecordPool<Face>& pool);
 
     // Fills and uploads the three buffers; needs a current GL context.
     void buildBuffers();

@@ -1,6 +1,6 @@
 // The real program under the test's X display, driven as a user would.
 #include "app/help_panel.h"
-#include "capture/private_display.h"
+#include "lib/private_display.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
 #include "support/x_session.h"

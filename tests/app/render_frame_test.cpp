@@ -10,8 +10,11 @@
 #include "gl/driver_without.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
+#include "gl/shader_loader.h"
 #include "model/model.h"
 #include "support/gl_test_context.h"
+#include "support/read_file.h"
+#include "support/resource_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +23,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::set<std::string> kFramebufferProcs = {
-    "glGenRenderbuffersEXT",        "glBindRenderbufferEXT",      "glRenderbufferStorageEXT",
-    "glGenFramebuffersEXT",         "glBindFramebufferEXT",       "glFramebufferTexture2DEXT",
-    "glFramebufferRenderbufferEXT", "glCheckFramebufferStatusEXT"};
+// What a driver without framebuffer objects lacks.
+const std::set<std::string> kFramebufferProcs = glProcsOfExtension("GL_EXT_framebuffer_object");
 
 struct Rgba {
     int r, g, b, a;
@@ -80,47 +80,50 @@ Image readOcclusionImage(const Engine& engine) {
     return image;
 }
 
-GLuint makeTexture(std::vector<unsigned char> rgba, int width) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return name;
-}
-
-// A material of `model` (which owns it) showing `texture`.
-Material* material(Model& model, GLuint texture) {
-    Material* m = model.materialPool.make();
-    m->textureId = static_cast<int32_t>(texture);
-    return m;
-}
-
-// An axis-aligned quad at depth z, texture u running 0 to 1 from x0 to x1.
-void addQuad(Model& model, float x0, float y0, float x1, float y1, float z, Material* m) {
-    FaceGroup* group = model.addGroup("quad");
-    group->material = m;
-    const Vec3 corners[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
-    const TexCoord uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
-    for (const auto& t : triangles) {
-        Face* face = model.facePool.make();
-        for (int k = 0; k < 3; ++k) {
-            face->positions[k] = corners[t[k]];
-            face->normals[k] = Vec3(0, 0, 1);
-            face->texCoords[k] = uv[t[k]];
-        }
-        group->faces.push_back(face);
-    }
-}
-
 // Window pixel of an image fraction (fx, fy) of the 1024 x 768 frame.
 int px(double fx) {
     return int(fx * 1024);
 }
 int py(double fy) {
     return int(fy * 768);
+}
+
+// How the scene assembly reads IKAL.OBJ: scaled, then moved along z. The quads below
+// are written for it.
+constexpr float kIkalScale = 3.8f;
+const Vec3 kIkalOffset(0.0f, 0.0f, 10.0f);
+
+// An OBJ file of one axis-aligned quad at depth z, in the coordinates the model is
+// drawn in: the numbers written are those the reader turns into them with `scale` and
+// `offset`. Texture u runs 0 to 1 from x0 to x1; the material is `image`, through a
+// library of the model's own, <model>.MTL.
+void writeQuadModel(ResourceDirectory& files, const std::string& model, float x0, float y0,
+                    float x1, float y1, float z, const std::string& image, float scale = 1.0f,
+                    Vec3 offset = Vec3()) {
+    std::ostringstream obj;
+    obj.precision(9);
+    obj << "mtllib " << model << ".MTL\n";
+    const Vec3 corners[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+    for (const Vec3& c : corners) {
+        const Vec3 read = (c - offset) * (1.0f / scale);
+        obj << "v " << read.x << " " << read.y << " " << read.z << "\n";
+    }
+    // The reader flips v.
+    obj << "vt 0 1\nvt 1 1\nvt 1 0\nvt 0 0\nvn 0 0 1\n"
+        << "g quad\nusemtl m\nf 1/1/1 2/2/1 3/3/1\nf 1/1/1 3/3/1 4/4/1\n";
+    files.write(model + ".OBJ", obj.str());
+    files.write(model + ".MTL", "newmtl m\nmap_Kd " + image + "\n");
+}
+
+// The frame's first steps: up to its occlusion pass...
+void drawOcclusion(Engine& engine) {
+    engine.beginFrame();
+    engine.renderOcclusionPass();
+}
+// ... and its scene pass.
+void drawScene(Engine& engine) {
+    drawOcclusion(engine);
+    engine.renderScenePass();
 }
 
 // The camera sits at the origin looking down -z. At z = -500 the view spans
@@ -132,56 +135,83 @@ int py(double fy) {
 //    about y.
 //  - SKY1: a red quad drawn turned about x, ending up at x 0.54 ... 0.62,
 //    y 0.18 ... 0.29 behind the others.
-class Scene {
+//  - SKY2: empty.
+// The program's own start-up reads them, with the shipped GLSL files; then the camera,
+// the light and the craft are put where the checks want them.
+class SceneFiles : public ResourceDirectory {
   public:
-    Engine engine{Engine::Detached{}};
+    SceneFiles() {
+        writeImage("grey.png", 1, 1, {128, 128, 128, 255});
+        // Two texels of each half, so that filtering blends only within a half
+        // until their border.
+        writeImage("half.png", 4, 1,
+                   {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 255, 255, 255, 0});
+        writeImage("red.png", 1, 1, {255, 0, 0, 255});
+        writeQuadModel(*this, "TENSO", -2000.0f, -2000.0f, -34.7f, 2000.0f, -500.0f, "grey.png");
+        // Turned 180 degrees about y, local x runs the other way and local z = 0 lands
+        // on the position.
+        writeQuadModel(*this, "IKAL", -104.1f, -208.2f, -277.7f, -104.1f, 0.0f, "half.png",
+                       kIkalScale, kIkalOffset);
+        writeQuadModel(*this, "SKY1", 50.0f, 200.0f, 150.0f, 300.0f, 900.0f, "red.png");
+        write("SKY2.OBJ", "");
+    }
+};
 
-    Scene() {
-        requireGlContext();
-        resourceDirectory = std::string(QUORVEL_SOURCE_DIR) + "/ressources/";
-        engine.glCapabilities.query();
-        detectExtensions();
-        unbindArrayBuffer();
-        engine.light = new LightSource();
+class Scene {
+    SceneFiles files;
+    std::string transcript;
+    std::unique_ptr<Engine> assembled;
+
+  public:
+    Engine& engine;
+
+    Scene() : assembled(assemble()), engine(*assembled) {
+        EXPECT_EQ(engine.ikalModel->scale, kIkalScale);
+        EXPECT_EQ(engine.ikalModel->offset, kIkalOffset);
+        delete engine.camera;
+        engine.camera = new Camera(Vec3(0, 0, 0), Vec3(0, 0, -1000), 10.0f, 100000.0f);
         engine.light->position[0] = 0.0f;
         engine.light->position[1] = 0.0f;
         engine.light->position[2] = -1000.0f;
-        if (engine.fboSupported) engine.createFramebuffer();
-        if (!engine.fboUsable) engine.createCopyTexture();
-        if (engine.shadersSupported) engine.createShaderProgram();
-
-        engine.tensoModel = new Model(1.0f, Vec3());
-        Material* grey = material(*engine.tensoModel, makeTexture({128, 128, 128, 255}, 1));
-        addQuad(*engine.tensoModel, -2000.0f, -2000.0f, -34.7f, 2000.0f, -500.0f, grey);
-        // Turned 180 degrees about y, local x runs the other way and local z = 0 lands
-        // on the position.
-        engine.ikalModel = new Model(3.8f, Vec3());
         engine.ikalModel->position = Vec3(0.0f, 0.0f, -500.0f);
-        Material* half =
-            material(*engine.ikalModel, makeTexture({255, 255, 255, 255, 255, 255, 255, 0}, 2));
-        addQuad(*engine.ikalModel, -104.1f, -208.2f, -277.7f, -104.1f, 0.0f, half);
-        engine.sky1Model = new Model(1.0f, Vec3());
-        Material* red = material(*engine.sky1Model, makeTexture({255, 0, 0, 255}, 1));
-        addQuad(*engine.sky1Model, 50.0f, 200.0f, 150.0f, 300.0f, 900.0f, red);
-        engine.sky2Model = new Model(1.0f, Vec3());
-        engine.camera = new Camera(Vec3(0, 0, 0), Vec3(0, 0, -1000), 10.0f, 100000.0f);
         fps = 0.0f;
         // The program made current at start-up still shades the light sphere of the
         // first frame; the checks look at frames after it.
         engine.render();
     }
-    ~Scene() {
-        engine.releaseGlObjects();
-        delete engine.camera;
-        delete engine.light;
-        delete engine.tensoModel;
-        delete engine.ikalModel;
-        delete engine.sky1Model;
-        delete engine.sky2Model;
-    }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
+
+    // The window after the scene pass and after the post-process. With `quadAlways`
+    // the light-shaft quad is drawn whatever the light.
+    struct PostProcessed {
+        Image before, after;
+    };
+    PostProcessed drawPostProcessed(bool quadAlways = false) {
+        drawScene(engine);
+        PostProcessed frames;
+        frames.before = readBackBuffer();
+        if (quadAlways)
+            engine.drawLightShafts();
+        else
+            engine.renderPostProcess();
+        frames.after = readBackBuffer();
+        return frames;
+    }
+
+  private:
+    std::unique_ptr<Engine> assemble() {
+        requireGlContext();
+        EXPECT_FALSE(files.path.empty());
+        return assembleEngine(files.path, transcript);
+    }
 };
+
+// The light the post-process added to pixel (x, y), summed over the three channels.
+int addedLight(const Scene::PostProcessed& frames, int x, int y) {
+    const Rgba a = frames.after.at(x, y), b = frames.before.at(x, y);
+    return (a.r - b.r) + (a.g - b.g) + (a.b - b.b);
+}
 
 void expectNear(Rgba actual, Rgba expected, int tolerance, const char* where) {
     EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
@@ -205,8 +235,7 @@ TEST_P(OcclusionTarget, HoldsLightWhiteOccludersBlackAndTheClearColourElsewhere)
     if (!GetParam().withFramebuffer) driver = std::make_unique<DriverWithout>(kFramebufferProcs);
     Scene scene;
     ASSERT_EQ(scene.engine.fboUsable, GetParam().withFramebuffer);
-    scene.engine.beginFrame();
-    scene.engine.renderOcclusionPass();
+    drawOcclusion(scene.engine);
     Image image = readOcclusionImage(scene.engine);
 
     struct Probe {
@@ -234,8 +263,7 @@ TEST_P(OcclusionTarget, HoldsTheClearColourAllAroundTheImage) {
     if (!GetParam().withFramebuffer) driver = std::make_unique<DriverWithout>(kFramebufferProcs);
     Scene scene;
     scene.engine.light->position[0] = 714.0f;
-    scene.engine.beginFrame();
-    scene.engine.renderOcclusionPass();
+    drawOcclusion(scene.engine);
     const Image texture = readOcclusionTexture(scene.engine);
     const Engine::ImageInTexture at = scene.engine.occlusionImageInTexture();
     const int left = int(std::lround(at.x * texture.width));
@@ -266,9 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, OcclusionTarget,
 
 TEST(ScenePass, DrawsTheModelsTexturedAndTheSkyTurnedAboutX) {
     Scene scene;
-    scene.engine.beginFrame();
-    scene.engine.renderOcclusionPass();
-    scene.engine.renderScenePass();
+    drawScene(scene.engine);
     Image frame = readBackBuffer();
     expectNear(frame.at(px(0.2), py(0.5)), {128, 128, 128, 255}, 1, "grey occluder");
     expectNear(frame.at(px(0.58), py(0.235)), {255, 0, 0, 255}, 1, "sky, below the centre");
@@ -280,19 +306,14 @@ TEST(ScenePass, DrawsTheModelsTexturedAndTheSkyTurnedAboutX) {
 TEST(PostProcess, AddsMoreLightNearTheLightAndNoneWhereTheRayIsBlack) {
     Scene scene;
     ASSERT_TRUE(scene.engine.postProcessUsable);
-    scene.engine.beginFrame();
-    scene.engine.renderOcclusionPass();
-    scene.engine.renderScenePass();
-    Image before = readBackBuffer();
-    scene.engine.renderPostProcess();
-    Image after = readBackBuffer();
+    const Scene::PostProcessed frames = scene.drawPostProcessed();
 
     auto added = [&](int x, int y) {
-        Rgba a = after.at(x, y), b = before.at(x, y);
+        Rgba a = frames.after.at(x, y), b = frames.before.at(x, y);
         EXPECT_GE(a.r, b.r);
         EXPECT_GE(a.g, b.g);
         EXPECT_GE(a.b, b.b);
-        return (a.r - b.r) + (a.g - b.g) + (a.b - b.b);
+        return addedLight(frames, x, y);
     };
     const int nearLight = added(512 + 45, 384);
     const int farFromLight = added(1000, 384);
@@ -304,20 +325,25 @@ TEST(PostProcess, AddsMoreLightNearTheLightAndNoneWhereTheRayIsBlack) {
     EXPECT_EQ(blackRay, 0);
 }
 
+// A file of the shipped ressources/, whole.
+std::string readRessource(const char* file) {
+    return readFile(std::string(QUORVEL_SOURCE_DIR) + "/ressources/" + file);
+}
+
+GLhandleARB compileShader(GLenum type, const std::string& source) {
+    GLhandleARB shader = glCreateShaderObjectARB(type);
+    const char* text = source.c_str();
+    glShaderSourceARB(shader, 1, &text, nullptr);
+    glCompileShaderARB(shader);
+    return shader;
+}
+
 GLhandleARB compileProgram(const std::string& vertexSource, const std::string& fragmentSource) {
-    GLhandleARB program = glCreateProgramObjectARB();
-    for (const auto& [type, source] : {std::pair{GL_VERTEX_SHADER_ARB, vertexSource},
-                                       std::pair{GL_FRAGMENT_SHADER_ARB, fragmentSource}}) {
-        GLhandleARB shader = glCreateShaderObjectARB(type);
-        const char* text = source.c_str();
-        glShaderSourceARB(shader, 1, &text, nullptr);
-        glCompileShaderARB(shader);
-        glAttachObjectARB(program, shader);
-    }
-    glLinkProgramARB(program);
-    GLint linked = 0;
-    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
-    EXPECT_EQ(linked, 1);
+    bool linked = false;
+    const GLhandleARB program =
+        linkProgram(compileShader(GL_VERTEX_SHADER_ARB, vertexSource),
+                    compileShader(GL_FRAGMENT_SHADER_ARB, fragmentSource), linked);
+    EXPECT_TRUE(linked);
     return program;
 }
 
@@ -382,9 +408,8 @@ TEST_P(ShippedProgram, GivesThePictureOfTheFineLoop) {
     scene.engine.render();
     Image shipped = readBackBuffer();
 
-    std::ifstream file(std::string(QUORVEL_SOURCE_DIR) + "/ressources/vert_simpleTexture.glsl");
-    const std::string vertexSource((std::istreambuf_iterator<char>(file)), {});
-    selectProgram(scene.engine, compileProgram(vertexSource, plainLoop(1000)));
+    selectProgram(scene.engine,
+                  compileProgram(readRessource("vert_simpleTexture.glsl"), plainLoop(1000)));
     scene.engine.render();
     Image fine = readBackBuffer();
 
@@ -438,9 +463,7 @@ class FloatTarget {
     // The post-process quad alone, added to black: the program's colour per pixel,
     // drawn even where the frame would leave it out.
     std::vector<float> shafts(Engine& engine) {
-        engine.beginFrame();
-        engine.renderOcclusionPass();
-        engine.renderScenePass();
+        drawScene(engine);
         if (overrideLight) {
             engine.lightPositionOnScreen[0] = light[0];
             engine.lightPositionOnScreen[1] = light[1];
@@ -466,11 +489,6 @@ class FloatTarget {
     GLuint texture = 0;
     GLuint fbo = 0;
 };
-
-std::string readRessource(const char* file) {
-    std::ifstream in(std::string(QUORVEL_SOURCE_DIR) + "/ressources/" + file);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 const float kHuge = std::numeric_limits<float>::max();
 
@@ -613,17 +631,7 @@ TEST(PostProcess, ShaftsFadeOutForALightFarOutsideTheImage) {
                 d.x == 0.0f ? 0.0f : std::copysign(694.2f, d.x) + 1388.4f * distance * d.x;
             scene.engine.light->position[1] =
                 d.y == 0.0f ? 0.0f : std::copysign(520.6f, d.y) + 1041.2f * distance * d.y;
-            scene.engine.beginFrame();
-            scene.engine.renderOcclusionPass();
-            scene.engine.renderScenePass();
-            Image before = readBackBuffer();
-            if (drawAnyway)
-                scene.engine.drawLightShafts();
-            else
-                scene.engine.renderPostProcess();
-            Image after = readBackBuffer();
-            Rgba a = after.at(d.probeX, d.probeY), b = before.at(d.probeX, d.probeY);
-            return (a.r - b.r) + (a.g - b.g) + (a.b - b.b);
+            return addedLight(scene.drawPostProcessed(drawAnyway), d.probeX, d.probeY);
         };
         const int close = added(0.2f, false);
         const int fading = added(1.1f, false);
@@ -639,18 +647,12 @@ TEST(PostProcess, AddsNothingForALightBehindTheEye) {
     Scene scene;
     // Straight behind the camera: projected, it would land mirrored in the middle.
     scene.engine.light->position[2] = 1000.0f;
-    scene.engine.beginFrame();
-    scene.engine.renderOcclusionPass();
-    scene.engine.renderScenePass();
-    Image before = readBackBuffer();
-    scene.engine.renderPostProcess();
-    Image after = readBackBuffer();
+    const Scene::PostProcessed frames = scene.drawPostProcessed();
     EXPECT_TRUE(scene.engine.lightBehindEye);
-    EXPECT_EQ(before.pixels, after.pixels);
+    EXPECT_EQ(frames.before.pixels, frames.after.pixels);
 
     scene.engine.light->position[2] = -1000.0f;
-    scene.engine.beginFrame();
-    scene.engine.renderOcclusionPass();
+    drawOcclusion(scene.engine);
     EXPECT_FALSE(scene.engine.lightBehindEye);
 }
 
@@ -659,29 +661,23 @@ TEST(PostProcess, AddsNothingForALightBehindTheEye) {
 TEST(PostProcess, ShaftsGoOnUnchangedWhenTheLightPassesTheFarPlane) {
     Scene scene;
     ASSERT_TRUE(scene.engine.postProcessUsable);
-    auto frameWithLightAt = [&](float z, Image* withoutShafts) {
+    auto frameWithLightAt = [&](float z) {
         scene.engine.light->position[2] = z;
-        scene.engine.beginFrame();
-        scene.engine.renderOcclusionPass();
-        scene.engine.renderScenePass();
-        if (withoutShafts) *withoutShafts = readBackBuffer();
-        scene.engine.renderPostProcess();
+        const Scene::PostProcessed frames = scene.drawPostProcessed();
         EXPECT_FALSE(scene.engine.lightBehindEye) << "light at z " << z;
-        Image frame = readBackBuffer();
         // The overlay puts back the state the next frame starts from.
         scene.engine.renderOverlay();
-        return frame;
+        return frames;
     };
-    Image withoutShafts;
-    const Image inside = frameWithLightAt(-99000.0f, &withoutShafts);
-    const Image beyond = frameWithLightAt(-101000.0f, nullptr);
+    const Scene::PostProcessed inside = frameWithLightAt(-99000.0f);
+    const Scene::PostProcessed beyond = frameWithLightAt(-101000.0f);
     int largest = 0;
-    for (size_t i = 0; i < inside.pixels.size(); ++i)
-        largest = std::max(largest, std::abs(int(inside.pixels[i]) - int(beyond.pixels[i])));
+    for (size_t i = 0; i < inside.after.pixels.size(); ++i)
+        largest =
+            std::max(largest, std::abs(int(inside.after.pixels[i]) - int(beyond.after.pixels[i])));
     EXPECT_LE(largest, 2);
     // The fogged background still feeds the shafts on both sides.
-    const Rgba a = beyond.at(1000, 600), b = withoutShafts.at(1000, 600);
-    EXPECT_GT((a.r - b.r) + (a.g - b.g) + (a.b - b.b), 30);
+    EXPECT_GT(addedLight(beyond, 1000, 600), 30);
 }
 
 struct LightCase {
@@ -698,8 +694,7 @@ TEST_P(LightProjection, IsTheGluProjectionIntoTheOcclusionViewport) {
     scene.engine.light->position[0] = c.x;
     scene.engine.light->position[1] = c.y;
     scene.engine.light->position[2] = c.z;
-    scene.engine.beginFrame();
-    scene.engine.renderOcclusionPass();
+    drawOcclusion(scene.engine);
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -751,8 +746,7 @@ TEST(LightSphere, IsDrawnWhereItCanShowAndLeftOutWhereItCannot) {
     scene.engine.light->position[0] = 714.0f;
     scene.engine.light->position[1] = 0.0f;
     scene.engine.light->position[2] = -1000.0f;
-    scene.engine.beginFrame();
-    scene.engine.renderOcclusionPass();
+    drawOcclusion(scene.engine);
     expectNear(readOcclusionImage(scene.engine).at(511, 192), kWhite, 2, "right edge");
 }
 
@@ -889,11 +883,9 @@ class ShippedScene : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(ShippedScene, ShaftsAreNoFartherFromThePlainLoopThanBefore) {
     requireGlContext();
-    unbindArrayBuffer();
-    const std::string savedDirectory = resourceDirectory;
-    resourceDirectory = std::string(QUORVEL_SOURCE_DIR) + "/ressources/";
-    auto engine = std::make_unique<Engine>();
-    resourceDirectory = savedDirectory;
+    std::string transcript;
+    const std::unique_ptr<Engine> engine =
+        assembleEngine(std::string(QUORVEL_SOURCE_DIR) + "/ressources/", transcript);
     ASSERT_TRUE(engine->postProcessUsable);
     ASSERT_NE(engine->shaftTexture, 0u);
     if (GetParam().turned) {
@@ -909,9 +901,7 @@ TEST_P(ShippedScene, ShaftsAreNoFartherFromThePlainLoopThanBefore) {
 
     selectProgram(*engine,
                   compileProgram(readRessource("vert_simpleTexture.glsl"), plainLoop(100)));
-    engine->beginFrame();
-    engine->renderOcclusionPass();
-    engine->renderScenePass();
+    drawScene(*engine);
     engine->drawLightShafts();
     engine->renderOverlay();
     const Image loop = readBackBuffer();

@@ -15,17 +15,17 @@
 #include "model/model.h"
 #include "support/child_process.h"
 #include "support/gl_test_context.h"
+#include "support/read_file.h"
+#include "support/resource_directory.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <typeinfo>
@@ -33,25 +33,11 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A directory holding the two shipped GLSL files and a one-triangle model for each
-// of the four model files, each textured by a small image through one library.
-class ResourceDirectory {
+// A one-triangle model for each of the four model files, each textured by a small
+// image through one library.
+class SceneFiles : public ResourceDirectory {
   public:
-    std::string path;
-
-    ResourceDirectory() {
-        char pattern[] = "/tmp/quorvel-scene-XXXXXX";
-        if (mkdtemp(pattern)) path = std::string(pattern) + "/";
-        const std::string shipped = std::string(QUORVEL_SOURCE_DIR) + "/ressources/";
-        for (const char* name : {"vert_simpleTexture.glsl", "frag_simpleTexture.glsl"})
-            write(name, readFile(shipped + name));
+    SceneFiles() {
         for (const char* name : {"TENSO.OBJ", "IKAL.OBJ", "SKY1.OBJ", "SKY2.OBJ"})
             write(name, "mtllib m.mtl\nv 0 0 -100\nv 10 0 -100\nv 0 10 -100\nvt 0 0\nvn 0 0 1\n"
                         "g a\nusemtl m\nf 1/1/1 2/1/1 3/1/1\n");
@@ -61,13 +47,6 @@ class ResourceDirectory {
         if (image) SDL_SaveBMP(image, (path + "t.bmp").c_str());
         SDL_FreeSurface(image);
     }
-    ~ResourceDirectory() {
-        if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
-    }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(path + name, std::ios::binary) << text;
-    }
-    void remove(const std::string& name) { std::remove((path + name).c_str()); }
 };
 
 // The light shafts are drawn once per texel of the occlusion image.
@@ -83,25 +62,17 @@ void expectShaftTextureOfTheOcclusionSize(const Engine& engine) {
 
 class SceneAssembly : public ::testing::Test {
   protected:
-    ResourceDirectory files;
-    std::string savedDirectory = resourceDirectory;
+    SceneFiles files;
     std::string out;
 
     void SetUp() override {
         requireGlContext();
         ASSERT_FALSE(files.path.empty());
-        resourceDirectory = files.path;
     }
-    void TearDown() override { resourceDirectory = savedDirectory; }
 
     std::unique_ptr<Engine> assemble(Model* ownModel = nullptr) {
-        unbindArrayBuffer();
         paused = 1;
-        ::testing::internal::CaptureStdout();
-        auto engine = std::make_unique<Engine>(ownModel);
-        std::fflush(stdout);
-        out = ::testing::internal::GetCapturedStdout();
-        return engine;
+        return assembleEngine(files.path, out, ownModel);
     }
 
     // Fails unless the lines appear in `out` in this order.
@@ -473,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramWithBrokenShader, EndsWithStatusOneAndTheDriversLog) {
-    ResourceDirectory files;
+    SceneFiles files;
     ASSERT_FALSE(files.path.empty());
     std::system(("mkdir -p '" + files.path + "ressources' && mv '" + files.path + "'*.glsl '" +
                  files.path + "'*.OBJ '" + files.path + "ressources/'")

@@ -39,25 +39,16 @@ std::vector<float> classified(Vec3 lo, Vec3 hi) {
     return {static_cast<float>(squareFrustum().classifyBox(corners))};
 }
 
-// The eye after one arrow key held for a 10 ms frame.
-std::vector<float> eyeAfterKey(Vec3 eye, Vec3 center, int key) {
+// The eye or the centre (`Camera::eye`, `Camera::center`) after one arrow key held
+// for a 10 ms frame.
+std::vector<float> afterKey(Vec3 Camera::*point, Vec3 eye, Vec3 center, int key) {
     Camera camera(eye, center, 1.0f, 100.0f);
     uint8_t keys[SDLK_LAST] = {};
     keys[key] = 1;
     frameTime = 10;
     camera.moveByKeys(keys);
     frameTime = 0;
-    return values(camera.eye);
-}
-
-std::vector<float> centerAfterKey(Vec3 eye, Vec3 center, int key) {
-    Camera camera(eye, center, 1.0f, 100.0f);
-    uint8_t keys[SDLK_LAST] = {};
-    keys[key] = 1;
-    frameTime = 10;
-    camera.moveByKeys(keys);
-    frameTime = 0;
-    return values(camera.center);
+    return values(camera.*point);
 }
 
 std::vector<float> centerAfterMouse(Vec3 center, int dx, int dy) {
@@ -139,31 +130,31 @@ const WorkedNumber workedNumbers[] = {
      0},
     {"leftEye",
      [] {
-         return eyeAfterKey({0, 0, 10}, {0, 0, -10}, SDLK_LEFT);
+         return afterKey(&Camera::eye, {0, 0, 10}, {0, 0, -10}, SDLK_LEFT);
      },
      {-1, 0, 10},
      0},
     {"leftCenter",
      [] {
-         return centerAfterKey({0, 0, 10}, {0, 0, -10}, SDLK_LEFT);
+         return afterKey(&Camera::center, {0, 0, 10}, {0, 0, -10}, SDLK_LEFT);
      },
      {-1, 0, -10},
      0},
     {"rightEye",
      [] {
-         return eyeAfterKey({0, 0, 10}, {0, 0, -10}, SDLK_RIGHT);
+         return afterKey(&Camera::eye, {0, 0, 10}, {0, 0, -10}, SDLK_RIGHT);
      },
      {1, 0, 10},
      0},
     {"upEye",
      [] {
-         return eyeAfterKey({0, 0, 10}, {0, 0, -10}, SDLK_UP);
+         return afterKey(&Camera::eye, {0, 0, 10}, {0, 0, -10}, SDLK_UP);
      },
      {0, 0, 9},
      0},
     {"downEye",
      [] {
-         return eyeAfterKey({0, 0, 10}, {0, 0, -10}, SDLK_DOWN);
+         return afterKey(&Camera::eye, {0, 0, 10}, {0, 0, -10}, SDLK_DOWN);
      },
      {0, 0, 11},
      0},
@@ -171,13 +162,13 @@ const WorkedNumber workedNumbers[] = {
     // the double cosine of a quarter turn leaves in the turned direction.
     {"leftLookingUpLowers",
      [] {
-         return eyeAfterKey({0, 0, 0}, {0, 3, -4}, SDLK_LEFT);
+         return afterKey(&Camera::eye, {0, 0, 0}, {0, 3, -4}, SDLK_LEFT);
      },
      {-0.79999995f, -0.6f, 4.8985874103406714e-17f},
      0},
     {"rightLookingUpLowers",
      [] {
-         return eyeAfterKey({0, 0, 0}, {0, 3, -4}, SDLK_RIGHT);
+         return afterKey(&Camera::eye, {0, 0, 0}, {0, 3, -4}, SDLK_RIGHT);
      },
      {0.79999995f, -0.6f, 4.8985874103406714e-17f},
      0},

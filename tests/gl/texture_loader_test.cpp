@@ -3,6 +3,7 @@
 #include "gl/gl_api.h"
 #include "support/gl_test_context.h"
 #include "support/in_child.h"
+#include "support/read_file.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,7 +15,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -227,11 +227,7 @@ TEST_F(TextureFiles, ResourcePathsWithBackslashesAreFound) {
 TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
     std::vector<unsigned char> small = gradient(4, 4, 3);
     ASSERT_NE(stbi_write_png((dir + "whole.png").c_str(), 4, 4, 3, small.data(), 12), 0);
-    std::string whole;
-    {
-        std::ifstream in(dir + "whole.png", std::ios::binary);
-        whole.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string whole = readFile(dir + "whole.png");
     std::ofstream(dir + "truncated.png", std::ios::binary) << whole.substr(0, whole.size() / 2);
     std::ofstream(dir + "empty.png", std::ios::binary);
     ASSERT_EQ(mkfifo((dir + "fifo.png").c_str(), 0600), 0);

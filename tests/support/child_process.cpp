@@ -1,8 +1,9 @@
 #include "support/child_process.h"
 
+#include "lib/spawn_process.h"
+
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,33 +16,20 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& environment) {
     int outPipe[2];
     int errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
+    if (!openPipe(outPipe)) return;
+    if (!openPipe(errPipe)) {
         close(outPipe[0]);
-        close(errPipe[0]);
         close(outPipe[1]);
-        close(errPipe[1]);
-        if (chdir(workingDirectory.c_str()) != 0) _exit(127);
-        for (const std::string& entry : environment) {
-            size_t eq = entry.find('=');
-            std::string name = entry.substr(0, eq);
-            std::string value = eq == std::string::npos ? "" : entry.substr(eq + 1);
-            if (value.empty())
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), value.c_str(), 1);
-        }
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        // A bare name is looked up on PATH, as a shell would.
-        execvp(args[0], args.data());
-        _exit(127);
+        return;
     }
+    SpawnOptions options;
+    options.workingDirectory = workingDirectory;
+    options.environment = environment;
+    options.output = outPipe[1];
+    options.errors = errPipe[1];
+    // A bare name is looked up on PATH, as a shell would.
+    options.searchPath = true;
+    pid = spawnProcess(argv, options);
     close(outPipe[1]);
     close(errPipe[1]);
     outFd = outPipe[0];
@@ -53,7 +41,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 ChildProcess::~ChildProcess() {
     if (running()) {
         kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        waitForProcess(pid);
     }
     if (outFd >= 0) close(outFd);
     if (errFd >= 0) close(errFd);
@@ -94,7 +82,7 @@ int ChildProcess::wait(double seconds) {
         drain(true);
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
+            waitForProcess(pid);
             status = -1;
         }
     }

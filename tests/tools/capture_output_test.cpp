@@ -1,6 +1,6 @@
 // Where quorvel-capture writes: a folder it may not write is refused before the window
 // opens, and a disk that fills up during a run is reported with the system's reason.
-#include "capture/private_display.h"
+#include "lib/private_display.h"
 #include "support/capture_tool.h"
 #include "support/child_process.h"
 

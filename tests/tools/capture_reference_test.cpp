@@ -7,6 +7,7 @@
 #include "support/child_process.h"
 #include "support/directory_names.h"
 #include "support/ffmpeg_stand_in.h"
+#include "support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,13 +35,6 @@ const std::string kReferences = std::string(QUORVEL_SOURCE_DIR) + "/tests/tools/
 std::string makeTempDirectory() {
     char name[] = "/tmp/quorvel-capture-test-XXXXXX";
     return mkdtemp(name) ? name : "";
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 struct Image {
@@ -119,7 +112,7 @@ TEST(CaptureReference, StartDriftKeysAndPauseMatchTheReferences) {
     for (const char* file : {"start.png", "drifted.png", "keys.png", "paused.png"})
         expectMatchesReference(capture, file);
     // While paused nothing moves and the overlay keeps its numbers.
-    EXPECT_EQ(readBytes(capture.path("paused_later.png")), readBytes(capture.path("paused.png")));
+    EXPECT_EQ(readFile(capture.path("paused_later.png")), readFile(capture.path("paused.png")));
 }
 
 TEST(CaptureReference, CopyPathMatchesTheReferences) {
@@ -138,9 +131,9 @@ TEST(CaptureReference, TwoRunsWriteIdenticalBytes) {
     ASSERT_EQ(first.status, 0) << first.transcript;
     ASSERT_EQ(second.status, 0) << second.transcript;
     for (const char* file : {"start.png", "drifted.png", "keys.png"}) {
-        std::string bytes = readBytes(first.path(file));
+        std::string bytes = readFile(first.path(file));
         EXPECT_FALSE(bytes.empty()) << file;
-        EXPECT_TRUE(bytes == readBytes(second.path(file))) << file << " differs between runs";
+        EXPECT_TRUE(bytes == readFile(second.path(file))) << file << " differs between runs";
     }
 }
 
@@ -284,7 +277,7 @@ TEST(CaptureControls, HelpPanelShowsInItsCornerOnAnyFrameAndLeavesNoTrace) {
                                                 "at 62 quit\n"));
     ASSERT_EQ(plain.status, 0) << plain.transcript;
     ASSERT_EQ(panel.status, 0) << panel.transcript;
-    EXPECT_EQ(readBytes(panel.path("off.png")), readBytes(plain.path("off.png")));
+    EXPECT_EQ(readFile(panel.path("off.png")), readFile(plain.path("off.png")));
     for (const char* file : {"on.png", "bright.png"}) {
         SCOPED_TRACE(file);
         Image with, without;
@@ -406,14 +399,14 @@ TEST(CaptureVideo, PipesEveryFrameToFfmpegAtTheFrameRate) {
     EXPECT_NE(capture.transcript.find("quorvel-capture: 3 frames -> " + video + "\n"),
               std::string::npos)
         << capture.transcript;
-    const std::string arguments = readBytes(work.path + "/arguments");
+    const std::string arguments = readFile(work.path + "/arguments");
     for (const char* expected : {"\n-f\nrawvideo\n", "\n-pixel_format\nrgb24\n",
                                  "\n-video_size\n1024x768\n", "\n-framerate\n1000/40\n"})
         EXPECT_NE(arguments.find(expected), std::string::npos) << expected << " in\n" << arguments;
     EXPECT_EQ(namesIn(work.path), (std::vector<std::string>{"arguments", "bin", "ressources",
                                                             "run.mp4", "video.script"}));
 
-    const std::string frames = readBytes(video);
+    const std::string frames = readFile(video);
     ASSERT_EQ(frames.size(), size_t(3) * 1024 * 768 * 3);
     Image first;
     ASSERT_TRUE(loadPng(capture.path("first.png"), first));
@@ -441,8 +434,8 @@ TEST(CaptureVideo, ANameWithoutAnExtensionIsWrittenAsMp4) {
                     QUORVEL_SOURCE_DIR,
                     {work.pathVariable, "FFMPEG_ARGUMENTS=" + work.path + "/arguments"});
     ASSERT_EQ(capture.status, 0) << capture.transcript;
-    EXPECT_EQ(readBytes(work.path + "/run").size(), size_t(2) * 1024 * 768 * 3);
-    EXPECT_NE(readBytes(work.path + "/arguments").find("\n-f\nmp4\n" + work.path + "/run.part\n"),
+    EXPECT_EQ(readFile(work.path + "/run").size(), size_t(2) * 1024 * 768 * 3);
+    EXPECT_NE(readFile(work.path + "/arguments").find("\n-f\nmp4\n" + work.path + "/run.part\n"),
               std::string::npos);
     EXPECT_EQ(namesIn(work.path),
               (std::vector<std::string>{"arguments", "bin", "ressources", "run", "video.script"}));

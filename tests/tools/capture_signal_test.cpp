@@ -1,10 +1,11 @@
 // quorvel-capture stopped from outside, as a user's Ctrl-C, a service manager's
 // SIGTERM or a kill -9 would: what it leaves running and on disk.
-#include "capture/private_display.h"
+#include "lib/private_display.h"
 #include "support/capture_tool.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
 #include "support/ffmpeg_stand_in.h"
+#include "support/read_file.h"
 #include "support/x_session.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,7 @@ bool ended(pid_t pid) {
 
 // A complete PNG ends with its IEND chunk.
 bool completePng(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = readFile(path);
     const std::string end("\0\0\0\0IEND\xae\x42\x60\x82", 12);
     return bytes.size() > end.size() &&
            bytes.compare(bytes.size() - end.size(), end.size(), end) == 0;

@@ -11,6 +11,7 @@
 #include "model/model.h"
 #include "scene_generator.h"
 #include "support/gl_test_context.h"
+#include "support/read_file.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,13 +36,6 @@ namespace {
 
 const std::string kRessources = std::string(QUORVEL_SOURCE_DIR) + "/ressources";
 const char* const kModels[] = {"TENSO.OBJ", "IKAL.OBJ", "SKY1.OBJ", "SKY2.OBJ"};
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
@@ -79,7 +72,7 @@ struct ObjFile {
     std::vector<std::string> problems;
 
     explicit ObjFile(const std::string& name) {
-        std::string text = readBytes(kRessources + "/" + name);
+        std::string text = readFile(kRessources + "/" + name);
         if (text.empty()) problems.push_back("missing or empty");
         if (text.find('\r') != std::string::npos) problems.push_back("carriage return");
         if (text.find('\t') != std::string::npos) problems.push_back("tab");
@@ -154,7 +147,7 @@ struct MtlFile {
     std::vector<std::string> problems;
 
     explicit MtlFile(const std::string& name) {
-        std::string text = readBytes(kRessources + "/" + name);
+        std::string text = readFile(kRessources + "/" + name);
         if (text.empty()) problems.push_back("missing or empty");
         const std::set<std::string> known = {"newmtl", "Kd", "Ka", "Ks", "d", "map_Kd"};
         bool inMaterial = false;
@@ -206,7 +199,7 @@ TEST(SceneFiles, AreExactlyWhatTheGeneratorWrites) {
     }
     EXPECT_EQ(committed, generated) << "ressources/ holds other files than the generator writes";
     for (const std::string& name : written)
-        EXPECT_TRUE(readBytes(directory + "/" + name) == readBytes(kRessources + "/" + name))
+        EXPECT_TRUE(readFile(directory + "/" + name) == readFile(kRessources + "/" + name))
             << name << " differs from the generator's output; rebuild the target "
             << "regenerate_ressources and commit the result";
     fs::remove_all(directory);

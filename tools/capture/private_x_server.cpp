@@ -1,6 +1,6 @@
 #include "private_x_server.h"
 
-#include "private_display.h"
+#include "lib/private_display.h"
 
 #include <X11/Xlib.h>
 

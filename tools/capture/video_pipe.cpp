@@ -1,6 +1,7 @@
 #include "video_pipe.h"
 
 #include "app/render_sizes.h"
+#include "lib/spawn_process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -49,20 +50,12 @@ std::string partialName(const std::string& path) {
     return path.substr(0, dot) + ".part" + path.substr(dot);
 }
 
-// Waits for the child, through interruptions by the stop signals.
-int waitFor(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return status;
-}
-
 } // namespace
 
 VideoPipe::~VideoPipe() {
     if (pid > 0) {
         close(input);
-        waitFor(pid);
+        waitForProcess(pid);
         std::remove(partialPath.c_str());
     }
 }
@@ -81,31 +74,22 @@ bool VideoPipe::start(const std::string& ffmpeg, const std::string& path, int fr
     if (extensionDot(path) == std::string::npos) args.insert(args.end(), {"-f", "mp4"});
     args.push_back(partialPath);
     int fds[2];
-    if (pipe(fds) != 0) {
+    if (!openPipe(fds)) {
         error = std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);
         return false;
     }
+    SpawnOptions options;
+    options.input = fds[0];
+    // Its own process group: a Ctrl-C in the terminal reaches this tool alone, which
+    // then ends the video properly.
+    options.ownProcessGroup = true;
     // A failed exec shows as exit status 127, read in finish or at the first write.
-    pid = fork();
+    pid = spawnProcess(args, options);
     if (pid < 0) {
         error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
         close(fds[0]);
         close(fds[1]);
         return false;
-    }
-    if (pid == 0) {
-        // Its own process group: a Ctrl-C in the terminal reaches this tool alone,
-        // which then ends the video properly.
-        setpgid(0, 0);
-        dup2(fds[0], 0);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
     }
     close(fds[0]);
     input = fds[1];
@@ -135,7 +119,7 @@ bool VideoPipe::addFrame(const std::vector<unsigned char>& rgb, std::string& err
 bool VideoPipe::finish(std::string& error) {
     close(input);
     input = -1;
-    const int status = waitFor(pid);
+    const int status = waitForProcess(pid);
     pid = -1;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
         std::rename(partialPath.c_str(), finalPath.c_str()) == 0)

@@ -47,6 +47,15 @@ inline bool isDigit(char c) {
     return unsigned(c - '0') < 10u;
 }
 
+// Moves p past leading white space and an optional sign, as "%f" and "%d" read them;
+// true when the sign was '-'.
+inline bool skipSpaceAndSign(const char*& p, const char* end) {
+    while (p < end && isSpace(*p))
+        ++p;
+    if (p < end && (*p == '+' || *p == '-')) return *p++ == '-';
+    return false;
+}
+
 // Eight bytes from p (inside [begin, end)), little-endian; bytes past `end` read as zero,
 // which is not a digit, and nothing outside the text is touched. Near the end the load
 // is taken from end - 8 and shifted, so that it stays one plain 8-byte load.
@@ -87,19 +96,30 @@ inline uint64_t digitsValue(uint64_t v, int n) {
 extern const uint64_t integerPowersOfTen[9];
 extern const double reciprocalPowersOfTen[23];
 
+// Takes the run of digits at p (inside [begin, end)) eight at a time into `mantissa`,
+// counting them in `digits`, and moves p past them. False when they would make more
+// than 19 digits, which no longer fit in 64 bits.
+inline bool takeDigits(const char*& p, const char* begin, const char* end, uint64_t& mantissa,
+                       int& digits) {
+    for (;;) {
+        uint64_t v = load8(p, begin, end);
+        int n = leadingDigits(v);
+        if (n == 0) return true;
+        if (digits + n > 19) return false;
+        mantissa = mantissa * integerPowersOfTen[n] + digitsValue(v, n);
+        digits += n;
+        p += n;
+        if (n < 8) return true;
+    }
+}
+
 } // namespace scanDetail
 
 inline float scanFloat(std::string_view text, const char** stop) {
     const char* p = text.data();
     const char* end = p + text.size();
     const char* none = p;
-    while (p < end && scanDetail::isSpace(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = scanDetail::skipSpaceAndSign(p, end);
     if (p == end) {
         if (stop) *stop = none;
         return 0.0f;
@@ -113,29 +133,14 @@ inline float scanFloat(std::string_view text, const char** stop) {
     uint64_t mantissa = 0;
     int digits = 0;
     int exponent = 0;
-    for (;;) {
-        uint64_t v = scanDetail::load8(p, text.data(), end);
-        int n = scanDetail::leadingDigits(v);
-        if (n == 0) break;
-        if (digits + n > 19) return scanDetail::slowFloat(none, end, stop);
-        mantissa = mantissa * scanDetail::integerPowersOfTen[n] + scanDetail::digitsValue(v, n);
-        digits += n;
-        p += n;
-        if (n < 8) break;
-    }
+    if (!scanDetail::takeDigits(p, text.data(), end, mantissa, digits))
+        return scanDetail::slowFloat(none, end, stop);
     if (p < end && *p == '.') {
         ++p;
-        for (;;) {
-            uint64_t v = scanDetail::load8(p, text.data(), end);
-            int n = scanDetail::leadingDigits(v);
-            if (n == 0) break;
-            if (digits + n > 19) return scanDetail::slowFloat(none, end, stop);
-            mantissa = mantissa * scanDetail::integerPowersOfTen[n] + scanDetail::digitsValue(v, n);
-            digits += n;
-            exponent -= n;
-            p += n;
-            if (n < 8) break;
-        }
+        const int wholeDigits = digits;
+        if (!scanDetail::takeDigits(p, text.data(), end, mantissa, digits))
+            return scanDetail::slowFloat(none, end, stop);
+        exponent = wholeDigits - digits;
     }
     bool anyDigit = digits > 0;
     if (!anyDigit) {
@@ -253,13 +258,7 @@ inline bool scanFloatPadded(std::string_view text, float& value) {
 inline int scanInt(std::string_view text) {
     const char* p = text.data();
     const char* end = p + text.size();
-    while (p < end && scanDetail::isSpace(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = scanDetail::skipSpaceAndSign(p, end);
     int64_t value = 0;
     for (; p < end && scanDetail::isDigit(*p); ++p)
         if (value <= INT_MAX) value = value * 10 + (*p - '0');
