@@ -184,7 +184,7 @@ TEST_P(ProgramInstalled, ReadsTheWorkingDirectorysDataFirstThenTheInstalledOnes)
                                     : replaceAll(kTranscript, ".\\ressources\\",
                                                  prefix + "/share/quorvel/ressources/"));
     EXPECT_EQ(run.err(), "");
-    if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + prefix + "'").c_str());
+    removeTreeUnlessFailed(prefix);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ProgramInstalled,
@@ -239,7 +239,7 @@ TEST_F(ProgramTest, EveryTapOfF12SavesAScreenshotAndOneTapOfQQuits) {
     EXPECT_EQ(saved, 10u) << out;
     EXPECT_NE(out.find("Ending bsp.\n"), std::string::npos) << out;
     EXPECT_EQ(program.err(), "");
-    if (!HasFailure()) std::system(("rm -rf '" + folder + "'").c_str());
+    removeTreeUnlessFailed(folder);
 }
 
 struct NoWindowCase {
@@ -300,7 +300,7 @@ class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
         ASSERT_EQ(mkfifo((folder + "/pipe.obj").c_str(), 0600), 0);
         mkdir((folder + "/folder.obj").c_str(), 0700);
     }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    void TearDown() override { removeTree(folder); }
 
     std::string expand(std::string text) const {
         for (size_t at; (at = text.find("@/")) != std::string::npos;)

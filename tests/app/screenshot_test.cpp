@@ -1,6 +1,7 @@
 // Where F12's screenshots go and what a failed write leaves.
 #include "app/png_writer.h"
 #include "app/screenshot.h"
+#include "support/directory_names.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(ScreenshotPath, IsTheLocalTimeWithACountAddedForEachTakenName) {
     EXPECT_EQ(freeScreenshotPath(dir, now), dir + "/quorvel-20240307-090503-2.png");
     std::ofstream(dir + "/quorvel-20240307-090503-2.png") << "taken";
     EXPECT_EQ(freeScreenshotPath(dir, now), dir + "/quorvel-20240307-090503-3.png");
-    std::system(("rm -rf '" + dir + "'").c_str());
+    removeTree(dir);
 }
 
 TEST(PngWriter, FailureNamesThePathAndLeavesNothingBehind) {
@@ -81,7 +82,7 @@ TEST(PngWriter, FailureNamesThePathAndLeavesNothingBehind) {
     EXPECT_TRUE(writePng(dir + "/b.png", 2, 2, pixels, error));
     EXPECT_TRUE(exists(dir + "/b.png"));
     EXPECT_FALSE(exists(dir + "/b.png.part"));
-    std::system(("rm -rf '" + dir + "'").c_str());
+    removeTree(dir);
 }
 
 } // namespace

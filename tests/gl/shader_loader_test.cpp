@@ -4,6 +4,7 @@
 #include "app/resources.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
+#include "support/directory_names.h"
 #include "support/gl_test_context.h"
 #include "support/in_child.h"
 
@@ -30,7 +31,7 @@ class ShaderFiles : public ::testing::Test {
     }
     void TearDown() override {
         resourceDirectory = savedDirectory;
-        std::system(("rm -rf '" + directory + "'").c_str());
+        removeTree(directory);
     }
     void write(const std::string& name, const std::string& text) {
         std::ofstream(directory + name, std::ios::binary) << text;

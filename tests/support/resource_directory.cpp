@@ -2,6 +2,7 @@
 
 #include "app/engine.h"
 #include "app/resources.h"
+#include "support/directory_names.h"
 #include "support/gl_test_context.h"
 #include "support/read_file.h"
 
@@ -25,7 +26,7 @@ ResourceDirectory::ResourceDirectory() {
 }
 
 ResourceDirectory::~ResourceDirectory() {
-    if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+    if (!path.empty()) removeTree(path);
 }
 
 void ResourceDirectory::write(const std::string& name, const std::string& text) {

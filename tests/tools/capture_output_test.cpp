@@ -3,6 +3,7 @@
 #include "lib/private_display.h"
 #include "support/capture_tool.h"
 #include "support/child_process.h"
+#include "support/directory_names.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,6 @@ namespace {
 std::string makeTempDirectory() {
     char name[] = "/tmp/quorvel-capture-output-XXXXXX";
     return mkdtemp(name) ? name : "";
-}
-
-void removeTree(const std::string& path) {
-    if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + path + "'").c_str());
 }
 
 // True when `argv` runs and exits with status 0: namespaces may be refused by the
@@ -63,7 +60,7 @@ TEST_P(CaptureUnwritable, IsRefusedWithTheReasonBeforeTheWindowOpens) {
     EXPECT_EQ(capture.err(), "quorvel-capture: " + std::string(c.message) + " " + locked + c.path +
                                  ": Permission denied\n");
     EXPECT_EQ(capture.out(), "");
-    removeTree(work);
+    removeTreeUnlessFailed(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +107,7 @@ exec "$@")";
     EXPECT_EQ(out.substr(out.find(".png: ", screenshot)), ".png: No space left on device\n");
     EXPECT_EQ(capture.err(),
               "quorvel-capture: cannot write shots/frame.png: No space left on device\n");
-    removeTree(work);
+    removeTreeUnlessFailed(work);
 }
 
 } // namespace

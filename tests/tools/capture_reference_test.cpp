@@ -70,9 +70,7 @@ class Capture {
         status = capture.wait(600);
         transcript = capture.out() + capture.err();
     }
-    ~Capture() {
-        if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + out + "'").c_str());
-    }
+    ~Capture() { removeTreeUnlessFailed(out); }
     std::string path(const std::string& file) const { return out + "/" + file; }
 
     std::string out;
@@ -147,9 +145,7 @@ class WorkingDirectory {
                           (path + "/ressources").c_str()),
                   0);
     }
-    ~WorkingDirectory() {
-        if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + path + "'").c_str());
-    }
+    ~WorkingDirectory() { removeTreeUnlessFailed(path); }
     // Writes `text` as a file here and returns its path.
     std::string file(const std::string& name, const std::string& text) const {
         std::ofstream(path + "/" + name) << text;

@@ -116,7 +116,7 @@ TEST_P(CaptureSignal, LeavesNoServerRunningAndNoHalfWrittenFile) {
         EXPECT_TRUE(completePng(out + "/" + file));
     }
     EXPECT_LE(partial, c.signal == SIGKILL ? 1u : 0u);
-    if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + out + "'").c_str());
+    removeTreeUnlessFailed(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CaptureSignal,
@@ -147,7 +147,7 @@ TEST(CaptureStoppedEarly, LeavesNoVideoFile) {
               std::string::npos)
         << "the stop came too late for this test: " << capture.err();
     EXPECT_EQ(namesIn(work), std::vector<std::string>{"ffmpeg"});
-    if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + work + "'").c_str());
+    removeTreeUnlessFailed(work);
 }
 
 } // namespace
