@@ -3,6 +3,7 @@
 #include "lib/private_display.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
+#include "support/temporary_directory.h"
 #include "support/x_session.h"
 
 #include <gtest/gtest.h>
@@ -101,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, ProgramEnding,
 // Run from a folder without ressources/: one line says where the files were looked for,
 // then every file is missing as it would be one by one, and the program runs on.
 TEST_F(ProgramTest, WithoutAResourceDirectoryNamesWhereItLookedAndRunsOn) {
-    char pattern[] = "/tmp/quorvel-elsewhere-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string folder = pattern;
+    const TemporaryDirectory elsewhere("elsewhere");
+    ASSERT_FALSE(elsewhere.path.empty());
+    const std::string& folder = elsewhere.path;
     ChildProcess program({QUORVEL_BINARY}, folder, {"DISPLAY=" + server.name()});
     unsigned long window = x.waitForWindow("Quorvel", 120);
     ASSERT_NE(window, 0ul) << program.out() << program.err();
@@ -111,7 +112,6 @@ TEST_F(ProgramTest, WithoutAResourceDirectoryNamesWhereItLookedAndRunsOn) {
     x.pressKey("q");
     int status = program.wait(120);
     x.releaseKey("q");
-    rmdir(folder.c_str());
     EXPECT_EQ(status, 0);
     std::string missing;
     for (const char* name : {"TENSO.OBJ", "IKAL.OBJ", "SKY1.OBJ", "SKY2.OBJ"}) {
@@ -158,9 +158,9 @@ class ProgramInstalled : public ProgramTest, public ::testing::WithParamInterfac
 // ressources (a link to the scene here). A working directory with ressources/ comes
 // first and is printed as always; from anywhere else the installed data are read.
 TEST_P(ProgramInstalled, ReadsTheWorkingDirectorysDataFirstThenTheInstalledOnes) {
-    char pattern[] = "/tmp/quorvel-installed-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string prefix = pattern;
+    const TemporaryDirectory installed("installed", TemporaryDirectory::OnFailure::keep);
+    ASSERT_FALSE(installed.path.empty());
+    const std::string& prefix = installed.path;
     for (const char* folder : {"/bin", "/share", "/share/quorvel", "/elsewhere"})
         ASSERT_EQ(mkdir((prefix + folder).c_str(), 0755), 0);
     ASSERT_EQ(symlink((std::string(QUORVEL_SOURCE_DIR) + "/ressources").c_str(),
@@ -184,7 +184,6 @@ TEST_P(ProgramInstalled, ReadsTheWorkingDirectorysDataFirstThenTheInstalledOnes)
                                     : replaceAll(kTranscript, ".\\ressources\\",
                                                  prefix + "/share/quorvel/ressources/"));
     EXPECT_EQ(run.err(), "");
-    removeTreeUnlessFailed(prefix);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ProgramInstalled,
@@ -209,9 +208,9 @@ size_t waitForFiles(const std::string& directory, size_t count, double seconds) 
 
 // Run from a folder of its own, so that screenshots/ is the test's alone.
 TEST_F(ProgramTest, EveryTapOfF12SavesAScreenshotAndOneTapOfQQuits) {
-    char pattern[] = "/tmp/quorvel-taps-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const TemporaryDirectory taps("taps", TemporaryDirectory::OnFailure::keep);
+    ASSERT_FALSE(taps.path.empty());
+    const std::string& folder = taps.path;
     ASSERT_EQ(symlink((std::string(QUORVEL_SOURCE_DIR) + "/ressources").c_str(),
                       (folder + "/ressources").c_str()),
               0);
@@ -239,7 +238,6 @@ TEST_F(ProgramTest, EveryTapOfF12SavesAScreenshotAndOneTapOfQQuits) {
     EXPECT_EQ(saved, 10u) << out;
     EXPECT_NE(out.find("Ending bsp.\n"), std::string::npos) << out;
     EXPECT_EQ(program.err(), "");
-    removeTreeUnlessFailed(folder);
 }
 
 struct NoWindowCase {
@@ -291,16 +289,13 @@ void PrintTo(const CommandLineCase& c, std::ostream* os) {
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorvel-command-line-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.empty());
         std::ofstream(folder + "/lines.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\n";
         std::ofstream(folder + "/flat.obj")
             << "v 0 0 0\nv 1 1 1\nv 2 2 2\nvn 0 0 1\nf 1//1 2//1 3//1\n";
         ASSERT_EQ(mkfifo((folder + "/pipe.obj").c_str(), 0600), 0);
         mkdir((folder + "/folder.obj").c_str(), 0700);
     }
-    void TearDown() override { removeTree(folder); }
 
     std::string expand(std::string text) const {
         for (size_t at; (at = text.find("@/")) != std::string::npos;)
@@ -308,7 +303,8 @@ class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
         return text;
     }
 
-    std::string folder;
+    TemporaryDirectory directory{"command-line"};
+    const std::string folder = directory.path;
 };
 
 TEST_P(CommandLine, AnswersWithoutAWindow) {

@@ -1,13 +1,12 @@
 // Where F12's screenshots go and what a failed write leaves.
 #include "app/png_writer.h"
 #include "app/screenshot.h"
-#include "support/directory_names.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -16,17 +15,13 @@
 
 namespace {
 
-std::string makeTempDirectory() {
-    char name[] = "/tmp/quorvel-screenshot-test-XXXXXX";
-    return mkdtemp(name) ? name : "";
-}
-
 bool exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }
 
 TEST(ScreenshotPath, IsTheLocalTimeWithACountAddedForEachTakenName) {
-    const std::string dir = makeTempDirectory();
+    const TemporaryDirectory folder("screenshot-test");
+    const std::string& dir = folder.path;
     ASSERT_FALSE(dir.empty());
     std::tm moment{};
     moment.tm_year = 2024 - 1900;
@@ -43,11 +38,11 @@ TEST(ScreenshotPath, IsTheLocalTimeWithACountAddedForEachTakenName) {
     EXPECT_EQ(freeScreenshotPath(dir, now), dir + "/quorvel-20240307-090503-2.png");
     std::ofstream(dir + "/quorvel-20240307-090503-2.png") << "taken";
     EXPECT_EQ(freeScreenshotPath(dir, now), dir + "/quorvel-20240307-090503-3.png");
-    removeTree(dir);
 }
 
 TEST(PngWriter, FailureNamesThePathAndLeavesNothingBehind) {
-    const std::string dir = makeTempDirectory();
+    const TemporaryDirectory folder("screenshot-test");
+    const std::string& dir = folder.path;
     ASSERT_FALSE(dir.empty());
     const unsigned char pixels[2 * 2 * 3] = {};
     std::string error;
@@ -82,7 +77,6 @@ TEST(PngWriter, FailureNamesThePathAndLeavesNothingBehind) {
     EXPECT_TRUE(writePng(dir + "/b.png", 2, 2, pixels, error));
     EXPECT_TRUE(exists(dir + "/b.png"));
     EXPECT_FALSE(exists(dir + "/b.png.part"));
-    removeTree(dir);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "gl/image_header.h"
 
+#include "support/temporary_directory.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -34,9 +36,7 @@ std::string big32(int v) {
 class ImageFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorvel-image-header-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
+        ASSERT_FALSE(folder.path.empty());
         for (const char* name : {"a.png", "a.jpg", "a.gif", "a.bmp", "a.tga", "a.pcx", "a.ppm",
                                  "a.pgm", "a.tif", "a.xpm", "a.webp", "a.ico"}) {
             std::string command =
@@ -62,12 +62,10 @@ class ImageFiles : public ::testing::Test {
                            chunk("BODY", std::string(16 * 5, '\x01'));
         writeFile(dir + "a.lbm", "FORM" + big32(int(form.size())) + form);
     }
-    void TearDown() override {
-        std::string command = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
 
-    std::string dir;
+    TemporaryDirectory folder{"image-header"};
+    // folder.path and "/".
+    std::string dir = folder.path + "/";
 };
 
 struct Format {

@@ -4,9 +4,9 @@
 #include "app/resources.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
-#include "support/directory_names.h"
 #include "support/gl_test_context.h"
 #include "support/in_child.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +20,16 @@ namespace {
 
 class ShaderFiles : public ::testing::Test {
   protected:
-    std::string directory;
+    TemporaryDirectory folder{"shaders"};
+    // folder.path and "/".
+    std::string directory = folder.path + "/";
     std::string savedDirectory = resourceDirectory;
 
     void SetUp() override {
-        char pattern[] = "/tmp/quorvel-shaders-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = std::string(pattern) + "/";
+        ASSERT_FALSE(folder.path.empty());
         resourceDirectory = directory;
     }
-    void TearDown() override {
-        resourceDirectory = savedDirectory;
-        removeTree(directory);
-    }
+    void TearDown() override { resourceDirectory = savedDirectory; }
     void write(const std::string& name, const std::string& text) {
         std::ofstream(directory + name, std::ios::binary) << text;
     }

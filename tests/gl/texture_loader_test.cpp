@@ -4,6 +4,7 @@
 #include "support/gl_test_context.h"
 #include "support/in_child.h"
 #include "support/read_file.h"
+#include "support/temporary_directory.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -28,13 +29,7 @@ class TextureFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         requireGlContext();
-        char pattern[] = "/tmp/quorvel-texture-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
-    }
-    void TearDown() override {
-        std::string command = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        ASSERT_FALSE(folder.path.empty());
     }
 
     static std::vector<unsigned char> gradient(int w, int h, int channels) {
@@ -85,7 +80,9 @@ class TextureFiles : public ::testing::Test {
         return texture;
     }
 
-    std::string dir;
+    TemporaryDirectory folder{"texture"};
+    // folder.path and "/".
+    std::string dir = folder.path + "/";
     std::string output;
 };
 

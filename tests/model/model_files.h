@@ -2,32 +2,25 @@
 
 #include "app/resources.h"
 #include "model/model.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 // A temporary resource directory for small OBJ, MTL and image files; resourceDirectory
 // points at it for the duration of a test.
 class ModelFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorvel-model-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
+        ASSERT_FALSE(folder.path.empty());
         savedDirectory = resourceDirectory;
         resourceDirectory = dir;
     }
-    void TearDown() override {
-        resourceDirectory = savedDirectory;
-        std::string command = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
+    void TearDown() override { resourceDirectory = savedDirectory; }
 
     void write(const std::string& name, const std::string& content) {
         std::ofstream out(dir + name, std::ios::binary);
@@ -63,7 +56,9 @@ class ModelFiles : public ::testing::Test {
         return end == std::string::npos ? std::string() : output.substr(end + 1);
     }
 
-    std::string dir;
+    TemporaryDirectory folder{"model"};
+    // folder.path and "/".
+    std::string dir = folder.path + "/";
     std::string savedDirectory;
     std::string output;
 };

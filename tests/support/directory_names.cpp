@@ -1,11 +1,7 @@
 #include "support/directory_names.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <dirent.h>
-#include <filesystem>
-#include <system_error>
 
 std::vector<std::string> namesIn(const std::string& directory) {
     std::vector<std::string> names;
@@ -16,13 +12,4 @@ std::vector<std::string> namesIn(const std::string& directory) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-void removeTree(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-void removeTreeUnlessFailed(const std::string& path) {
-    if (!::testing::Test::HasFailure()) removeTree(path);
 }

@@ -2,7 +2,6 @@
 
 #include "app/engine.h"
 #include "app/resources.h"
-#include "support/directory_names.h"
 #include "support/gl_test_context.h"
 #include "support/read_file.h"
 
@@ -13,20 +12,14 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 ResourceDirectory::ResourceDirectory() {
-    char pattern[] = "/tmp/quorvel-ressources-XXXXXX";
-    if (!mkdtemp(pattern)) return;
-    path = std::string(pattern) + "/";
+    if (folder.path.empty()) return;
+    path = folder.path + "/";
     const std::string shipped = std::string(QUORVEL_SOURCE_DIR) + "/ressources/";
     for (const char* name : {"vert_simpleTexture.glsl", "frag_simpleTexture.glsl"})
         write(name, readFile(shipped + name));
-}
-
-ResourceDirectory::~ResourceDirectory() {
-    if (!path.empty()) removeTree(path);
 }
 
 void ResourceDirectory::write(const std::string& name, const std::string& text) {

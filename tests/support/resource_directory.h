@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/temporary_directory.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +14,11 @@ class Model;
 // them.
 class ResourceDirectory {
   public:
-    // Ends in "/"; empty when no folder could be made.
+    TemporaryDirectory folder{"ressources"};
+    // folder.path and "/"; empty when no folder could be made.
     std::string path;
 
     ResourceDirectory();
-    ~ResourceDirectory();
     ResourceDirectory(const ResourceDirectory&) = delete;
     ResourceDirectory& operator=(const ResourceDirectory&) = delete;
 

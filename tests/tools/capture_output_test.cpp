@@ -3,7 +3,7 @@
 #include "lib/private_display.h"
 #include "support/capture_tool.h"
 #include "support/child_process.h"
-#include "support/directory_names.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string makeTempDirectory() {
-    char name[] = "/tmp/quorvel-capture-output-XXXXXX";
-    return mkdtemp(name) ? name : "";
-}
 
 // True when `argv` runs and exits with status 0: namespaces may be refused by the
 // kernel's settings or a container's.
@@ -51,7 +46,8 @@ TEST_P(CaptureUnwritable, IsRefusedWithTheReasonBeforeTheWindowOpens) {
             GTEST_SKIP() << "no user namespaces here, and root may write anywhere";
         argv.insert(argv.begin(), {"/usr/bin/unshare", "--user"});
     }
-    const std::string work = makeTempDirectory();
+    const TemporaryDirectory folder("capture-output", TemporaryDirectory::OnFailure::keep);
+    const std::string& work = folder.path;
     const std::string locked = work + "/locked";
     ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
     argv.push_back(locked + c.path);
@@ -60,7 +56,6 @@ TEST_P(CaptureUnwritable, IsRefusedWithTheReasonBeforeTheWindowOpens) {
     EXPECT_EQ(capture.err(), "quorvel-capture: " + std::string(c.message) + " " + locked + c.path +
                                  ": Permission denied\n");
     EXPECT_EQ(capture.out(), "");
-    removeTreeUnlessFailed(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,7 +77,8 @@ TEST(CaptureFullDisk, WritesGiveTheSystemsReason) {
     PrivateDisplay server;
     ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
 
-    const std::string work = makeTempDirectory();
+    const TemporaryDirectory folder("capture-output", TemporaryDirectory::OnFailure::keep);
+    const std::string& work = folder.path;
     const std::string disk = work + "/disk";
     ASSERT_EQ(mkdir(disk.c_str(), 0777), 0);
     const std::string script = work + "/full.script";
@@ -107,7 +103,6 @@ exec "$@")";
     EXPECT_EQ(out.substr(out.find(".png: ", screenshot)), ".png: No space left on device\n");
     EXPECT_EQ(capture.err(),
               "quorvel-capture: cannot write shots/frame.png: No space left on device\n");
-    removeTreeUnlessFailed(work);
 }
 
 } // namespace

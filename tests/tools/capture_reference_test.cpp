@@ -8,6 +8,7 @@
 #include "support/directory_names.h"
 #include "support/ffmpeg_stand_in.h"
 #include "support/read_file.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,6 @@ namespace {
 
 const std::string kReferences = std::string(QUORVEL_SOURCE_DIR) + "/tests/tools/references";
 
-std::string makeTempDirectory() {
-    char name[] = "/tmp/quorvel-capture-test-XXXXXX";
-    return mkdtemp(name) ? name : "";
-}
-
 struct Image {
     int width = 0;
     int height = 0;
@@ -60,9 +56,8 @@ class Capture {
     // workingDirectory: where the tool runs; it must hold ressources/.
     Capture(const std::string& script, const std::vector<std::string>& extra = {},
             const std::string& workingDirectory = QUORVEL_SOURCE_DIR,
-            const std::vector<std::string>& environment = {})
-        : out(makeTempDirectory()) {
-        std::vector<std::string> argv = {captureBinary(), "--script", script, "--out", out};
+            const std::vector<std::string>& environment = {}) {
+        std::vector<std::string> argv = {captureBinary(), "--script", script, "--out", out.path};
         argv.insert(argv.end(), extra.begin(), extra.end());
         std::vector<std::string> env = {"DISPLAY=", "XAUTHORITY="};
         env.insert(env.end(), environment.begin(), environment.end());
@@ -70,10 +65,9 @@ class Capture {
         status = capture.wait(600);
         transcript = capture.out() + capture.err();
     }
-    ~Capture() { removeTreeUnlessFailed(out); }
-    std::string path(const std::string& file) const { return out + "/" + file; }
+    std::string path(const std::string& file) const { return out.path + "/" + file; }
 
-    std::string out;
+    TemporaryDirectory out{"capture-test", TemporaryDirectory::OnFailure::keep};
     int status = -1;
     std::string transcript;
 };
@@ -138,23 +132,18 @@ TEST(CaptureReference, TwoRunsWriteIdenticalBytes) {
 // A working directory of its own for a run, with the scene linked in, so that what the
 // program writes beside it (screenshots/) is the test's alone. Removed unless a test
 // failed.
-class WorkingDirectory {
+class WorkingDirectory : public TemporaryDirectory {
   public:
-    WorkingDirectory() : path(makeTempDirectory()) {
+    WorkingDirectory() : TemporaryDirectory("capture-test", OnFailure::keep) {
         EXPECT_EQ(symlink((std::string(QUORVEL_SOURCE_DIR) + "/ressources").c_str(),
                           (path + "/ressources").c_str()),
                   0);
     }
-    ~WorkingDirectory() { removeTreeUnlessFailed(path); }
     // Writes `text` as a file here and returns its path.
     std::string file(const std::string& name, const std::string& text) const {
         std::ofstream(path + "/" + name) << text;
         return path + "/" + name;
     }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-    const std::string path;
 };
 
 // Three hours of the drift at ten seconds a frame: every minute's frame (and every other

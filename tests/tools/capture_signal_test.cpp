@@ -6,6 +6,7 @@
 #include "support/directory_names.h"
 #include "support/ffmpeg_stand_in.h"
 #include "support/read_file.h"
+#include "support/temporary_directory.h"
 #include "support/x_session.h"
 
 #include <gtest/gtest.h>
@@ -74,9 +75,9 @@ class CaptureSignal : public ::testing::TestWithParam<SignalCase> {};
 // A long run that writes every frame, stopped in the middle of it.
 TEST_P(CaptureSignal, LeavesNoServerRunningAndNoHalfWrittenFile) {
     const SignalCase& c = GetParam();
-    char name[] = "/tmp/quorvel-capture-signal-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    const std::string out = name;
+    const TemporaryDirectory folder("capture-signal", TemporaryDirectory::OnFailure::keep);
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& out = folder.path;
     ChildProcess capture(
         {captureBinary(), "--frames", "1000000", "--shoot-every", "1", "--out", out},
         QUORVEL_SOURCE_DIR, {"DISPLAY=", "XAUTHORITY="});
@@ -116,7 +117,6 @@ TEST_P(CaptureSignal, LeavesNoServerRunningAndNoHalfWrittenFile) {
         EXPECT_TRUE(completePng(out + "/" + file));
     }
     EXPECT_LE(partial, c.signal == SIGKILL ? 1u : 0u);
-    removeTreeUnlessFailed(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CaptureSignal,
@@ -133,9 +133,9 @@ TEST(CaptureStoppedEarly, LeavesNoVideoFile) {
     ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
     XSession x(server.name());
     ASSERT_TRUE(x.connected());
-    char name[] = "/tmp/quorvel-capture-early-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    const std::string work = name;
+    const TemporaryDirectory folder("capture-early", TemporaryDirectory::OnFailure::keep);
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& work = folder.path;
     ASSERT_FALSE(writeFfmpegStandIn(work).empty());
     ChildProcess capture({captureBinary(), "--frames", "1000000", "--video", work + "/run.mp4"},
                          QUORVEL_SOURCE_DIR,
@@ -147,7 +147,6 @@ TEST(CaptureStoppedEarly, LeavesNoVideoFile) {
               std::string::npos)
         << "the stop came too late for this test: " << capture.err();
     EXPECT_EQ(namesIn(work), std::vector<std::string>{"ffmpeg"});
-    removeTreeUnlessFailed(work);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "scene_generator.h"
 #include "support/gl_test_context.h"
 #include "support/read_file.h"
+#include "support/temporary_directory.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -185,9 +186,9 @@ std::string joined(const std::vector<std::string>& items) {
 }
 
 TEST(SceneFiles, AreExactlyWhatTheGeneratorWrites) {
-    char pattern[] = "/tmp/quorvel-scene-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string directory = pattern;
+    const TemporaryDirectory folder("scene");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& directory = folder.path;
     std::vector<std::string> written = generateScene(directory);
     ASSERT_FALSE(written.empty());
 
@@ -202,7 +203,6 @@ TEST(SceneFiles, AreExactlyWhatTheGeneratorWrites) {
         EXPECT_TRUE(readFile(directory + "/" + name) == readFile(kRessources + "/" + name))
             << name << " differs from the generator's output; rebuild the target "
             << "regenerate_ressources and commit the result";
-    fs::remove_all(directory);
 }
 
 TEST(SceneFiles, KeepToTheSubsetTheReadersUnderstand) {
