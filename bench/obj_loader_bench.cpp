@@ -86,7 +86,7 @@ struct QuietStdout {
     QuietStdout() {
         std::fflush(stdout);
         saved = dup(1);
-        std::freopen("/dev/null", "w", stdout);
+        if (!std::freopen("/dev/null", "w", stdout)) std::perror("obj_loader_bench: /dev/null");
     }
     ~QuietStdout() {
         std::fflush(stdout);

@@ -33,9 +33,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -243,7 +245,8 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/quorvel-postprocess-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::string scratch = std::string(pattern) + "/";
-    std::system(("cp ressources/vert_simpleTexture.glsl '" + scratch + "'").c_str());
+    if (std::system(("cp ressources/vert_simpleTexture.glsl '" + scratch + "'").c_str()) != 0)
+        return 1;
     std::vector<Program> programs(2);
     programs[0].name = "shipped (frag_simpleTexture)";
     programs[0].handle = engine->shaderProgram;
@@ -270,7 +273,8 @@ int main(int argc, char** argv) {
     nothing.handle = buildProgram(scratch, kAddsNothing);
     nothing.everyPixel = true;
     start.restoreOutput();
-    std::system(("rm -rf '" + scratch + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
 
     std::printf("Post-process benchmark at 1024 x 768, %s, %s; medians of %d frames each\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),

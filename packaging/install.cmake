@@ -21,11 +21,18 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(quorvel_data_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
-install(TARGETS quorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(quorvel_programs quorvel)
 # The capture tool needs test-only packages; it goes along when it was built.
 if(TARGET quorvel-capture)
-    install(TARGETS quorvel-capture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    list(APPEND quorvel_programs quorvel-capture)
 endif()
+install(TARGETS ${quorvel_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Stripping (cpack, `cmake --install --strip`) also drops the compiler's version notes,
+# as Debian's own packages do.
+list(TRANSFORM quorvel_programs PREPEND "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/")
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment ${quorvel_programs})
+endif()")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/ressources/ DESTINATION ${QUORVEL_RESSOURCES_DIR}
     FILE_PERMISSIONS ${quorvel_data_permissions})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/quorvel.desktop

@@ -446,9 +446,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgramWithBrokenShader, EndsWithStatusOneAndTheDriversLog) {
     SceneFiles files;
     ASSERT_FALSE(files.path.empty());
-    std::system(("mkdir -p '" + files.path + "ressources' && mv '" + files.path + "'*.glsl '" +
-                 files.path + "'*.OBJ '" + files.path + "ressources/'")
-                    .c_str());
+    ASSERT_EQ(std::system(("mkdir -p '" + files.path + "ressources' && mv '" + files.path +
+                           "'*.glsl '" + files.path + "'*.OBJ '" + files.path + "ressources/'")
+                              .c_str()),
+              0);
     files.write("ressources/frag_simpleTexture.glsl",
                 "#version 110\nvoid main()\n{\n    gl_FragColor = undeclared;\n}\n");
     ChildProcess program({QUORVEL_BINARY}, files.path);

@@ -41,7 +41,9 @@ quorvel MODEL.obj shows it.
 A scripted run ends at a quit line, at --frames, or else after the last frame the
 script names; SIGINT, SIGTERM or SIGHUP end it after the frame being drawn, with
 status 130, 143 or 129, every file complete and the private Xvfb stopped; a run
-stopped before its first frame leaves no video. Script lines, one per line; # starts a comment; frames count from 1:
+stopped before its first frame leaves no video.
+
+Script lines, one per line; # starts a comment; frames count from 1:
 
   at FRAME press KEY      KEY is down from this frame on
   at FRAME release KEY    KEY is up from this frame on

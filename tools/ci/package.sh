@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: configured and built in a build folder of its
 # own, made by `cpack -G DEB` with its dependencies from the linked libraries, checked
-# by lintian (no error) and desktop-file-validate, unpacked with dpkg-deb -x into a
-# temporary root and started from another directory, headless. The program must read
+# by lintian (no error, the binaries hardened) and desktop-file-validate, unpacked with
+# dpkg-deb -x into a temporary root and started from another directory, headless. The program must read
 # every data file from the unpacked root and show the scene: F12's screenshot is
 # neither mostly black nor mostly one flat colour, and the capture tool's first frame
 # matches the reference frame of the capture tests.
@@ -31,11 +31,15 @@ case "$depends" in
 *libsdl1.2debian*libsdl-image1.2* | *libsdl-image1.2*libsdl1.2debian*) ;;
 *) fail "the dependencies do not name the SDL libraries the program links" ;;
 esac
-# Errors fail the check; warnings are printed.
+# Errors fail the check, and so do binaries built without the hardening flags; the
+# other warnings and notes are printed.
 status=0
-report="$(lintian --fail-on error "$deb" 2>&1)" || status=$?
+report="$(lintian --fail-on error --display-info "$deb" 2>&1)" || status=$?
 grep -v "running with root privileges" <<<"$report" || true
 [ "$status" -eq 0 ] || fail "lintian reports errors"
+if grep -E "hardening-no-(bindnow|fortify-functions)" <<<"$report"; then
+    fail "the binaries are built without the hardening flags"
+fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
