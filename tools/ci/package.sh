@@ -2,10 +2,10 @@
 # The Debian package as a user gets it: configured and built in a build folder of its
 # own, made by `cpack -G DEB` with its dependencies from the linked libraries, checked
 # by lintian (no error, the binaries hardened) and desktop-file-validate, unpacked with
-# dpkg-deb -x into a temporary root and started from another directory, headless. The program must read
-# every data file from the unpacked root and show the scene: F12's screenshot is
-# neither mostly black nor mostly one flat colour, and the capture tool's first frame
-# matches the reference frame of the capture tests.
+# dpkg-deb -x into a temporary root and started from another directory, headless. The
+# program must read every data file from the unpacked root and show the scene: F12's
+# screenshot is neither mostly black nor mostly one flat colour, and the capture tool's
+# first frame matches the reference frame of the capture tests.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
