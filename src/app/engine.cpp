@@ -1,12 +1,12 @@
 #include "app/engine.h"
 
 #include "app/light_source.h"
-#include "app/model_orbit.h"
 #include "camera/camera.h"
 #include "gl/gl_api.h"
 #include "gl/gl_extensions.h"
 #include "input/keyboard_key_hander.h"
 #include "model/model.h"
+#include "view/model_orbit.h"
 
 Engine* Engine::engine = nullptr;
 

@@ -1,9 +1,9 @@
 #include "app/engine.h"
 
-#include "app/model_orbit.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "model/model.h"
+#include "view/model_orbit.h"
 
 #include <cstdio>
 

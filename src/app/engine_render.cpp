@@ -5,12 +5,12 @@
 #include "app/light_source.h"
 #include "app/overlay_text.h"
 #include "app/render_sizes.h"
-#include "app/screenshot.h"
 #include "bsp/box.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "gl/gl_extensions.h"
 #include "model/model.h"
+#include "shot/screenshot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,12 @@
 
 #include "app/frame_state.h"
 #include "app/input_source.h"
-#include "app/model_orbit.h"
 #include "app/update_timer.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "input/keyboard_key_hander.h"
 #include "model/model.h"
+#include "view/model_orbit.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #include "app/frame_shot.h"
 
-#include "app/png_writer.h"
 #include "app/render_sizes.h"
 #include "gl/gl_api.h"
+#include "shot/png_writer.h"
 
 #include <cstring>
 

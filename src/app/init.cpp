@@ -1,9 +1,9 @@
 #include "app/init.h"
 
 #include "app/engine.h"
-#include "app/own_model.h"
 #include "gl/gl_api.h"
 #include "model/model.h"
+#include "view/own_model.h"
 
 #include <cstdio>
 #include <cstdlib>

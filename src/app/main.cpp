@@ -1,6 +1,6 @@
-#include "app/command_line.h"
 #include "app/engine.h"
 #include "app/init.h"
+#include "cli/command_line.h"
 
 #include <cstdio>
 

@@ -2,9 +2,6 @@
 
 #include "app/frame_state.h"
 #include "app/light_source.h"
-#include "app/model_orbit.h"
-#include "app/model_placement.h"
-#include "app/own_model.h"
 #include "app/resources.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
@@ -12,6 +9,9 @@
 #include "input/key_handlers.h"
 #include "input/keyboard_key_hander.h"
 #include "model/model.h"
+#include "view/model_orbit.h"
+#include "view/model_placement.h"
+#include "view/own_model.h"
 
 #include <SDL.h>
 

@@ -1,13 +1,13 @@
 #include "app/engine.h"
 #include "app/frame_state.h"
 #include "app/input_source.h"
-#include "app/model_orbit.h"
 #include "app/update_timer.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "input/key_handlers.h"
 #include "input/keyboard_key_hander.h"
 #include "model/model.h"
+#include "view/model_orbit.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,6 @@
 #include "app/engine.h"
 #include "app/frame_state.h"
 #include "app/light_source.h"
-#include "app/model_orbit.h"
-#include "app/own_model.h"
 #include "app/resources.h"
 #include "bsp/bsp_node.h"
 #include "camera/camera.h"
@@ -17,6 +15,8 @@
 #include "support/gl_test_context.h"
 #include "support/read_file.h"
 #include "support/resource_directory.h"
+#include "view/model_orbit.h"
+#include "view/own_model.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

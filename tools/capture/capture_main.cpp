@@ -4,7 +4,6 @@
 #include "app/frame_shot.h"
 #include "app/init.h"
 #include "app/input_source.h"
-#include "app/png_writer.h"
 #include "app/render_sizes.h"
 #include "app/resources.h"
 #include "capture_options.h"
@@ -17,6 +16,7 @@
 #include "private_x_server.h"
 #include "resident_memory.h"
 #include "scripted_input.h"
+#include "shot/png_writer.h"
 #include "video_pipe.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "capture_options.h"
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 #include <cerrno>
 #include <cstdlib>

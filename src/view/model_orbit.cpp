@@ -1,4 +1,4 @@
-#include "app/model_orbit.h"
+#include "view/model_orbit.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // A model of one's own brought into its start view, and the view's swing about it.
-#include "app/model_orbit.h"
-#include "app/model_placement.h"
-#include "app/own_model.h"
 #include "app/resources.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "model/model.h"
+#include "view/model_orbit.h"
+#include "view/model_placement.h"
+#include "view/own_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/screenshot.h"
+#include "shot/screenshot.h"
 
 #include "app/frame_shot.h"
 

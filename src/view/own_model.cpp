@@ -1,4 +1,4 @@
-#include "app/own_model.h"
+#include "view/own_model.h"
 
 #include "app/resources.h"
 #include "model/model.h"

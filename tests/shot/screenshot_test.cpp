@@ -1,6 +1,6 @@
 // Where F12's screenshots go and what a failed write leaves.
-#include "app/png_writer.h"
-#include "app/screenshot.h"
+#include "shot/png_writer.h"
+#include "shot/screenshot.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "app/model_placement.h"
+#include "view/model_placement.h"
 
-#include "app/model_orbit.h"
 #include "model/model.h"
+#include "view/model_orbit.h"
 
 #include <algorithm>
 #include <cmath>
