@@ -12,25 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-std::string findOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    if (!path) return "";
-    std::string directories = path;
-    for (size_t start = 0; start <= directories.size();) {
-        size_t end = directories.find(':', start);
-        if (end == std::string::npos) end = directories.size();
-        std::string directory = directories.substr(start, end - start);
-        // An empty entry is the working directory.
-        std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
-        struct stat info;
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return "";
-}
-
 namespace {
 
 // The dot that starts the extension of the file name in `path`; npos when it has none
@@ -83,7 +64,6 @@ bool VideoPipe::start(const std::string& ffmpeg, const std::string& path, int fr
     // Its own process group: a Ctrl-C in the terminal reaches this tool alone, which
     // then ends the video properly.
     options.ownProcessGroup = true;
-    // A failed exec shows as exit status 127, read in finish or at the first write.
     pid = spawnProcess(args, options);
     if (pid < 0) {
         error = std::string("cannot start ffmpeg: ") + std::strerror(errno);

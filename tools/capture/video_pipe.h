@@ -4,10 +4,6 @@
 #include <sys/types.h>
 #include <vector>
 
-// The directory on $PATH that holds an executable `name`, joined with it; empty when
-// none does.
-std::string findOnPath(const std::string& name);
-
 // ffmpeg encoding the frames it is given into a video file. The file appears under
 // its name only once ffmpeg has finished it: until then it is written as the same
 // name with ".part" before the extension ("run.part.mp4" for "run.mp4").
