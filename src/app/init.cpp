@@ -3,6 +3,7 @@
 #include "app/display_connection.h"
 #include "app/engine.h"
 #include "gl/gl_api.h"
+#include "model/fast/line_reader.h"
 #include "model/model.h"
 #include "view/own_model.h"
 
@@ -97,6 +98,10 @@ Engine* startProgram(const std::string& modelPath) {
     if (!modelPath.empty()) {
         std::string reason;
         ownModel = readOwnModel(modelPath, reason);
+        if (readingCancelled) {
+            delete ownModel;
+            return nullptr;
+        }
         if (!ownModel) {
             std::fflush(stdout);
             std::fprintf(stderr, "Cannot show the model '%s': %s.\n", modelPath.c_str(),

@@ -28,5 +28,7 @@ void initGL();
 // bsp.", reads the model at `modelPath` when one is named (empty: the shipped scene),
 // opens the window, sets the GL state and builds the Engine with its scene. Null when
 // the model cannot be shown, which one line on standard error says before any window
-// opens, or when the window could not be made; SDL is shut down again then.
+// opens, or when the window could not be made; SDL is shut down again then. Null as
+// well, without a word, when readingCancelled is set while the model is read: a stop
+// asked for then ends the start-up before the window.
 Engine* startProgram(const std::string& modelPath);

@@ -14,6 +14,7 @@
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
 #include "lib/spawn_process.h"
+#include "model/fast/line_reader.h"
 #include "model/model.h"
 #include "output_paths.h"
 #include "private_x_server.h"
@@ -43,6 +44,8 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void requestStop(int signal) {
     stopSignal = signal;
+    // A model of one's own may take seconds to read; the reading ends at its next block.
+    readingCancelled = 1;
 }
 
 // Before SDL starts: SDL 1.2 keeps handlers that are already there instead of
@@ -287,7 +290,7 @@ int main(int argc, char** argv) {
 
     // From here on the program's own start-up.
     Engine* engine = startProgram(options.modelPath);
-    if (!engine) return 1;
+    if (!engine) return stopSignal ? stoppedStatus(0) : 1;
     std::unique_ptr<FrameChecker> checker;
     if (options.check) checker = std::make_unique<FrameChecker>(options.frameMs);
     int status = options.realtime ? runRealtime(*engine, options)

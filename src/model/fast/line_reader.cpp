@@ -7,6 +7,8 @@
 #include <new>
 #include <sys/stat.h>
 
+volatile std::sig_atomic_t readingCancelled = 0;
+
 namespace {
 
 constexpr size_t largestBlock = size_t(1) << 20;
@@ -51,6 +53,10 @@ bool LineReader::nextBlock(std::string_view& line) {
 // Moves the unfinished line to the front, grows the buffer when that line fills it,
 // and reads the next block behind it.
 bool LineReader::fill() {
+    if (readingCancelled) {
+        error = ECANCELED;
+        return false;
+    }
     size_t pending = end - begin;
     if (begin > 0) {
         std::memmove(buffer.get(), buffer.get() + begin, pending);
