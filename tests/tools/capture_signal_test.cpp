@@ -97,6 +97,30 @@ INSTANTIATE_TEST_SUITE_P(Signals, CaptureSignal,
                                            SignalCase{"SIGKILL", SIGKILL, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// nohup starts the tool with SIGHUP ignored, so that a long capture outlives the
+// terminal it was started from: the tool must leave it ignored.
+TEST(CaptureUnderNohup, KeepsRunningThroughAHangUp) {
+    const TemporaryDirectory folder("capture-signal", TemporaryDirectory::OnFailure::keep);
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& out = folder.path;
+    ChildProcess capture(
+        {"nohup", captureBinary(), "--frames", "1000000", "--shoot-every", "1", "--out", out},
+        QUORVEL_SOURCE_DIR, {"DISPLAY=", "XAUTHORITY="});
+    auto waitForFrames = [&](size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (namesIn(out).size() < count && std::chrono::steady_clock::now() < deadline &&
+               capture.running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return namesIn(out).size() >= count;
+    };
+    ASSERT_TRUE(waitForFrames(2)) << capture.err();
+    ASSERT_EQ(kill(capture.processId(), SIGHUP), 0);
+    const size_t before = namesIn(out).size();
+    EXPECT_TRUE(waitForFrames(before + 3)) << "stopped by the hang-up: " << capture.err();
+    ASSERT_EQ(kill(capture.processId(), SIGTERM), 0);
+    EXPECT_EQ(capture.wait(60), 128 + SIGTERM) << capture.err();
+}
+
 // The window opens before the scene loads; a stop that comes then ends the run before its
 // first frame, and a video of no frames is no video.
 TEST(CaptureStoppedEarly, LeavesNoVideoFile) {

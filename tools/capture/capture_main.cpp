@@ -50,13 +50,17 @@ extern "C" void requestStop(int signal) {
 
 // Before SDL starts: SDL 1.2 keeps handlers that are already there instead of
 // turning the signals into quit events, which a scripted run never reads. Without
-// SA_RESTART, a wait for the X server ends at once.
+// SA_RESTART, a wait for the X server ends at once. A signal this process was started
+// with ignored stays ignored, as a shell's background commands and nohup ask.
 void installStopHandlers() {
     struct sigaction action = {};
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current;
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 // What the models' GL buffers hold: they are built as groups first come into view, so
