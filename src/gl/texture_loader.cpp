@@ -115,12 +115,11 @@ void cmykToRgba(SDL_Surface* surface, bool inverted) {
     }
 }
 
-int32_t loadImageTexture(const char* path) {
-    std::vector<unsigned char> file;
-    if (!readImageFile(path, file)) return reportFailure(path);
+// The image file's bytes `file` into a texture; `extension` (may be empty) types the
+// decoding, `path` names the image in messages. Frees `file` once decoded.
+int32_t imageTexture(std::vector<unsigned char>& file, std::string extension, const char* path) {
     // The header is read before anything is decoded, so that an image larger than any
     // texture is refused before its pixels are allocated.
-    std::string extension = extensionOf(path);
     ImageHeader header = readImageHeader(file.data(), file.size(), extension);
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
@@ -134,7 +133,7 @@ int32_t loadImageTexture(const char* path) {
     }
     // Typed by the file name's extension, as IMG_Load does.
     SurfaceHandle surface(IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1,
-                                           extension.empty() ? nullptr : &extension[0]),
+                                           extension.empty() ? nullptr : extension.data()),
                           SDL_FreeSurface);
     if (!surface) return reportFailure(path);
     file = std::vector<unsigned char>();
@@ -191,6 +190,12 @@ int32_t loadImageTexture(const char* path) {
     return int32_t(texture);
 }
 
+int32_t loadImageTexture(const char* path) {
+    std::vector<unsigned char> file;
+    if (!readImageFile(path, file)) return reportFailure(path);
+    return imageTexture(file, extensionOf(path), path);
+}
+
 } // namespace
 
 int32_t loadTexture(const char* path) {
@@ -201,5 +206,20 @@ int32_t loadTexture(const char* path) {
     } catch (const std::bad_alloc&) {
         SDL_SetError("Out of memory");
         return reportFailure(path);
+    }
+}
+
+int32_t loadTextureFromMemory(const unsigned char* bytes, size_t size, const char* typeHint,
+                              const char* name) {
+    try {
+        if (size > size_t(INT_MAX)) {
+            SDL_SetError("the image is too large");
+            return reportFailure(name);
+        }
+        std::vector<unsigned char> image(bytes, bytes + size);
+        return imageTexture(image, typeHint ? typeHint : "", name);
+    } catch (const std::bad_alloc&) {
+        SDL_SetError("Out of memory");
+        return reportFailure(name);
     }
 }

@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,6 +72,26 @@ void Model::loadObj(const std::string& fileName) {
 
 const std::string& Model::readDirectory() const {
     return directory.empty() ? resourceDirectory : directory;
+}
+
+namespace {
+
+bool isFile(const std::string& path) {
+    struct stat info;
+    return stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+std::string Model::filePath(std::string_view name) const {
+    std::string written(name);
+    const bool absolute = !written.empty() && (written[0] == '/' || written[0] == '\\');
+    std::string path = namesAnyFile && absolute ? written : readDirectory() + written;
+    if (!namesAnyFile || isFile(path)) return path;
+    const size_t slash = written.find_last_of("/\\");
+    if (slash == std::string::npos) return path;
+    std::string beside = readDirectory() + written.substr(slash + 1);
+    return isFile(beside) ? beside : path;
 }
 
 void Model::readLines(std::FILE* file) {
@@ -147,16 +168,32 @@ void Model::transform(double turnDegrees, float factor, Vec3 shift) {
 }
 
 void Model::loadTextures() {
-    if (!textureLoader) return;
-    // Each material once, also when its image does not load.
-    std::set<Material*> tried;
+    // Each image once, also when it does not load: the texture each image name gave.
+    std::map<std::string, int32_t> loaded;
     for (FaceGroup* group : groups) {
         Material* material = group->material;
-        if (!material || material->textureId != 0 || material->textureFile.empty() ||
-            !tried.insert(material).second)
-            continue;
-        material->textureId = textureLoader((readDirectory() + material->textureFile).c_str());
+        if (!material || material->textureId != 0 || material->textureFile.empty()) continue;
+        const auto embedded = embeddedImages.find(material->textureFile);
+        const bool inside = embedded != embeddedImages.end();
+        const std::string key =
+            inside ? "*" + material->textureFile : filePath(material->textureFile);
+        auto found = loaded.find(key);
+        if (found == loaded.end()) {
+            int32_t texture = 0;
+            if (inside && memoryTextureLoader) {
+                const std::string name =
+                    readDirectory() + fileName + " (image " + material->textureFile + ")";
+                const EmbeddedImage& image = embedded->second;
+                texture = memoryTextureLoader(image.bytes.data(), image.bytes.size(),
+                                              image.typeHint.c_str(), name.c_str());
+            } else if (!inside && textureLoader) {
+                texture = textureLoader(key.c_str());
+            }
+            found = loaded.emplace(key, texture).first;
+        }
+        material->textureId = found->second;
     }
+    if (memoryTextureLoader) embeddedImages.clear();
     sortGroupsByTexture();
 }
 

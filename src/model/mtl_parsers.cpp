@@ -58,9 +58,10 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
     // the line is read as one name when a file of that name is there.
     if (tokens.size() > 2) {
         std::string whole(restOfLine(tokens, 1));
-        if (isContainedName(whole)) {
-            if (std::FILE* file = openResource(model->readDirectory() + whole)) {
-                readLibrary(file, model->readDirectory() + whole);
+        if (model->namesAnyFile || isContainedName(whole)) {
+            const std::string path = model->filePath(whole);
+            if (std::FILE* file = openResource(path)) {
+                readLibrary(file, path);
                 return;
             }
         }
@@ -68,8 +69,7 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
     // The tokens are views into the line, which reading a library does not touch.
     for (size_t i = 1; i < tokens.size(); ++i) {
         if (!acceptFileName(tokens[i])) continue;
-        std::string path = model->readDirectory();
-        path.append(tokens[i]);
+        const std::string path = model->filePath(tokens[i]);
         std::FILE* file = openResource(path);
         if (!file) {
             std::printf("Could not locate MTL file:'%s'\n", path.c_str());
@@ -215,8 +215,7 @@ void ParserMTLmap_Kd::parse(std::vector<std::string_view>& tokens) {
     std::string_view name = restOfLine(tokens, first);
     Material* material = targetMaterial(tokens[0]);
     if (!material || !acceptFileName(name)) return;
-    std::string path = model->readDirectory();
-    path.append(name);
+    const std::string path = model->filePath(name);
     material->textureId = model->textureLoader ? model->textureLoader(path.c_str()) : 0;
     material->textureFile = name;
 }

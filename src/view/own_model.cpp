@@ -1,26 +1,16 @@
 #include "view/own_model.h"
 
-#include "app/resources.h"
+#include "import/model_file.h"
+#include "import/model_format.h"
 #include "model/model.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 
 Model* readOwnModel(const std::string& path, std::string& reason) {
-    // Opened first as the reader opens it, since the reader says only that it could not.
-    std::FILE* file = openResource(path);
-    if (!file) {
-        reason = openFailureReason(errno);
-        return nullptr;
-    }
-    std::fclose(file);
-
-    const size_t slash = path.rfind('/');
-    Model* model = new Model(1.0f, Vec3());
-    model->directory = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-    model->loadObj(slash == std::string::npos ? path : path.substr(slash + 1));
+    const ModelFormat* format = nullptr;
+    Model* model = readModelFile(path, format, reason);
+    if (!model) return nullptr;
 
     size_t faces = 0;
     bool anyArea = false;
@@ -32,10 +22,10 @@ Model* readOwnModel(const std::string& path, std::string& reason) {
             anyArea = anyArea || (std::isfinite(area) && area > 0.0f);
         }
     }
-    if (model->fileName.empty())
-        reason = "the reader could not open it";
-    else if (faces == 0)
-        reason = "no faces to draw (an OBJ file of points or lines only, or not an OBJ file)";
+    if (faces == 0)
+        reason = format == &objFormat()
+                     ? "no faces to draw (an OBJ file of points or lines only)"
+                     : "no faces to draw (the file holds points or lines only, or nothing)";
     else if (!anyArea)
         reason = "none of its faces has an area (each is a point or a line)";
     if (reason.empty()) return model;

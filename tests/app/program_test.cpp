@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                         1,
                         "Starting bsp.\nLoading OBJ file:'./lines.obj'.\n",
                         "Cannot show the model 'lines.obj': no faces to draw (an OBJ file of "
-                        "points or lines only, or not an OBJ file).\n"},
+                        "points or lines only).\n"},
         CommandLineCase{"FacesWithoutArea",
                         {"@/flat.obj"},
                         1,
