@@ -73,7 +73,9 @@ struct LeftOut {
 
 class SceneReader {
   public:
-    SceneReader(const aiScene& scene, Model& model) : scene(scene), model(model) {}
+    // `materials`: whether the file's format holds materials at all.
+    SceneReader(const aiScene& scene, Model& model, bool materials)
+        : scene(scene), model(model), fileMaterials(materials) {}
 
     void read() {
         materials.assign(scene.mNumMaterials, nullptr);
@@ -142,7 +144,7 @@ class SceneReader {
     // The model's material for assimp's material `index`, made when first used; null for
     // the default material assimp gives meshes of files without materials.
     Material* materialOf(unsigned index) {
-        if (index >= materials.size()) return nullptr;
+        if (!fileMaterials || index >= materials.size()) return nullptr;
         if (made.count(index)) return materials[index];
         made[index] = true;
         const aiMaterial& source = *scene.mMaterials[index];
@@ -185,6 +187,7 @@ class SceneReader {
 
     const aiScene& scene;
     Model& model;
+    const bool fileMaterials;
     std::vector<Material*> materials;
     std::map<unsigned, bool> made;
 };
@@ -217,7 +220,7 @@ bool readThroughAssimp(const std::string& path, const ModelFormat* format, Model
         return false;
     }
     model.fileName = file;
-    SceneReader reader(*scene, model);
+    SceneReader reader(*scene, model, !format || format->materials);
     reader.read();
     importer.FreeScene();
     model.sortGroupsByTexture();

@@ -7,15 +7,15 @@
 #include <cstring>
 
 const ModelFormat kModelFormats[] = {
-    {"Wavefront OBJ", ".obj", "model/obj", false},
-    {"glTF 2.0", ".gltf", "model/gltf+json", true},
-    {"binary glTF", ".glb", "model/gltf-binary", true},
-    {"STL", ".stl", "model/stl", true},
-    {"PLY", ".ply", nullptr, true},
-    {"COLLADA", ".dae .zae", "model/vnd.collada+xml", true},
-    {"3DS", ".3ds", "image/x-3ds", true},
-    {"FBX", ".fbx", nullptr, true},
-    {"OFF", ".off", nullptr, true},
+    {"Wavefront OBJ", ".obj", "model/obj", false, true},
+    {"glTF 2.0", ".gltf", "model/gltf+json", true, true},
+    {"binary glTF", ".glb", "model/gltf-binary", true, true},
+    {"STL", ".stl", "model/stl", true, false},
+    {"PLY", ".ply", nullptr, true, false},
+    {"COLLADA", ".dae .zae", "model/vnd.collada+xml", true, true},
+    {"3DS", ".3ds", "image/x-3ds", true, true},
+    {"FBX", ".fbx", nullptr, true, true},
+    {"OFF", ".off", nullptr, true, false},
 };
 const size_t kModelFormatCount = sizeof kModelFormats / sizeof kModelFormats[0];
 

@@ -18,6 +18,9 @@ struct ModelFormat {
     const char* mimeType;
     // Read through assimp (false: the OBJ reader).
     bool assimp;
+    // Whether the format holds materials. The faces of one that does not (STL, PLY, OFF)
+    // have no material, as OBJ faces without "usemtl", whatever colour assimp gives them.
+    bool materials;
 };
 
 // The formats, OBJ first.

@@ -293,6 +293,9 @@ class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
         std::ofstream(folder + "/lines.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\n";
         std::ofstream(folder + "/flat.obj")
             << "v 0 0 0\nv 1 1 1\nv 2 2 2\nvn 0 0 1\nf 1//1 2//1 3//1\n";
+        std::ofstream(folder + "/notes.txt") << "Models to try:\n- the duck\n";
+        std::ofstream(folder + "/image.obj", std::ios::binary)
+            << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << std::string(4000, '\n');
         ASSERT_EQ(mkfifo((folder + "/pipe.obj").c_str(), 0600), 0);
         mkdir((folder + "/folder.obj").c_str(), 0700);
     }
@@ -365,6 +368,19 @@ INSTANTIATE_TEST_SUITE_P(
                         "Starting bsp.\nLoading OBJ file:'./lines.obj'.\n",
                         "Cannot show the model 'lines.obj': no faces to draw (an OBJ file of "
                         "points or lines only).\n"},
+        // One line, however many lines the file has.
+        CommandLineCase{"NoModelFormat",
+                        {"@/notes.txt"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/notes.txt': not a model file (neither its "
+                        "content nor its name tells a format read here).\n"},
+        CommandLineCase{"BinaryNamedObj",
+                        {"@/image.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/image.obj': not a model file (it is named as "
+                        "OBJ, but it does not start as OBJ text).\n"},
         CommandLineCase{"FacesWithoutArea",
                         {"@/flat.obj"},
                         1,
