@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -168,33 +168,49 @@ void Model::transform(double turnDegrees, float factor, Vec3 shift) {
 }
 
 void Model::loadTextures() {
-    // Each image once, also when it does not load: the texture each image name gave.
-    std::map<std::string, int32_t> loaded;
+    // Each material once, also when its image does not load; each image once, whichever
+    // materials name it (textureFor, and the embedded images by their names).
+    std::set<Material*> tried;
     for (FaceGroup* group : groups) {
         Material* material = group->material;
-        if (!material || material->textureId != 0 || material->textureFile.empty()) continue;
+        if (!material || material->textureId != 0 || material->textureFile.empty() ||
+            !tried.insert(material).second)
+            continue;
         const auto embedded = embeddedImages.find(material->textureFile);
-        const bool inside = embedded != embeddedImages.end();
-        const std::string key =
-            inside ? "*" + material->textureFile : filePath(material->textureFile);
-        auto found = loaded.find(key);
-        if (found == loaded.end()) {
-            int32_t texture = 0;
-            if (inside && memoryTextureLoader) {
-                const std::string name =
-                    readDirectory() + fileName + " (image " + material->textureFile + ")";
-                const EmbeddedImage& image = embedded->second;
-                texture = memoryTextureLoader(image.bytes.data(), image.bytes.size(),
-                                              image.typeHint.c_str(), name.c_str());
-            } else if (!inside && textureLoader) {
-                texture = textureLoader(key.c_str());
-            }
-            found = loaded.emplace(key, texture).first;
+        if (embedded == embeddedImages.end()) {
+            material->textureId =
+                textureFor(filePath(material->textureFile), material->textureNamedAt);
+            continue;
+        }
+        if (!memoryTextureLoader) continue;
+        // Under a key no file's device and inode take.
+        auto found = loadedTextures.find("embedded:" + material->textureFile);
+        if (found == loadedTextures.end()) {
+            const std::string name =
+                readDirectory() + fileName + " (image " + material->textureFile + ")";
+            const EmbeddedImage& image = embedded->second;
+            found = loadedTextures
+                        .emplace("embedded:" + material->textureFile,
+                                 memoryTextureLoader(image.bytes.data(), image.bytes.size(),
+                                                     image.typeHint.c_str(), name.c_str()))
+                        .first;
         }
         material->textureId = found->second;
     }
     if (memoryTextureLoader) embeddedImages.clear();
     sortGroupsByTexture();
+}
+
+int32_t Model::textureFor(const std::string& path, const std::string& namedAt) {
+    if (!textureLoader) return 0;
+    struct stat info;
+    const std::string key = stat(nativePath(path).c_str(), &info) == 0
+                                ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+                                : "path:" + path;
+    auto found = loadedTextures.find(key);
+    if (found == loadedTextures.end())
+        found = loadedTextures.emplace(key, textureLoader(path.c_str(), namedAt.c_str())).first;
+    return found->second;
 }
 
 FaceGroup* Model::addGroup(std::string_view name) {

@@ -216,6 +216,7 @@ void ParserMTLmap_Kd::parse(std::vector<std::string_view>& tokens) {
     Material* material = targetMaterial(tokens[0]);
     if (!material || !acceptFileName(name)) return;
     const std::string path = model->filePath(name);
-    material->textureId = model->textureLoader ? model->textureLoader(path.c_str()) : 0;
     material->textureFile = name;
+    material->textureNamedAt = model->source.path + ":" + std::to_string(model->source.line);
+    material->textureId = model->textureFor(path, material->textureNamedAt);
 }

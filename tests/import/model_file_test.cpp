@@ -181,7 +181,7 @@ namespace {
 
 std::vector<std::string> imagesAsked;
 
-int32_t fileImage(const char* path) {
+int32_t fileImage(const char* path, const char*) {
     imagesAsked.push_back(path);
     return 30;
 }

@@ -512,7 +512,7 @@ TEST(CaptureVideo, WithoutFfmpegSaysSoAndOpensNoWindow) {
     Capture capture(work.file("video.script", "at 2 quit\n"), {"--video", work.path + "/run.mp4"},
                     QUORVEL_SOURCE_DIR, {"PATH=" + work.path});
     EXPECT_EQ(capture.status, 2);
-    EXPECT_EQ(capture.transcript, "quorvel-capture: --video pipes the frames to ffmpeg, and no "
+    EXPECT_EQ(capture.transcript, "quorvel-capture: '--video' pipes the frames to ffmpeg, and no "
                                   "ffmpeg is on PATH (on Debian: apt-get install ffmpeg)\n");
 }
 
