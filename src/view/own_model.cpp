@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-Model* readOwnModel(const std::string& path, std::string& reason) {
+Model* readOwnModel(const std::string& path, std::string& reason, UpAxis up) {
     const ModelFormat* format = nullptr;
     Model* model = readModelFile(path, format, reason);
     if (!model) return nullptr;
@@ -28,7 +28,10 @@ Model* readOwnModel(const std::string& path, std::string& reason) {
                      : "no faces to draw (the file holds points or lines only, or nothing)";
     else if (!anyArea)
         reason = "none of its faces has an area (each is a point or a line)";
-    if (reason.empty()) return model;
+    if (reason.empty()) {
+        standUp(*model, up);
+        return model;
+    }
     delete model;
     return nullptr;
 }

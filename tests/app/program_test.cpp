@@ -322,7 +322,7 @@ TEST_P(CommandLine, AnswersWithoutAWindow) {
     EXPECT_EQ(program.err(), expand(c.err));
 }
 
-const char* const kUsage = "Usage: quorvel [MODEL.obj]\n"
+const char* const kUsage = "Usage: quorvel [--up AXIS] [MODEL]\n"
                            "       quorvel --help | --version\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -338,19 +338,31 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         "",
                         "quorvel: option '--help' takes no value\n"
-                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
         CommandLineCase{"UnknownOption",
                         {"--frobnicate"},
                         2,
                         "",
                         "quorvel: unknown option '--frobnicate'\n"
-                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
         CommandLineCase{"TwoModels",
                         {"a.obj", "b.obj"},
                         2,
                         "",
                         "quorvel: one model at a time: 'a.obj' and 'b.obj'\n"
-                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
+        // --up in every case, its '+' optional, whatever follows it.
+        CommandLineCase{"UpAxis",
+                        {"--up=z", "missing.stl"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model 'missing.stl': No such file or directory.\n"},
+        CommandLineCase{"UpAxisUnknown",
+                        {"--up", "+W", "a.stl"},
+                        2,
+                        "",
+                        "quorvel: option '--up' takes +X, -X, +Y, -Y, +Z or -Z, not '+W'\n"
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
         CommandLineCase{"MissingModel",
                         {"missing.obj"},
                         1,
