@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/fast/scan_number.h"
-
 #include <cstdint>
 #include <string_view>
 #if defined(__SSE2__)
@@ -18,6 +16,15 @@ struct CornerIndices {
 };
 constexpr unsigned cornerPosition = 1, cornerTexture = 2, cornerNormal = 4;
 constexpr unsigned cornerFull = cornerPosition | cornerTexture | cornerNormal;
+
+// The value of the `size` digits at `p`, fewer than ten, so that it fits an int. They
+// are known to be digits, which is all that std::from_chars would check again.
+inline int cornerDigits(const char* p, int size) {
+    int value = 0;
+    for (int i = 0; i < size; ++i)
+        value = value * 10 + (p[i] - '0');
+    return value;
+}
 
 // The usual corner, one of the four forms in positive digits and slashes only and at most
 // 32 characters, read without splitting it first; false for anything else, which then
@@ -61,9 +68,9 @@ inline bool readPlainCorner(std::string_view token, CornerIndices& corner) {
         int size2 = __builtin_ctz(thirdEnd) - start2 + 1;
         // Nine digits and more may leave the int range: the general way saturates them.
         if ((size0 > 8) | (size1 > 8) | (size2 > 8)) return false;
-        corner.index[0] = int(scanDetail::digitsAt(p + start0, size0));
-        corner.index[1] = int(scanDetail::digitsAt(p + start1, size1));
-        corner.index[2] = int(scanDetail::digitsAt(p + start2, size2));
+        corner.index[0] = cornerDigits(p + start0, size0);
+        corner.index[1] = cornerDigits(p + start1, size1);
+        corner.index[2] = cornerDigits(p + start2, size2);
         corner.has = cornerFull;
         return true;
     }
@@ -76,11 +83,11 @@ inline bool readPlainCorner(std::string_view token, CornerIndices& corner) {
     if (!has) return false;
     int start0 = __builtin_ctz(starts), size0 = __builtin_ctz(ends) - start0 + 1;
     if (size0 > 8) return false;
-    corner.index[0] = int(scanDetail::digitsAt(p + start0, size0));
+    corner.index[0] = cornerDigits(p + start0, size0);
     if (second) {
         int start1 = __builtin_ctz(second), size1 = __builtin_ctz(secondEnd) - start1 + 1;
         if (size1 > 8) return false;
-        corner.index[has & cornerTexture ? 1 : 2] = int(scanDetail::digitsAt(p + start1, size1));
+        corner.index[has & cornerTexture ? 1 : 2] = cornerDigits(p + start1, size1);
     }
     corner.has = has;
     return true;
