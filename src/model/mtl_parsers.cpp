@@ -100,6 +100,8 @@ void ParserMaterial::readLibrary(std::FILE* file, const std::string& path) {
                     found->second->parse(lineTokens);
                 else
                     reportUnknownKeyword(model->source, lineTokens[0]);
+            } else {
+                reportSkippedLine(model->source, reader);
             }
             lineTokens.clear();
         }
