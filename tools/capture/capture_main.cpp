@@ -8,9 +8,12 @@
 #include "app/resources.h"
 #include "capture_options.h"
 #include "capture_script.h"
+#include "cli/command_line.h"
+#include "cli/option_scan.h"
 #include "frame_checker.h"
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
+#include "lib/spawn_process.h"
 #include "model/model.h"
 #include "output_paths.h"
 #include "private_x_server.h"
@@ -212,15 +215,19 @@ int runRealtime(Engine& engine, const CaptureOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    openMissingStandardStreams();
     CaptureOptions options;
     std::string error;
     if (!parseCaptureOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kName, error.c_str(), kName);
         return 2;
     }
-    if (options.help) {
-        std::printf(kCaptureUsage, kMostChange, kMostRise);
-        return 0;
+    if (options.help || options.version) {
+        if (options.help)
+            printCaptureHelp(stdout);
+        else
+            printVersion(stdout, kName);
+        return finishOutput(stdout, kName) ? 0 : 1;
     }
 
     CaptureScript script;
@@ -238,7 +245,7 @@ int main(int argc, char** argv) {
         if (!errors.empty()) return 2;
     }
     if (!options.realtime && options.frames == 0 && script.lastFrame() == 0) {
-        std::fprintf(stderr, "%s: nothing ends the run: give --frames N or a script\n", kName);
+        std::fprintf(stderr, "%s: nothing ends the run: give '--frames N' or a script\n", kName);
         return 2;
     }
     const int lastFrame = options.frames > 0 ? options.frames : script.lastFrame();
@@ -260,7 +267,7 @@ int main(int argc, char** argv) {
         ffmpeg = findOnPath("ffmpeg");
         if (ffmpeg.empty()) {
             std::fprintf(stderr,
-                         "%s: --video pipes the frames to ffmpeg, and no ffmpeg is on PATH "
+                         "%s: '--video' pipes the frames to ffmpeg, and no ffmpeg is on PATH "
                          "(on Debian: apt-get install ffmpeg)\n",
                          kName);
             return 2;
