@@ -6,6 +6,5 @@ int32_t fpsFrames = 0;
 float fpsMillis = 0.0f;
 float fps = 0.0f;
 int32_t paused = 0;
-int32_t fineTuning = 0;
 int32_t lastMouseX = 0;
 int32_t lastMouseY = 0;

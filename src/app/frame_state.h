@@ -19,8 +19,6 @@ extern float fpsMillis;
 extern float fps;
 // Non-zero while paused; toggled by the space key.
 extern int32_t paused;
-// Non-zero while a Shift key is held: the parameter keys move at their fine rates.
-extern int32_t fineTuning;
 // Pointer position of the last mouse-motion event, in window pixels.
 extern int32_t lastMouseX;
 extern int32_t lastMouseY;

@@ -100,6 +100,8 @@ void ParserMaterial::readLibrary(std::FILE* file, const std::string& path) {
                     found->second->parse(lineTokens);
                 else
                     reportUnknownKeyword(model->source, lineTokens[0]);
+            } else {
+                reportSkippedLine(model->source, reader);
             }
             lineTokens.clear();
         }
@@ -217,6 +219,7 @@ void ParserMTLmap_Kd::parse(std::vector<std::string_view>& tokens) {
     if (!material || !acceptFileName(name)) return;
     std::string path = model->readDirectory();
     path.append(name);
-    material->textureId = model->textureLoader ? model->textureLoader(path.c_str()) : 0;
     material->textureFile = name;
+    material->textureNamedAt = model->source.path + ":" + std::to_string(model->source.line);
+    material->textureId = model->textureFor(path, material->textureNamedAt);
 }

@@ -29,7 +29,6 @@ void resetFrameState() {
     fpsMillis = 0.0f;
     fps = 0.0f;
     paused = 0;
-    fineTuning = 0;
     lastMouseX = 0;
     lastMouseY = 0;
 }

@@ -13,6 +13,7 @@
 #include "frame_checker.h"
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
+#include "lib/spawn_process.h"
 #include "model/model.h"
 #include "output_paths.h"
 #include "private_x_server.h"
@@ -214,6 +215,7 @@ int runRealtime(Engine& engine, const CaptureOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    openMissingStandardStreams();
     CaptureOptions options;
     std::string error;
     if (!parseCaptureOptions(argc, argv, options, error)) {
