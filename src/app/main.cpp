@@ -6,6 +6,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    openMissingStandardStreams();
     CommandLine line;
     std::string error;
     if (!parseCommandLine(argc, argv, line, error)) {

@@ -142,6 +142,8 @@ void Model::readLines(std::FILE* file) {
                 parser->parse(tokens);
             else
                 reportUnknownKeyword(source, tokens[0]);
+        } else {
+            reportSkippedLine(source, reader);
         }
         tokens.clear();
     }

@@ -2,9 +2,9 @@
 
 #include "app/resources.h"
 #include "model/fast/line_reader.h"
-#include "model/fast/scan_number.h"
 #include "model/fast/token_split.h"
 #include "model/model.h"
+#include "model/number_token.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -100,6 +100,8 @@ void ParserMaterial::readLibrary(std::FILE* file, const std::string& path) {
                     found->second->parse(lineTokens);
                 else
                     reportUnknownKeyword(model->source, lineTokens[0]);
+            } else {
+                reportSkippedLine(model->source, reader);
             }
             lineTokens.clear();
         }
@@ -185,7 +187,7 @@ const MapOption mapOptions[] = {
 
 bool isNumber(std::string_view token) {
     float value;
-    return scanFloatPadded(token, value);
+    return readFloatToken(token, value);
 }
 
 // The index of the first token after the options of a map line (tokens.size() when

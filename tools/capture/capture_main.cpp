@@ -13,6 +13,7 @@
 #include "frame_checker.h"
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
+#include "lib/spawn_process.h"
 #include "model/model.h"
 #include "output_paths.h"
 #include "private_x_server.h"
@@ -131,7 +132,7 @@ bool shootEveryFrame(const CaptureOptions& options, int frame, FinishedFrame& fi
 int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScript& script,
                 const std::string& ffmpeg, FrameChecker* checker) {
     std::unique_ptr<VideoPipe> video;
-    ScriptedInput input(script, options.frameMs, uint32_t(options.startMs));
+    ScriptedInput input(script, options.frameMs, options.startMs);
     ScopedInputSource scoped(input.source());
     const bool endsAtLastFrame = options.frames == 0 && !script.hasQuit();
     int frame = 1;
@@ -214,6 +215,7 @@ int runRealtime(Engine& engine, const CaptureOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    openMissingStandardStreams();
     CaptureOptions options;
     std::string error;
     if (!parseCaptureOptions(argc, argv, options, error)) {
@@ -244,15 +246,6 @@ int main(int argc, char** argv) {
     }
     if (!options.realtime && options.frames == 0 && script.lastFrame() == 0) {
         std::fprintf(stderr, "%s: nothing ends the run: give '--frames N' or a script\n", kName);
-        return 2;
-    }
-    const int lastFrame = options.frames > 0 ? options.frames : script.lastFrame();
-    if (!options.realtime &&
-        options.startMs + int64_t(lastFrame) * options.frameMs > int64_t(UINT32_MAX)) {
-        std::fprintf(stderr,
-                     "%s: %d frames of %d ms run past the 49 days that SDL's millisecond clock "
-                     "holds\n",
-                     kName, lastFrame, options.frameMs);
         return 2;
     }
     if (!prepareOutDirectory(options.outDir, error) ||

@@ -1,5 +1,7 @@
 #include "output_paths.h"
 
+#include "shot/output_file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -37,10 +39,12 @@ bool prepareOutDirectory(const std::string& directory, std::string& error) {
 }
 
 bool checkVideoPath(const std::string& path, std::string& error) {
-    struct stat info;
-    int reason = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
-                     ? EISDIR
-                     : unwritableReason(folderOf(path));
+    // Where the video will go, as the writing itself finds it.
+    OutputTarget target;
+    int reason = findOutputTarget(path, target);
+    if (reason == 0)
+        reason = target.inPlace ? (access(target.path.c_str(), W_OK) == 0 ? 0 : errno)
+                                : unwritableReason(folderOf(target.path));
     if (reason == 0) return true;
     error = "cannot write the video " + path + ": " + std::strerror(reason);
     return false;
