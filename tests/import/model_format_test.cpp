@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,4 +88,25 @@ TEST(ObjText, IsTextWhoseFirstLineOfNoCommentOpensWithAKeyword) {
     };
     for (const auto& [head, obj] : cases)
         EXPECT_EQ(looksLikeObjText(head), obj) << head;
+}
+
+// The README's table of formats is the program's: a row for each format, with its name
+// and its extensions, and no other rows.
+TEST(FormatTable, IsTheReadmesTable) {
+    std::ifstream readme(std::string(QUORVEL_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(readme) << "README.md";
+    std::vector<std::string> rows;
+    bool inSection = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("## ", 0) == 0) inSection = line == "## Your own model";
+        if (inSection && line.rfind("| ", 0) == 0 && line.rfind("| Format ", 0) != 0)
+            rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), kModelFormatCount);
+    for (size_t i = 0; i < kModelFormatCount; ++i)
+        EXPECT_EQ(rows[i].rfind(std::string("| ") + kModelFormats[i].name + " | `" +
+                                    kModelFormats[i].extensions + "` | ",
+                                0),
+                  0u)
+            << rows[i];
 }
