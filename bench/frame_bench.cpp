@@ -226,11 +226,8 @@ int main(int argc, char** argv) {
             return !std::exchange(named, true);
         },
         error);
-    if (!read || help) {
-        if (!read) std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
-        std::fprintf(read ? stdout : stderr, "usage: %s [DIR]\n", argv[0]);
-        return read ? 0 : 2;
-    }
+    const int answer = answerOptions(read, help, "frame_bench", argv[0], error, "[DIR]");
+    if (answer >= 0) return answer;
     BenchStart start("frame_bench", directory.c_str());
     Engine* engine = start.engine;
     if (!engine) return 1;

@@ -241,12 +241,9 @@ int main(int argc, char** argv) {
             return bool(file);
         },
         error);
-    if (!read || help) {
-        if (!read) std::fprintf(stderr, "postprocess_bench: %s\n", error.c_str());
-        std::fprintf(read ? stdout : stderr, "usage: %s [--pictures=DIR] [PROGRAM.glsl ...]\n",
-                     argv[0]);
-        return read ? 0 : 2;
-    }
+    const int answer = answerOptions(read, help, "postprocess_bench", argv[0], error,
+                                     "[--pictures=DIR] [PROGRAM.glsl ...]");
+    if (answer >= 0) return answer;
     BenchStart start("postprocess_bench", QUORVEL_SOURCE_DIR);
     Engine* engine = start.engine;
     if (!engine) return 1;

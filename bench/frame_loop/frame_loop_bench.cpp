@@ -308,15 +308,12 @@ int main(int argc, char** argv) {
     bool help = false;
     std::string error;
     const bool read = parseArguments(argc, argv, s, help, error);
-    if (!read || help) {
-        if (!read) std::fprintf(stderr, "frame_loop_bench: %s\n", error.c_str());
-        std::fprintf(read ? stdout : stderr,
-                     "usage: %s [--vs REFERENCE] [--scene DIR] [--threads LIST] "
-                     "[--drift-minutes LIST] [--drift-threads LIST] [--drift-scene DIR] "
-                     "[-n ROUNDS] [-f FRAMES] [-w WARMUP] [--step MS] [PROGRAM ...]\n",
-                     argv[0]);
-        return read ? 0 : 2;
-    }
+    const int answer =
+        answerOptions(read, help, "frame_loop_bench", argv[0], error,
+                      "[--vs REFERENCE] [--scene DIR] [--threads LIST] [--drift-minutes LIST] "
+                      "[--drift-threads LIST] [--drift-scene DIR] [-n ROUNDS] [-f FRAMES] "
+                      "[-w WARMUP] [--step MS] [PROGRAM ...]");
+    if (answer >= 0) return answer;
     char pattern[] = "/tmp/quorvel-frame-loop-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const fs::path scratch = pattern;

@@ -117,12 +117,9 @@ int main(int argc, char** argv) {
             return true;
         },
         error);
-    if (!read || help) {
-        if (!read) std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
-        std::fprintf(read ? stdout : stderr, "usage: %s [-n RUNS] [-C DIR] [PROGRAM ...]\n",
-                     argv[0]);
-        return read ? 0 : 2;
-    }
+    const int answer = answerOptions(read, help, "startup_bench", argv[0], error,
+                                     "[-n RUNS] [-C DIR] [PROGRAM ...]");
+    if (answer >= 0) return answer;
     if (programs.size() == 1) programs.push_back(QUORVEL_PROGRAM);
 
     // An X server resets when its last client leaves and refuses connections while it

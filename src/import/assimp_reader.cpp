@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <utility>
 #include <vector>
@@ -196,8 +197,6 @@ class SceneReader {
 
 bool readThroughAssimp(const std::string& path, const ModelFormat* format, Model& model,
                        std::string& reason) {
-    const size_t slash = path.rfind('/');
-    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
     std::printf("Loading %s file:'%s'.\n", format ? format->name : "model", path.c_str());
     std::fflush(stdout);
 
@@ -219,7 +218,7 @@ bool readThroughAssimp(const std::string& path, const ModelFormat* format, Model
                  ": " + oneLine(importer.GetErrorString());
         return false;
     }
-    model.fileName = file;
+    model.fileName = std::filesystem::path(path).filename().string();
     SceneReader reader(*scene, model, !format || format->materials);
     reader.read();
     importer.FreeScene();

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -73,12 +74,15 @@ Model* readModelFile(const std::string& path, const ModelFormat*& format, std::s
     std::fclose(file);
     if (!readable || !chooseFormat(path, head, size, format, reason)) return nullptr;
 
-    const size_t slash = path.rfind('/');
+    // The readers put the folder, with its separator, before the file name.
+    const std::filesystem::path written(path);
+    std::string folder = written.has_parent_path() ? written.parent_path().string() : ".";
+    if (folder.back() != '/') folder += '/';
     auto model = std::make_unique<Model>(1.0f, Vec3());
-    model->directory = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    model->directory = folder;
     model->namesAnyFile = true;
     if (format == &objFormat()) {
-        model->loadObj(slash == std::string::npos ? path : path.substr(slash + 1));
+        model->loadObj(written.filename().string());
         if (model->fileName.empty()) {
             reason = "the reader could not open it";
             return nullptr;

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -110,7 +111,7 @@ class FinishedFrame {
 
 bool shoot(const std::string& outDir, const std::string& file, int frame, bool announce,
            FinishedFrame& finished) {
-    std::string path = outDir + "/" + file;
+    const std::string path = (std::filesystem::path(outDir) / file).string();
     std::string error;
     if (!writePng(path, kWindowWidth, kWindowHeight, finished.pixels().data(), error)) {
         std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
