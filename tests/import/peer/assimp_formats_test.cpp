@@ -7,9 +7,9 @@
 #include "import/model_format.h"
 #include "model/model.h"
 
-#include <assimp/Importer.hpp>
+#include "support/triangle_box.h"
+
 #include <assimp/postprocess.h>
-#include <assimp/scene.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,68 +44,17 @@ std::vector<std::string> modelFiles() {
     return files;
 }
 
-struct Triangles {
-    size_t count = 0;
-    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
-    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
-
-    void add(float x, float y, float z) {
-        const float v[3] = {x, y, z};
-        for (int a = 0; a < 3; ++a) {
-            low[a] = std::min(low[a], v[a]);
-            high[a] = std::max(high[a], v[a]);
-        }
-    }
-    std::string text() const {
-        std::ostringstream out;
-        out << count << " triangles";
-        if (count)
-            out << " in [" << low[0] << " " << low[1] << " " << low[2] << "] - [" << high[0] << " "
-                << high[1] << " " << high[2] << "]";
-        return out.str();
-    }
-};
-
 // The model as the program reads it, and partitions it; false, with `error` set, when it
 // refuses the file. What the reader prints is kept in `output`.
-bool ours(const std::string& file, Triangles& triangles, std::string& output, std::string& error) {
+bool ours(const std::string& file, TriangleBox& triangles, std::string& output,
+          std::string& error) {
     const ModelFormat* format = nullptr;
     testing::internal::CaptureStdout();
     std::unique_ptr<Model> model(readModelFile((models / file).string(), format, error));
     if (model) model->buildBsp();
     output = testing::internal::GetCapturedStdout();
     if (!model) return false;
-    for (const FaceGroup* group : model->groups)
-        for (const Face* face : group->faces) {
-            ++triangles.count;
-            for (const Vec3& p : face->positions)
-                triangles.add(p.x, p.y, p.z);
-        }
-    return true;
-}
-
-// assimp's reading, triangulated and with the nodes' transforms applied to the meshes:
-// the triangles of every mesh, points and lines left out.
-bool peer(const std::string& file, Triangles& triangles, std::string& error) {
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(
-        (models / file).string(), aiProcess_Triangulate | aiProcess_PreTransformVertices);
-    if (!scene) {
-        error = importer.GetErrorString();
-        return false;
-    }
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-        const aiMesh* mesh = scene->mMeshes[m];
-        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-            const aiFace& face = mesh->mFaces[f];
-            if (face.mNumIndices != 3) continue;
-            ++triangles.count;
-            for (unsigned k = 0; k < 3; ++k) {
-                const aiVector3D& p = mesh->mVertices[face.mIndices[k]];
-                triangles.add(p.x, p.y, p.z);
-            }
-        }
-    }
+    triangles.addModel(*model);
     return true;
 }
 
@@ -130,12 +79,6 @@ const Difference* differenceOf(const std::string& file) {
     for (const Difference& d : differences)
         if (file == d.file) return &d;
     return nullptr;
-}
-
-// Bounds agree to a few units in the last place of the larger coordinate: the two
-// multiply the same transforms, perhaps in another order.
-bool near(float a, float b) {
-    return std::fabs(a - b) <= 1e-5f * std::max({std::fabs(a), std::fabs(b), 1.0f});
 }
 
 // Every line the reading and the partition print is the loading line, the partition's
@@ -165,9 +108,13 @@ TEST(AssimpFormats, EveryModelReadsToTheTrianglesAndBoundsOfAssimpsReading) {
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         std::string output, ourError, peerError;
-        Triangles mine, theirs;
+        TriangleBox mine, theirs;
         const bool weRead = ours(file, mine, output, ourError);
-        const bool peerRead = peer(file, theirs, peerError);
+        // assimp's reading, triangulated and with the nodes' transforms applied to the
+        // meshes by assimp itself.
+        const bool peerRead = assimpTriangles(
+            (models / file).string(), aiProcess_Triangulate | aiProcess_PreTransformVertices,
+            theirs, peerError);
         expectEachLineNamesTheFile(file, output);
         if (const Difference* d = differenceOf(file)) {
             SCOPED_TRACE(std::string("differs by design: ") + d->why);
@@ -187,10 +134,11 @@ TEST(AssimpFormats, EveryModelReadsToTheTrianglesAndBoundsOfAssimpsReading) {
         ++read;
         EXPECT_EQ(mine.count, theirs.count)
             << "ours: " << mine.text() << "\nassimp: " << theirs.text();
+        // Bounds agree to a few units in the last place of the larger coordinate: the
+        // two multiply the same transforms, perhaps in another order.
         if (mine.count && theirs.count) {
-            for (int a = 0; a < 3; ++a)
-                EXPECT_TRUE(near(mine.low[a], theirs.low[a]) && near(mine.high[a], theirs.high[a]))
-                    << "ours: " << mine.text() << "\nassimp: " << theirs.text();
+            EXPECT_TRUE(mine.boundsNear(theirs, 1e-5f))
+                << "ours: " << mine.text() << "\nassimp: " << theirs.text();
         }
     }
     EXPECT_GT(read, files.size() / 2) << "most files are read";
