@@ -2,9 +2,9 @@
 
 #include "app/resources.h"
 #include "model/fast/line_reader.h"
-#include "model/fast/scan_number.h"
 #include "model/fast/token_split.h"
 #include "model/model.h"
+#include "model/number_token.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -191,7 +191,7 @@ const MapOption mapOptions[] = {
 
 bool isNumber(std::string_view token) {
     float value;
-    return scanFloatPadded(token, value);
+    return readFloatToken(token, value);
 }
 
 // The index of the first token after the options of a map line (tokens.size() when

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -36,12 +37,15 @@ Model* readOwnModel(const std::string& path, std::string& reason) {
         return nullptr;
     }
 
-    const size_t slash = path.rfind('/');
+    // The reader puts the folder, with its separator, before the file name.
+    const std::filesystem::path written(path);
+    std::string folder = written.has_parent_path() ? written.parent_path().string() : ".";
+    if (folder.back() != '/') folder += '/';
     Model* model = new Model(1.0f, Vec3());
-    model->directory = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::printf("Loading OBJ file:'%s'.\n", (model->directory + name).c_str());
-    model->readObj(file, model->directory + name, name);
+    model->directory = folder;
+    const std::string name = written.filename().string();
+    std::printf("Loading OBJ file:'%s'.\n", (folder + name).c_str());
+    model->readObj(file, folder + name, name);
 
     size_t faces = 0;
     bool anyArea = false;
