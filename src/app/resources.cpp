@@ -85,7 +85,9 @@ void reportOpenFailure(const std::string& path, int error) {
 bool isContainedName(const std::string& name) {
     // "C:" is a drive on the system the data files were first written for.
     if (name.empty() || (name.size() >= 2 && name[1] == ':')) return false;
-    const std::filesystem::path path(nativePath(name));
+    // Either separator separates folders here: a name climbing out with backslashes is
+    // refused as one with slashes is.
+    const std::filesystem::path path(withSlashes(name));
     if (path.has_root_directory()) return false;
     for (const std::filesystem::path& part : path)
         if (part == "..") return false;
