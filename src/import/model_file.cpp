@@ -63,32 +63,39 @@ bool chooseFormat(const std::string& path, const std::string& head, uint64_t siz
 } // namespace
 
 Model* readModelFile(const std::string& path, const ModelFormat*& format, std::string& reason) {
+    // The path is the user's, taken as written: a backslash is part of a name. The file
+    // is opened here, so that why it cannot be is the reason given; the OBJ reader reads
+    // it from there.
     std::FILE* file = openRegularFile(path);
     if (!file) {
-        reason = openFailureReason(errno);
+        const int error = errno;
+        reason = openFailureReason(path, error);
         return nullptr;
     }
     std::string head;
     uint64_t size = 0;
-    const bool readable = readHead(file, head, size, reason);
-    std::fclose(file);
-    if (!readable || !chooseFormat(path, head, size, format, reason)) return nullptr;
+    if (!readHead(file, head, size, reason) || !chooseFormat(path, head, size, format, reason) ||
+        std::fseek(file, 0, SEEK_SET) != 0) {
+        if (reason.empty()) reason = std::strerror(errno);
+        std::fclose(file);
+        return nullptr;
+    }
 
     // The readers put the folder, with its separator, before the file name.
     const std::filesystem::path written(path);
     std::string folder = written.has_parent_path() ? written.parent_path().string() : ".";
     if (folder.back() != '/') folder += '/';
+    const std::string name = written.filename().string();
     auto model = std::make_unique<Model>(1.0f, Vec3());
     model->directory = folder;
     model->namesAnyFile = true;
     if (format == &objFormat()) {
-        model->loadObj(written.filename().string());
-        if (model->fileName.empty()) {
-            reason = "the reader could not open it";
-            return nullptr;
-        }
-    } else if (!readThroughAssimp(path, format, *model, reason)) {
-        return nullptr;
+        std::printf("Loading OBJ file:'%s'.\n", (folder + name).c_str());
+        model->readObj(file, folder + name, name);
+        return model.release();
     }
+    // assimp opens the file itself, and the files it names.
+    std::fclose(file);
+    if (!readThroughAssimp(path, format, *model, reason)) return nullptr;
     return model.release();
 }

@@ -8,6 +8,7 @@
 #include "model/obj_parsers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -48,24 +49,29 @@ Model::~Model() {
 }
 
 void Model::loadObj(const std::string& fileName) {
-    std::FILE* file = nullptr;
+    const std::string path = readDirectory() + fileName;
+    std::printf("Loading OBJ file:'%s'.\n", path.c_str());
+    std::FILE* file = openResource(path);
+    if (!file) {
+        const int error = errno;
+        std::printf("Could not load OBJ file:'%s'\n", path.c_str());
+        reportOpenFailure(path, error);
+        return;
+    }
+    readObj(file, path, fileName);
+}
+
+void Model::readObj(std::FILE* file, const std::string& path, const std::string& fileName) {
     // Nothing thrown while reading (memory running out, say) leaves loading: the lines
     // read so far stay, and one message says where reading stopped.
     try {
-        std::string path = readDirectory() + fileName;
-        std::printf("Loading OBJ file:'%s'.\n", path.c_str());
-        file = openResource(path);
-        if (!file) {
-            std::printf("Could not load OBJ file:'%s'\n", path.c_str());
-            return;
-        }
         this->fileName = fileName;
         source = SourceLine{path, 0, {}};
         readLines(file);
     } catch (const std::exception& failure) {
         reportEarlyStop(source, failure);
     }
-    if (file) std::fclose(file);
+    std::fclose(file);
     source = SourceLine();
     sortGroupsByTexture();
 }
@@ -84,13 +90,14 @@ bool isFile(const std::string& path) {
 } // namespace
 
 std::string Model::filePath(std::string_view name) const {
-    std::string written(name);
-    const bool absolute = !written.empty() && (written[0] == '/' || written[0] == '\\');
-    std::string path = namesAnyFile && absolute ? written : readDirectory() + written;
-    if (!namesAnyFile || isFile(path)) return path;
-    const size_t slash = written.find_last_of("/\\");
+    const std::string native = nativeName(readDirectory(), name);
+    if (!namesAnyFile) return readDirectory() + native;
+    const std::string path =
+        !native.empty() && native[0] == '/' ? native : readDirectory() + native;
+    if (isFile(path)) return path;
+    const size_t slash = native.rfind('/');
     if (slash == std::string::npos) return path;
-    std::string beside = readDirectory() + written.substr(slash + 1);
+    const std::string beside = readDirectory() + native.substr(slash + 1);
     return isFile(beside) ? beside : path;
 }
 
@@ -148,6 +155,8 @@ void Model::readLines(std::FILE* file) {
         tokens.clear();
     }
     reportEarlyStop(source, reader);
+    if (reader.lineNumber == 0 && !reader.error && !reader.utf16)
+        reportLine(source.path, 1, "the file is empty; the model has nothing to draw");
 }
 
 void Model::sortGroupsByTexture() {

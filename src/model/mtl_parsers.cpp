@@ -7,6 +7,7 @@
 #include "model/number_token.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -72,7 +73,10 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
         const std::string path = model->filePath(tokens[i]);
         std::FILE* file = openResource(path);
         if (!file) {
+            const int error = errno;
             std::printf("Could not locate MTL file:'%s'\n", path.c_str());
+            report("the library named here is not read: %s",
+                   openFailureReason(nativePath(path), error).c_str());
             continue;
         }
         readLibrary(file, path);

@@ -1,11 +1,28 @@
 #include "view/own_model.h"
 
 #include "import/model_file.h"
-#include "import/model_format.h"
 #include "model/model.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// True when the triangle is more than a point or a line: in double, so that a model of
+// any size a float holds counts (the float products overflow past about 4e9 units and
+// underflow below about 1e-11).
+bool hasArea(const Face& face) {
+    const Vec3* p = face.positions;
+    const double ax = double(p[1].x) - p[0].x, ay = double(p[1].y) - p[0].y,
+                 az = double(p[1].z) - p[0].z;
+    const double bx = double(p[2].x) - p[0].x, by = double(p[2].y) - p[0].y,
+                 bz = double(p[2].z) - p[0].z;
+    const double x = ay * bz - az * by, y = az * bx - ax * bz, z = ax * by - ay * bx;
+    const double area = x * x + y * y + z * z;
+    return std::isfinite(area) && area > 0.0;
+}
+
+} // namespace
 
 Model* readOwnModel(const std::string& path, std::string& reason, UpAxis up) {
     const ModelFormat* format = nullptr;
@@ -16,16 +33,11 @@ Model* readOwnModel(const std::string& path, std::string& reason, UpAxis up) {
     bool anyArea = false;
     for (const FaceGroup* group : model->groups) {
         faces += group->faces.size();
-        for (const Face* face : group->faces) {
-            const Vec3* p = face->positions;
-            const float area = (p[1] - p[0]).cross(p[2] - p[0]).length();
-            anyArea = anyArea || (std::isfinite(area) && area > 0.0f);
-        }
+        for (const Face* face : group->faces)
+            anyArea = anyArea || hasArea(*face);
     }
     if (faces == 0)
-        reason = format == &objFormat()
-                     ? "no faces to draw (an OBJ file of points or lines only)"
-                     : "no faces to draw (the file holds points or lines only, or nothing)";
+        reason = "no faces to draw (the file holds points or lines only, or nothing)";
     else if (!anyArea)
         reason = "none of its faces has an area (each is a point or a line)";
     if (reason.empty()) {
