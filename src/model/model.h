@@ -62,6 +62,9 @@ class Model {
     RecordPool<Material> materialPool;
     // The file and line being read, for messages; empty outside loadObj.
     SourceLine source;
+    // A "vn" line gave the zero vector: the faces read from then on look their normals
+    // over for it.
+    bool zeroNormalRead = false;
     // The texture each image file gave (0 when it did not load), by the file: its device
     // and inode, or its path when it cannot be looked up. Every material that names a
     // file shares the one decode and upload.

@@ -109,7 +109,15 @@ void ParserTexture::parse(std::vector<std::string_view>& tokens) {
 void ParserNormal::parse(std::vector<std::string_view>& tokens) {
     float n[3];
     readNumbers(*this, tokens, n);
-    if (__builtin_expect(!allFinite(n[0], n[1], n[2]), 0)) zeroNonFinite(*this, tokens, n, 3);
+    if (__builtin_expect(!allFinite(n[0], n[1], n[2]), 0)) {
+        zeroNonFinite(*this, tokens, n, 3);
+    } else if (__builtin_expect(n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f, 0)) {
+        report("\"vn\" is the zero vector, which points nowhere; the faces that use it take "
+               "their own normal there");
+    }
+    // Kept in its place, so that the later indices still point where the file means them
+    // to; the faces read it as missing.
+    if (n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f) model->zeroNormalRead = true;
     appendRecord(model->normals, model->vectorPool.make(n[0], n[1], n[2]));
 }
 
@@ -229,7 +237,7 @@ void ParserFace::parse(std::vector<std::string_view>& tokens) {
     CornerIndices corners[3];
     if (__builtin_expect(tokens.size() != 4, 0) || !readPlainCorner(tokens[1], corners[0]) ||
         !readPlainCorner(tokens[2], corners[1]) || !readPlainCorner(tokens[3], corners[2]) ||
-        (corners[0].has & corners[1].has & corners[2].has) != cornerFull)
+        (corners[0].has & corners[1].has & corners[2].has) != cornerFull || model->zeroNormalRead)
         return readPolygon(tokens);
     size_t positions = model->vertices.size();
     size_t texCoords = model->texCoords.size();
@@ -276,6 +284,10 @@ void ParserFace::readPolygon(std::vector<std::string_view>& tokens) {
         CornerIndices& corner = cornerScratch[k];
         if (!readPlainCorner(token, corner) && !readAnyCorner(*this, token, corner)) return;
         if (!resolveCorner(*this, token, corner, available)) return;
+        // A zero normal is none: the corner takes the polygon's.
+        if (model->zeroNormalRead && (corner.has & cornerNormal) &&
+            *model->normals[corner.index[2] - 1] == Vec3())
+            corner.has &= ~cornerNormal;
         common &= corner.has;
     }
     positionScratch.resize(count);

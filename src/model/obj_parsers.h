@@ -24,7 +24,8 @@ class ParserTexture : public Parser {
     void parse(std::vector<std::string_view>& tokens) override;
 };
 
-// "vn x y z": a normal, stored as read.
+// "vn x y z": a normal, stored as read. The zero vector is reported, and the faces take
+// it as no normal.
 class ParserNormal : public Parser {
   public:
     using Parser::Parser;
