@@ -52,10 +52,6 @@ bool isFinite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Vec3 toVec3(const aiVector3D& v) {
-    return {v.x, v.y, v.z};
-}
-
 // One line, however many assimp's message has.
 std::string oneLine(std::string text) {
     for (char& c : text)
@@ -72,6 +68,51 @@ struct LeftOut {
     size_t rawImages = 0;
 };
 
+// A node's transform, in double: x' = m[0][0] x + m[0][1] y + m[0][2] z + m[0][3], and
+// so on, as assimp's matrices hold it (their fourth row is 0 0 0 1).
+struct Affine {
+    double m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+
+    Affine() = default;
+    explicit Affine(const aiMatrix4x4& a) {
+        const ai_real* rows[3] = {&a.a1, &a.b1, &a.c1};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                m[r][c] = rows[r][c];
+    }
+    Affine operator*(const Affine& o) const {
+        Affine product;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                product.m[r][c] = m[r][0] * o.m[0][c] + m[r][1] * o.m[1][c] + m[r][2] * o.m[2][c] +
+                                  (c == 3 ? m[r][3] : 0.0);
+        return product;
+    }
+    void apply(const aiVector3D& v, double out[3]) const {
+        for (int r = 0; r < 3; ++r)
+            out[r] = m[r][0] * v.x + m[r][1] * v.y + m[r][2] * v.z + m[r][3];
+    }
+    double determinant() const {
+        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    }
+    // The transform of normals: the inverse transpose of the linear part, up to a
+    // positive factor (normals are made unit afterwards): its cofactors, which are the
+    // determinant times the inverse transpose, turned round where that is negative.
+    Affine normalTransform() const {
+        Affine n;
+        const double sign = determinant() < 0.0 ? -1.0 : 1.0;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+                n.m[r][c] = sign * (m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1]);
+            }
+        n.m[0][3] = n.m[1][3] = n.m[2][3] = 0.0;
+        return n;
+    }
+};
+
 class SceneReader {
   public:
     // `materials`: whether the file's format holds materials at all.
@@ -81,9 +122,9 @@ class SceneReader {
     void read() {
         materials.assign(scene.mNumMaterials, nullptr);
         // The node tree walked without recursion: a file may nest deeply.
-        std::vector<std::pair<const aiNode*, aiMatrix4x4>> pending;
+        std::vector<std::pair<const aiNode*, Affine>> pending;
         if (scene.mRootNode)
-            pending.emplace_back(scene.mRootNode, scene.mRootNode->mTransformation);
+            pending.emplace_back(scene.mRootNode, Affine(scene.mRootNode->mTransformation));
         while (!pending.empty()) {
             const auto [node, transform] = pending.back();
             pending.pop_back();
@@ -92,23 +133,49 @@ class SceneReader {
                     addMesh(*scene.mMeshes[node->mMeshes[i]], *node, transform);
             for (unsigned i = node->mNumChildren; i-- > 0;)
                 pending.emplace_back(node->mChildren[i],
-                                     transform * node->mChildren[i]->mTransformation);
+                                     transform * Affine(node->mChildren[i]->mTransformation));
         }
     }
 
     LeftOut leftOut;
 
   private:
-    void addMesh(const aiMesh& mesh, const aiNode& node, const aiMatrix4x4& transform) {
+    // The mesh's vertices placed by `transform`, in double; for a model that is
+    // recentred (Model::recentre) less the first of all, as the OBJ reader stores
+    // positions, so that a model far from its file's origin keeps its shape.
+    void placeVertices(const aiMesh& mesh, const Affine& transform) {
+        points.resize(mesh.mNumVertices);
+        normals.assign(mesh.mNumVertices, Vec3());
+        const Affine normalTransform = transform.normalTransform();
+        for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
+            double p[3];
+            transform.apply(mesh.mVertices[v], p);
+            if (model.recentre && !model.originSet && std::isfinite(p[0] + p[1] + p[2])) {
+                std::copy(p, p + 3, model.origin);
+                model.originSet = true;
+            }
+            if (model.recentre && model.originSet)
+                for (int a = 0; a < 3; ++a)
+                    p[a] -= model.origin[a];
+            points[v] = Vec3{float(p[0]), float(p[1]), float(p[2])};
+            if (!mesh.mNormals) continue;
+            double n[3];
+            normalTransform.apply(mesh.mNormals[v], n);
+            const Vec3 normal{float(n[0]), float(n[1]), float(n[2])};
+            if (isUsable(normal)) normals[v] = normal.normalised();
+        }
+    }
+
+    void addMesh(const aiMesh& mesh, const aiNode& node, const Affine& transform) {
         if (!(mesh.mPrimitiveTypes & (aiPrimitiveType_TRIANGLE | aiPrimitiveType_POLYGON))) return;
         FaceGroup* group =
             model.addGroup(mesh.mName.length ? mesh.mName.C_Str() : node.mName.C_Str());
         group->material = materialOf(mesh.mMaterialIndex);
-        // Normals go by the inverse transpose; a transform that mirrors turns the corners'
-        // order, which is turned back so that faces keep their outside.
-        aiMatrix3x3 normalTransform(transform);
-        const bool mirrors = normalTransform.Determinant() < 0.0f;
-        normalTransform.Inverse().Transpose();
+        group->faces.reserve(mesh.mNumFaces);
+        placeVertices(mesh, transform);
+        // A transform that mirrors turns the corners' order, which is turned back so that
+        // faces keep their outside.
+        const bool mirrors = transform.determinant() < 0.0;
         const aiVector3D* uv = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0] : nullptr;
         for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
             const aiFace& face = mesh.mFaces[f];
@@ -120,24 +187,23 @@ class SceneReader {
                 ++leftOut.badIndices;
                 continue;
             }
-            Vec3 positions[3];
-            for (int k = 0; k < 3; ++k)
-                positions[k] = toVec3(transform * mesh.mVertices[index[k]]);
-            if (!isFinite(positions[0]) || !isFinite(positions[1]) || !isFinite(positions[2])) {
+            const Vec3 &a = points[index[0]], &b = points[index[1]], &c = points[index[2]];
+            if (!isFinite(a) || !isFinite(b) || !isFinite(c)) {
                 ++leftOut.nonFinite;
                 continue;
             }
-            Face* made = model.facePool.make();
-            const Vec3 faceNormal =
-                (positions[1] - positions[0]).cross(positions[2] - positions[0]);
+            const Vec3 faceNormal = (b - a).cross(c - a);
             const Vec3 flat = isUsable(faceNormal) ? faceNormal.normalised() : Vec3();
-            for (int k = 0; k < 3; ++k) {
-                made->positions[k] = positions[k];
-                Vec3 normal;
-                if (mesh.mNormals) normal = toVec3(normalTransform * mesh.mNormals[index[k]]);
-                made->normals[k] = isUsable(normal) ? normal.normalised() : flat;
-                if (uv) made->texCoords[k] = {uv[index[k]].x, 1.0f - uv[index[k]].y};
-            }
+            Face* made = model.facePool.makeFrom([&] {
+                Face built;
+                for (int k = 0; k < 3; ++k) {
+                    built.positions[k] = points[index[k]];
+                    const Vec3& normal = normals[index[k]];
+                    built.normals[k] = normal == Vec3() ? flat : normal;
+                    if (uv) built.texCoords[k] = {uv[index[k]].x, 1.0f - uv[index[k]].y};
+                }
+                return built;
+            });
             group->faces.push_back(made);
         }
     }
@@ -189,6 +255,8 @@ class SceneReader {
     const aiScene& scene;
     Model& model;
     const bool fileMaterials;
+    // The vertices of the mesh being read, placed.
+    std::vector<Vec3> points, normals;
     std::vector<Material*> materials;
     std::map<unsigned, bool> made;
 };

@@ -89,6 +89,7 @@ Model* readModelFile(const std::string& path, const ModelFormat*& format, std::s
     auto model = std::make_unique<Model>(1.0f, Vec3());
     model->directory = folder;
     model->namesAnyFile = true;
+    model->recentre = true;
     if (format == &objFormat()) {
         std::printf("Loading OBJ file:'%s'.\n", (folder + name).c_str());
         model->readObj(file, folder + name, name);

@@ -160,21 +160,49 @@ TEST_F(ModelFile, MeshesArePlacedByTheirNodesAndKeepTheirOutside) {
         {"stretched along x", {{0, 0, 0}, {2, 0, 1}, {0, 1, 0}}, Vec3(-1, 0, 2).normalised()},
     };
     ASSERT_EQ(model->groups.size(), 5u);
+    // Positions are kept less the first one read (in double), as a model of one's own
+    // is: here the moved node's first corner.
+    EXPECT_TRUE(model->originSet);
+    const Vec3 origin(float(model->origin[0]), float(model->origin[1]), float(model->origin[2]));
+    expectNear(origin, Vec3(10, 0, 0));
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.node);
         const Face* found = nullptr;
         for (const FaceGroup* group : model->groups)
             for (const Face* face : group->faces)
-                if ((face->positions[1] - e.corners[1]).length() < 1e-5f &&
-                    (face->positions[2] - e.corners[2]).length() < 1e-5f)
+                if ((face->positions[1] + origin - e.corners[1]).length() < 1e-5f &&
+                    (face->positions[2] + origin - e.corners[2]).length() < 1e-5f)
                     found = face;
         ASSERT_TRUE(found);
         const Vec3* p = found->positions;
-        expectNear(p[0], e.corners[0]);
+        expectNear(p[0] + origin, e.corners[0]);
         expectNear((p[1] - p[0]).cross(p[2] - p[0]).normalised(), e.normal);
         for (const Vec3& normal : found->normals)
             expectNear(normal, e.normal);
     }
+}
+
+// A mesh that its node puts far from the file's origin (map coordinates) keeps its
+// shape: its positions are placed in double and kept less the first, before they
+// become floats, whose steps are whole units out there.
+TEST_F(ModelFile, AMeshFarFromTheOriginKeepsItsShape) {
+    const std::vector<float> positions = {0, 0, 0, 0.01f, 0, 0, 0, 0.01f, 0};
+    write("far.gltf",
+          R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+          "nodes": [{"mesh": 0, "translation": [12345678, 0, 0]}],
+          "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+          "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                         "min": [0, 0, 0], "max": [0.01, 0.01, 0]}],
+          "bufferViews": [{"buffer": 0, "byteLength": 36}],
+          "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,)" +
+              base64(bytesOf(positions)) + R"("}]})");
+    std::unique_ptr<Model> model = read("far.gltf");
+    ASSERT_TRUE(model) << reason;
+    ASSERT_EQ(model->groups.size(), 1u);
+    const Face& face = *model->groups[0]->faces[0];
+    EXPECT_DOUBLE_EQ(model->origin[0], 12345678.0);
+    expectNear(face.positions[1] - face.positions[0], Vec3(0.01f, 0, 0));
+    expectNear(face.positions[2] - face.positions[0], Vec3(0, 0.01f, 0));
 }
 
 namespace {

@@ -25,13 +25,15 @@ struct TriangleBox {
             high[a] = std::max(high[a], v[a]);
         }
     }
-    // Every face of the model's groups.
+    // Every face of the model's groups, where the file puts it (a recentred model's
+    // origin added back).
     void addModel(const Model& model) {
         for (const FaceGroup* group : model.groups)
             for (const Face* face : group->faces) {
                 ++count;
                 for (const Vec3& p : face->positions)
-                    add(p.x, p.y, p.z);
+                    add(float(p.x + model.origin[0]), float(p.y + model.origin[1]),
+                        float(p.z + model.origin[2]));
             }
     }
     // Every triangle of the scene's meshes; points and lines are left out.
