@@ -62,6 +62,16 @@ class Model {
     RecordPool<Material> materialPool;
     // The file and line being read, for messages; empty outside loadObj.
     SourceLine source;
+    // A "vn" line gave the zero vector: the faces read from then on look their normals
+    // over for it.
+    bool zeroNormalRead = false;
+    // Set before loadObj for a model of one's own: each position is stored less
+    // `origin`, the position of the first "v" line, the difference taken in double before
+    // it becomes a float, so that a model far from its file's origin (map coordinates)
+    // keeps its shape. The scene's models store their positions as written.
+    bool recentre = false;
+    bool originSet = false;
+    double origin[3] = {0.0, 0.0, 0.0};
     // The texture each image file gave (0 when it did not load), by the file: its device
     // and inode, or its path when it cannot be looked up. Every material that names a
     // file shares the one decode and upload.

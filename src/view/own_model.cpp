@@ -42,6 +42,7 @@ Model* readOwnModel(const std::string& path, std::string& reason) {
     std::string folder = written.has_parent_path() ? written.parent_path().string() : ".";
     if (folder.back() != '/') folder += '/';
     Model* model = new Model(1.0f, Vec3());
+    model->recentre = true;
     model->directory = folder;
     const std::string name = written.filename().string();
     std::printf("Loading OBJ file:'%s'.\n", (folder + name).c_str());

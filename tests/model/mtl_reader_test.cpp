@@ -125,6 +125,11 @@ TEST_F(ModelFiles, FaultyMaterialLinesAreReportedAndSkipped) {
                                         "line skipped"},
         {"# none yet\nKd 1 1 1", "\"Kd\" has no material to fill (no valid \"newmtl\" above it); "
                                  "line skipped"},
+        // A colour that is not finite would draw white, or yellow for "1 nan 0".
+        {"newmtl m\nKd nan nan nan", "\"Kd\" number 'nan' is not finite; line skipped"},
+        {"newmtl m\nKd 1 nan 0", "\"Kd\" number 'nan' is not finite; line skipped"},
+        {"newmtl m\nKa 1 0 -inf", "\"Ka\" number '-inf' is not finite; line skipped"},
+        {"newmtl m\nKs 1e39", "\"Ks\" number '1e39' is not finite; line skipped"},
         {"# none yet\nmap_Kd x.png", "\"map_Kd\" has no material to fill (no valid \"newmtl\" "
                                      "above it); line skipped"},
     };
@@ -140,6 +145,14 @@ TEST_F(ModelFiles, FaultyMaterialLinesAreReportedAndSkipped) {
             EXPECT_EQ(entry.second->textureFile, "");
         }
     }
+}
+
+TEST_F(ModelFiles, AColourLineSkippedLeavesTheColourBeforeIt) {
+    write("a.mtl", "newmtl m\nKd 0.5 0.25 1\nKd 1 NaN 0\n");
+    write("a.obj", "mtllib a.mtl\n");
+    auto model = load("a.obj");
+    EXPECT_EQ(messages(), "@a.mtl:3: \"Kd\" number 'NaN' is not finite; line skipped\n");
+    EXPECT_TRUE(hasColour(model->materials.at("m")->diffuse, 0.5f, 0.25f, 1.0f));
 }
 
 TEST_F(ModelFiles, ColourLinesOfANamelessMaterialDoNotFillThePreviousOne) {
