@@ -19,7 +19,9 @@
 #include "app/engine.h"
 #include "app/frame_shot.h"
 #include "app/light_source.h"
+#include "app/render_sizes.h"
 #include "app/resources.h"
+#include "app/shaft_program.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "gl/gl_extensions.h"
@@ -35,7 +37,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -51,7 +52,7 @@ void writePicture(const std::string& name, const std::vector<unsigned char>& rgb
     if (picturesDirectory.empty()) return;
     std::FILE* file = std::fopen((picturesDirectory + "/" + name + ".ppm").c_str(), "wb");
     if (!file) return;
-    std::fprintf(file, "P6 1024 768 255\n");
+    std::fprintf(file, "P6 %d %d 255\n", kWindowWidth, kWindowHeight);
     std::fwrite(rgb.data(), 1, rgb.size(), file);
     std::fclose(file);
 }
@@ -109,7 +110,7 @@ GLhandleARB buildProgram(const std::string& directory, const std::string& fragme
     resourceDirectory = directory;
     std::ofstream(directory + "frag.glsl") << fragmentSource;
     GLhandleARB vertex = loadShader("vert_simpleTexture.glsl", GL_VERTEX_SHADER_ARB);
-    GLhandleARB fragment = loadShader("frag.glsl", GL_FRAGMENT_SHADER_ARB);
+    GLhandleARB fragment = loadShader("frag.glsl", GL_FRAGMENT_SHADER_ARB, shaftProgramPrelude());
     resourceDirectory = saved;
     bool linked = false;
     const GLhandleARB program = linkProgram(vertex, fragment, linked);
@@ -226,14 +227,13 @@ int main(int argc, char** argv) {
             picturesDirectory = argument.substr(11);
             continue;
         }
-        std::ifstream file(argv[i]);
-        if (!file) {
+        const std::string path = argv[i];
+        std::string source;
+        if (!readShaderSource(path, source)) {
             std::fprintf(stderr, "postprocess_bench: cannot read %s\n", argv[i]);
             return 1;
         }
-        const std::string path = argv[i];
-        candidates.emplace_back(path.substr(path.find_last_of('/') + 1),
-                                std::string(std::istreambuf_iterator<char>(file), {}));
+        candidates.emplace_back(path.substr(path.find_last_of('/') + 1), source);
     }
     BenchStart start("postprocess_bench", QUORVEL_SOURCE_DIR);
     Engine* engine = start.engine;

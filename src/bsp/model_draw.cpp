@@ -265,7 +265,7 @@ float shadeAt(float cosine) {
 }
 
 bool isUsable(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.length() > 0.0f;
+    return isFinite(v) && v.length() > 0.0f;
 }
 
 // The face's corners in the diffuse colour, shaded by their normals (a face without
