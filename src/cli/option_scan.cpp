@@ -116,6 +116,14 @@ std::string inQuotes(const std::string& text) {
     return "'" + text + "'";
 }
 
+int answerOptions(bool read, bool help, const char* program, const char* path,
+                  const std::string& error, const char* usage) {
+    if (read && !help) return -1;
+    if (!read) std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    std::fprintf(read ? stdout : stderr, "usage: %s %s\n", path, usage);
+    return read ? 0 : 2;
+}
+
 bool finishOutput(std::FILE* stream, const char* program) {
     errno = 0;
     if (std::fflush(stream) == 0 && !std::ferror(stream)) return true;

@@ -76,9 +76,15 @@ class Model {
     // output.
     // Never throws: when memory runs out the lines read so far are kept.
     void loadObj(const std::string& fileName);
+    // loadObj on a file the caller has opened (at `path`, which messages name), without
+    // the "Loading" line; closes the file.
+    void readObj(std::FILE* file, const std::string& path, const std::string& fileName);
     // Where this model's files are read from: directory, or resourceDirectory when that
     // is empty.
     const std::string& readDirectory() const;
+    // The path of a file that this model's files name: readDirectory() followed by
+    // `name` as nativeName takes it.
+    std::string filePath(std::string_view name) const;
     // The lines of an open OBJ file, each handed to the parser of its keyword.
     void readLines(std::FILE* file);
     // Orders groups by ascending texture id (no material counts as 0); not stable.

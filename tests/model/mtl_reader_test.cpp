@@ -63,9 +63,11 @@ TEST_F(ModelFiles, MtllibReadsEveryLibraryItNames) {
     write("my lib.mtl", "newmtl spaced\n");
     write("a.obj", "mtllib one.mtl none.mtl two.mtl\nmtllib my lib.mtl\nmtllib \tmy  lib.mtl\n");
     auto model = load("a.obj");
-    EXPECT_EQ(messages(), "Could not locate MTL file:'@none.mtl'\n"
-                          "Could not locate MTL file:'@my'\n"
-                          "Could not locate MTL file:'@lib.mtl'\n");
+    const char* const missing = "the library named here is not read: No such file or directory";
+    EXPECT_EQ(messages(),
+              "Could not locate MTL file:'@none.mtl'\n@a.obj:1: " + std::string(missing) +
+                  "\nCould not locate MTL file:'@my'\n@a.obj:3: " + missing +
+                  "\nCould not locate MTL file:'@lib.mtl'\n@a.obj:3: " + missing + "\n");
     EXPECT_EQ(model->materials.count("first"), 1u);
     EXPECT_EQ(model->materials.count("second"), 1u);
     EXPECT_EQ(model->materials.count("spaced"), 1u);
@@ -153,8 +155,10 @@ TEST_F(ModelFiles, ColourLinesOfANamelessMaterialDoNotFillThePreviousOne) {
 TEST_F(ModelFiles, MissingLibrary) {
     write("a.obj", "mtllib none.mtl\ng a\nusemtl m\n");
     auto model = load("a.obj");
-    EXPECT_EQ(messages(), "Could not locate MTL file:'@none.mtl'\n"
-                          "@a.obj:3: material 'm' is not defined; the group has no material\n");
+    EXPECT_EQ(messages(),
+              "Could not locate MTL file:'@none.mtl'\n"
+              "@a.obj:1: the library named here is not read: No such file or directory\n"
+              "@a.obj:3: material 'm' is not defined; the group has no material\n");
 }
 
 // What the texture hook was asked for, and the names it hands back in turn.
@@ -217,11 +221,14 @@ TEST_F(ModelFiles, EachImageFileIsLoadedOnceAndGroupsSortByTheirTexture) {
 }
 
 // The options before the file name are skipped, whatever their number of arguments;
-// the file name is the rest of the line.
+// the file name is the rest of the line. A backslash separates folders, as files written
+// on Windows have it, unless a file of the name as written is there.
 TEST_F(ModelFiles, MapKdSkipsItsOptionsAndTakesTheRestOfTheLineAsTheFileName) {
+    write("as\\written.png", "a file whose name holds a backslash");
     struct Case {
         const char* line;
         const char* file;
+        const char* path = nullptr; // as loaded, when not the file name
     };
     const Case cases[] = {
         {"map_Kd -s 1 1 1 skin.png", "skin.png"},
@@ -230,7 +237,9 @@ TEST_F(ModelFiles, MapKdSkipsItsOptionsAndTakesTheRestOfTheLineAsTheFileName) {
         {"map_Kd -clamp on -bm 0.5 -blendu off -blendv on -mm 0 1 -texres 512 -imfchan r "
          "-t 0.1 0.1 -cc on -boost 2 my skin.png",
          "my skin.png"},
-        {"map_Kd\t\tsub dir\\wood  grain.jpg \t", "sub dir\\wood  grain.jpg"},
+        {"map_Kd\t\tsub dir\\wood  grain.jpg \t", "sub dir\\wood  grain.jpg",
+         "sub dir/wood  grain.jpg"},
+        {"map_Kd as\\written.png", "as\\written.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -241,7 +250,7 @@ TEST_F(ModelFiles, MapKdSkipsItsOptionsAndTakesTheRestOfTheLineAsTheFileName) {
         auto model = load("a.obj", recordTextureRequest);
         EXPECT_EQ(messages(), "");
         EXPECT_EQ(model->materials.at("m")->textureFile, c.file);
-        EXPECT_EQ(requestedImages, std::vector<std::string>{dir + c.file});
+        EXPECT_EQ(requestedImages, std::vector<std::string>{dir + (c.path ? c.path : c.file)});
         EXPECT_EQ(model->materials.at("m")->textureId, 3);
     }
 }

@@ -173,6 +173,11 @@ TEST(CaptureDrift, ThreeHoursKeepTheSceneAndBothTurnsGoWithoutACut) {
          {"--frame-ms", "1000", "--check", "--start-ms", std::to_string(nearTurn - 60000)},
          "at 1 shoot first.png\nat 300 quit\n",
          300},
+        // A first frame of more milliseconds than 32 bits hold, signed or not.
+        {"past 32 bits",
+         {"--frame-ms", "1000", "--check", "--start-ms", "3000000000"},
+         "at 1 shoot first.png\nat 2 quit\n",
+         2},
     };
     WorkingDirectory work;
     Image start;

@@ -77,6 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadScriptCase{"QuitWithWords", "at 5 quit now", "\"quit\" takes nothing after it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A UTF-8 byte-order mark before the first line is no part of it: only the bad second
+// line is reported.
+TEST(CaptureScriptErrors, AByteOrderMarkStartsNoLine) {
+    ScriptFile script("\xEF\xBB\xBF"
+                      "at 1 shoot fine.png\nat 0 quit\n");
+    ChildProcess capture({captureBinary(), "--script", script.path}, QUORVEL_SOURCE_DIR);
+    EXPECT_EQ(capture.wait(30), 2);
+    EXPECT_EQ(capture.err(), "quorvel-capture: " + script.path +
+                                 ":2: frame \"0\" is not a whole number from 1 to 1000000\n");
+}
+
 TEST(CaptureScriptErrors, EveryBadLineIsReportedAndDragsAddUpAcrossFrames) {
     // The two drags are fine alone; together, in frame order rather than file order,
     // they leave the window at the second one.
@@ -133,11 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--realtime", "--check"},
                       "'--check' and '--start-ms' go with a scripted run, whose frames come at "
                       "'--frame-ms'"},
-        // The scripted clock is SDL's 32-bit count of milliseconds.
-        BadOptionCase{"PastTheClock",
-                      {"--frames", "1000000", "--frame-ms", "4000", "--start-ms", "300000000"},
-                      "1000000 frames of 4000 ms run past the 49 days that SDL's millisecond "
-                      "clock holds"},
         BadOptionCase{"SecondsWithoutRealtime",
                       {"--frames", "3", "--seconds", "5"},
                       "'--seconds' and '--report-seconds' go with '--realtime'"},

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 // A printf format: the containers and the cut limits are its arguments.
 const char* const kCaptureUsage =
@@ -150,7 +151,16 @@ bool takeSeconds(const OptionFound& found, double& field, std::string& error) {
     return false;
 }
 
+// The options without a value, and the fields they set.
+const std::pair<int, bool CaptureOptions::*> kFlagOptions[] = {
+    {kNoFbo, &CaptureOptions::noFbo},       {kCheck, &CaptureOptions::check},
+    {kRealtime, &CaptureOptions::realtime}, {kHelp, &CaptureOptions::help},
+    {kVersion, &CaptureOptions::version},
+};
+
 bool takeOption(const OptionFound& found, CaptureOptions& options, std::string& error) {
+    for (const auto& [key, field] : kFlagOptions)
+        if (key == found.key) options.*field = true;
     for (const WholeOption& whole : kWholeOptions) {
         if (whole.key != found.key) continue;
         long long value = 0;
@@ -193,21 +203,6 @@ bool takeOption(const OptionFound& found, CaptureOptions& options, std::string& 
         return takeSeconds(found, options.seconds, error);
     case kReportSeconds:
         return takeSeconds(found, options.reportSeconds, error);
-    case kNoFbo:
-        options.noFbo = true;
-        return true;
-    case kCheck:
-        options.check = true;
-        return true;
-    case kRealtime:
-        options.realtime = true;
-        return true;
-    case kHelp:
-        options.help = true;
-        return true;
-    case kVersion:
-        options.version = true;
-        return true;
     }
     return true;
 }
