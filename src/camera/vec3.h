@@ -42,6 +42,11 @@ inline bool isFinite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Finite and of some length: a direction that normalised() can take.
+inline bool hasDirection(const Vec3& v) {
+    return isFinite(v) && v.length() > 0.0f;
+}
+
 // `v` turned by `degrees` about the vertical (y) axis through the origin, positive from
 // +z towards +x (seen from above, from +x towards -z); in double, rounded to float at
 // the end. The height is kept as it is.
