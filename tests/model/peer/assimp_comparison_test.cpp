@@ -1,7 +1,8 @@
 // The OBJ reader beside assimp's on the OBJ files of assimp's test models, third-party
-// files that no one here wrote: per file, the triangles and their bounding box must be
-// what assimp's triangulated reading gives, but where the two differ by design (the table
-// below says why). assimp is used as a black box, through its public interface only.
+// files that no one here wrote: per file, the triangles, their bounding box and the area
+// they cover must be what assimp's triangulated reading gives, but where the two differ
+// by design (the table below says why). assimp is used as a black box, through its public interface
+// only.
 #include "model/model.h"
 
 #include <assimp/Importer.hpp>
@@ -41,17 +42,29 @@ struct Triangles {
     size_t count = 0;
     float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
     float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    // The sum of the triangles' areas: a concave polygon fanned from a corner counts
+    // some of its area twice and covers some outside it.
+    double area = 0.0;
 
-    void add(float x, float y, float z) {
-        const float v[3] = {x, y, z};
+    void add(const float (&corners)[3][3]) {
+        ++count;
+        for (const float(&v)[3] : corners)
+            for (int a = 0; a < 3; ++a) {
+                low[a] = std::min(low[a], v[a]);
+                high[a] = std::max(high[a], v[a]);
+            }
+        double e[2][3];
         for (int a = 0; a < 3; ++a) {
-            low[a] = std::min(low[a], v[a]);
-            high[a] = std::max(high[a], v[a]);
+            e[0][a] = double(corners[1][a]) - corners[0][a];
+            e[1][a] = double(corners[2][a]) - corners[0][a];
         }
+        area += 0.5 * std::sqrt(std::pow(e[0][1] * e[1][2] - e[0][2] * e[1][1], 2) +
+                                std::pow(e[0][2] * e[1][0] - e[0][0] * e[1][2], 2) +
+                                std::pow(e[0][0] * e[1][1] - e[0][1] * e[1][0], 2));
     }
     std::string text() const {
         std::ostringstream out;
-        out << count << " triangles";
+        out << count << " triangles of " << area;
         if (count)
             out << " in [" << low[0] << " " << low[1] << " " << low[2] << "] - [" << high[0] << " "
                 << high[1] << " " << high[2] << "]";
@@ -71,9 +84,14 @@ Triangles ours(const std::string& file, std::string& output) {
     Triangles triangles;
     for (const FaceGroup* group : model.groups)
         for (const Face* face : group->faces) {
-            ++triangles.count;
-            for (const Vec3& p : face->positions)
-                triangles.add(p.x, p.y, p.z);
+            float corners[3][3];
+            for (int k = 0; k < 3; ++k) {
+                const Vec3& p = face->positions[k];
+                corners[k][0] = p.x;
+                corners[k][1] = p.y;
+                corners[k][2] = p.z;
+            }
+            triangles.add(corners);
         }
     return triangles;
 }
@@ -92,11 +110,14 @@ bool peer(const std::string& file, Triangles& triangles, std::string& error) {
         for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
             const aiFace& face = mesh->mFaces[f];
             if (face.mNumIndices != 3) continue;
-            ++triangles.count;
+            float corners[3][3];
             for (unsigned k = 0; k < 3; ++k) {
                 const aiVector3D& p = mesh->mVertices[face.mIndices[k]];
-                triangles.add(p.x, p.y, p.z);
+                corners[k][0] = p.x;
+                corners[k][1] = p.y;
+                corners[k][2] = p.z;
             }
+            triangles.add(corners);
         }
     }
     return true;
@@ -157,6 +178,8 @@ TEST(AssimpComparison, EveryObjReadsToTheTrianglesAndBoundsOfAssimpsReading) {
             for (int a = 0; a < 3; ++a)
                 EXPECT_TRUE(near(mine.low[a], theirs.low[a]) && near(mine.high[a], theirs.high[a]))
                     << "ours: " << mine.text() << "\nassimp: " << theirs.text();
+            EXPECT_NEAR(mine.area, theirs.area, 1e-5 * theirs.area)
+                << "ours: " << mine.text() << "\nassimp: " << theirs.text();
         }
     }
 }
