@@ -91,12 +91,12 @@ void initGL() {
     std::printf("OK.\n");
 }
 
-Engine* startProgram(const std::string& modelPath) {
+Engine* startProgram(const std::string& modelPath, UpAxis up) {
     std::printf("Starting bsp.\n");
     Model* ownModel = nullptr;
     if (!modelPath.empty()) {
         std::string reason;
-        ownModel = readOwnModel(modelPath, reason);
+        ownModel = readOwnModel(modelPath, reason, up);
         if (!ownModel) {
             std::fflush(stdout);
             std::fprintf(stderr, "Cannot show the model '%s': %s.\n", modelPath.c_str(),
