@@ -3,10 +3,12 @@
 #include "app/drift.h"
 #include "app/help_panel.h"
 #include "frame_statistics.h"
+#include "shot/png_writer.h"
 #include "support/capture_tool.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
 #include "support/ffmpeg_stand_in.h"
+#include "support/gltf_file.h"
 #include "support/read_file.h"
 #include "support/temporary_directory.h"
 
@@ -22,10 +24,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -169,6 +175,11 @@ TEST(CaptureDrift, ThreeHoursKeepTheSceneAndBothTurnsGoWithoutACut) {
          {"--frame-ms", "1000", "--check", "--start-ms", std::to_string(nearTurn - 60000)},
          "at 1 shoot first.png\nat 300 quit\n",
          300},
+        // A first frame of more milliseconds than 32 bits hold, signed or not.
+        {"past 32 bits",
+         {"--frame-ms", "1000", "--check", "--start-ms", "3000000000"},
+         "at 1 shoot first.png\nat 2 quit\n",
+         2},
     };
     WorkingDirectory work;
     Image start;
@@ -427,6 +438,85 @@ TEST(CaptureOwnModel, TheShaftsStreamPastTheUpperOutlineOfASolidCube) {
         }
 }
 
+namespace {
+
+// A binary glTF cube whose six faces show the whole of `png`, an image held in the file,
+// over a red base colour that would show were the image not drawn.
+std::string texturedCubeGlb(const std::string& png) {
+    std::vector<float> positions, uvs;
+    std::vector<uint16_t> indices;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-0.5f, 0.5f}) {
+            const uint16_t first = uint16_t(positions.size() / 3);
+            const float corners[4][2] = {
+                {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            for (const auto& c : corners) {
+                float p[3];
+                p[axis] = side;
+                p[(axis + 1) % 3] = c[0];
+                p[(axis + 2) % 3] = c[1];
+                positions.insert(positions.end(), p, p + 3);
+                uvs.push_back(c[0] + 0.5f);
+                uvs.push_back(c[1] + 0.5f);
+            }
+            for (int k : {0, 1, 2, 0, 2, 3})
+                indices.push_back(uint16_t(first + k));
+        }
+    const std::string image = png + std::string((4 - png.size() % 4) % 4, '\0');
+    const std::string buffer = bytesOf(positions) + bytesOf(uvs) + bytesOf(indices) + image;
+    const size_t p = positions.size() * 4, t = uvs.size() * 4, i = indices.size() * 2;
+    auto view = [](size_t offset, size_t length) {
+        return "{\"buffer\": 0, \"byteOffset\": " + std::to_string(offset) +
+               ", \"byteLength\": " + std::to_string(length) + "}";
+    };
+    const std::string json =
+        R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1},
+                                    "indices": 2, "material": 0}]}],
+        "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1],
+                                                "baseColorTexture": {"index": 0}}}],
+        "textures": [{"source": 0}],
+        "images": [{"bufferView": 3, "mimeType": "image/png"}],
+        "accessors": [
+            {"bufferView": 0, "componentType": 5126, "count": 24, "type": "VEC3",
+             "min": [-0.5, -0.5, -0.5], "max": [0.5, 0.5, 0.5]},
+            {"bufferView": 1, "componentType": 5126, "count": 24, "type": "VEC2"},
+            {"bufferView": 2, "componentType": 5123, "count": 36, "type": "SCALAR"}],
+        "bufferViews": [)" +
+        view(0, p) + ", " + view(p, t) + ", " + view(p + t, i) + ", " +
+        view(p + t + i, png.size()) + R"(],
+        "buffers": [{"byteLength": )" +
+        std::to_string(buffer.size()) + "}]}";
+    return glbFile(json, buffer);
+}
+
+} // namespace
+
+// The image a GLB holds is decoded from memory and drawn: its green covers the cube's
+// faces in the middle of the frame, not the red of the base colour beneath it.
+TEST(CaptureOwnModel, ABinaryGltfDrawsTheImageItHolds) {
+    WorkingDirectory work;
+    const std::vector<unsigned char> green = {40, 200, 60};
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < 16; ++i)
+        pixels.insert(pixels.end(), green.begin(), green.end());
+    std::string error;
+    ASSERT_TRUE(writePng(work.path + "/green.png", 4, 4, pixels.data(), error)) << error;
+    work.file("cube.glb", texturedCubeGlb(readFile(work.path + "/green.png")));
+    Capture capture(work.file("shot.script", "at 1 shoot start.png\nat 1 quit\n"), {"cube.glb"},
+                    work.path);
+    ASSERT_EQ(capture.status, 0) << capture.transcript;
+    EXPECT_NE(capture.transcript.find("Loading binary glTF file:'cube.glb'.\n"), std::string::npos)
+        << capture.transcript;
+    EXPECT_EQ(capture.transcript.find("not loaded"), std::string::npos) << capture.transcript;
+    Image frame;
+    ASSERT_TRUE(loadPng(capture.path("start.png"), frame));
+    const unsigned char* middle = &frame.rgb[(size_t(384) * 1024 + 512) * 3];
+    EXPECT_GT(middle[1], 2 * middle[0]) << "the image's green, not the base colour's red";
+    EXPECT_GT(middle[1], 2 * middle[2]);
+}
+
 // A working directory with the ffmpeg stand-in first on PATH.
 class VideoDirectory : public WorkingDirectory {
   public:
@@ -484,18 +574,115 @@ TEST(CaptureVideo, ANameWithoutAnExtensionIsWrittenAsMp4) {
                     {work.pathVariable, "FFMPEG_ARGUMENTS=" + work.path + "/arguments"});
     ASSERT_EQ(capture.status, 0) << capture.transcript;
     EXPECT_EQ(readFile(work.path + "/run").size(), size_t(2) * 1024 * 768 * 3);
-    EXPECT_NE(readFile(work.path + "/arguments").find("\n-f\nmp4\n" + work.path + "/run.part\n"),
-              std::string::npos);
+    const std::string arguments = readFile(work.path + "/arguments");
+    const std::string format = "\n-f\nmp4\n";
+    const size_t start = arguments.find(format + work.path + "/run.") + format.size();
+    ASSERT_GE(start, format.size()) << arguments;
+    const std::string written = arguments.substr(start, arguments.find('\n', start) - start);
+    EXPECT_EQ(written.substr(written.size() - 5), ".part") << "a temporary name of its own";
     EXPECT_EQ(namesIn(work.path),
               (std::vector<std::string>{"arguments", "bin", "ressources", "run", "video.script"}));
 }
+
+// The file type of what `path` itself is (a link is not followed); 0 when nothing is.
+mode_t typeOf(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+struct VideoTargetCase {
+    const char* name;
+    // Makes what the case is about in `dir`, as the target "video.mp4" and whatever
+    // else; false when it cannot here.
+    std::function<bool(const std::string& dir)> make;
+    mode_t typeAfter;    // what video.mp4 is after the run
+    const char* videoIn; // the file in `dir` that holds the frames, "" for none
+};
+
+void PrintTo(const VideoTargetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CaptureVideoTarget : public ::testing::TestWithParam<VideoTargetCase> {};
+
+// Nothing is renamed over a video target that is not a regular file, nor over a name
+// that someone else's file takes.
+TEST_P(CaptureVideoTarget, IsReplacedOnlyWhenItIsARegularFile) {
+    const VideoTargetCase& c = GetParam();
+    VideoDirectory work;
+    const std::string target = work.path + "/video.mp4";
+    if (!c.make(work.path)) GTEST_SKIP() << "needs root";
+    const size_t twoFrames = size_t(2) * 1024 * 768 * 3;
+    std::string piped;
+    std::thread reader;
+    if (typeOf(target) == S_IFIFO) reader = std::thread([&] { piped = readFile(target); });
+    Capture capture(work.file("video.script", "at 2 quit\n"), {"--video", target},
+                    QUORVEL_SOURCE_DIR, {work.pathVariable});
+    if (reader.joinable()) {
+        // A reader still waiting for a writer that never came is let go.
+        const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+        reader.join();
+    }
+    EXPECT_EQ(capture.status, 0) << capture.transcript;
+    EXPECT_EQ(typeOf(target), c.typeAfter);
+    if (*c.videoIn) {
+        EXPECT_EQ(readFile(work.path + "/" + c.videoIn).size(), twoFrames);
+    }
+    if (c.typeAfter == S_IFIFO) {
+        EXPECT_EQ(piped.size(), twoFrames);
+    }
+    EXPECT_EQ(readFile(work.path + "/video.part.mp4"), "someone's");
+    for (const std::string& name : namesIn(work.path))
+        EXPECT_TRUE(name == "video.part.mp4" || name.find(".part") == std::string::npos)
+            << name << " was left behind";
+}
+
+// Each case also has a file under the name the tool once took for its unfinished video.
+bool withTakenTemporaryName(const std::string& dir) {
+    std::ofstream(dir + "/video.part.mp4") << "someone's";
+    return true;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CaptureVideoTarget,
+    ::testing::Values(VideoTargetCase{"RegularFile",
+                                      [](const std::string& d) {
+                                          std::ofstream(d + "/video.mp4") << "old";
+                                          return withTakenTemporaryName(d);
+                                      },
+                                      S_IFREG, "video.mp4"},
+                      VideoTargetCase{"LinkToAFile",
+                                      [](const std::string& d) {
+                                          return symlink("real.mp4", (d + "/video.mp4").c_str()) ==
+                                                     0 &&
+                                                 withTakenTemporaryName(d);
+                                      },
+                                      S_IFLNK, "real.mp4"},
+                      VideoTargetCase{"Fifo",
+                                      [](const std::string& d) {
+                                          return mkfifo((d + "/video.mp4").c_str(), 0666) == 0 &&
+                                                 withTakenTemporaryName(d);
+                                      },
+                                      S_IFIFO, ""},
+                      // A device node of the test's own that is /dev/null, which a run as root once
+                      // turned into a regular file.
+                      VideoTargetCase{"Device",
+                                      [](const std::string& d) {
+                                          return geteuid() == 0 &&
+                                                 mknod((d + "/video.mp4").c_str(), S_IFCHR | 0666,
+                                                       makedev(1, 3)) == 0 &&
+                                                 withTakenTemporaryName(d);
+                                      },
+                                      S_IFCHR, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CaptureVideo, WithoutFfmpegSaysSoAndOpensNoWindow) {
     WorkingDirectory work;
     Capture capture(work.file("video.script", "at 2 quit\n"), {"--video", work.path + "/run.mp4"},
                     QUORVEL_SOURCE_DIR, {"PATH=" + work.path});
     EXPECT_EQ(capture.status, 2);
-    EXPECT_EQ(capture.transcript, "quorvel-capture: --video pipes the frames to ffmpeg, and no "
+    EXPECT_EQ(capture.transcript, "quorvel-capture: '--video' pipes the frames to ffmpeg, and no "
                                   "ffmpeg is on PATH (on Debian: apt-get install ffmpeg)\n");
 }
 

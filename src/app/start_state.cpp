@@ -7,12 +7,6 @@
 
 #include <cstdio>
 
-void Engine::readFrameKeys(const uint8_t* keys, const KeyPresses& presses) {
-    if (frameKeys.helpPanel.pressed(keys, presses)) helpPanelShown = !helpPanelShown;
-    if (frameKeys.backToStart.pressed(keys, presses)) restoreStartState();
-    if (frameKeys.screenshot.pressed(keys, presses)) screenshotRequested = true;
-}
-
 void Engine::rememberStartState() {
     startState.hasCamera = camera != nullptr;
     if (camera) {
