@@ -382,6 +382,46 @@ TEST(CaptureOwnModel, ShowsAModelFromItsOwnFolderByARelativeOrAbsolutePath) {
         EXPECT_FALSE(isCubeRed(corner));
 }
 
+// The scripted wheel and drag reach the eye's orbit about a model: three notches up
+// bring the eye closer (the cube fills more of the frame), three down take it farther,
+// a drag across turns the cube, and Backspace brings back the start view.
+TEST(CaptureOwnModel, TheScriptsWheelAndDragMoveTheEyeAboutTheModel) {
+    WorkingDirectory work;
+    const std::string cube = writeRedCube(work);
+    auto cubeShare = [](const Capture& capture, const char* file) {
+        Image frame;
+        EXPECT_TRUE(loadPng(capture.path(file), frame)) << file;
+        size_t red = 0;
+        for (size_t i = 0; i + 2 < frame.rgb.size(); i += 3)
+            red += isCubeRed(&frame.rgb[i]);
+        return double(red) / (1024 * 768);
+    };
+    Capture capture(work.file("moves.script", "at 2 shoot start.png\n"
+                                              "at 3 wheel up 3\nat 3 shoot closer.png\n"
+                                              "at 4 wheel down 6\nat 4 shoot farther.png\n"
+                                              "at 5 wheel up 3\nat 5 drag 45 0\n"
+                                              "at 5 shoot turned.png\n"
+                                              "at 6 tap Backspace\nat 6 shoot back.png\n"
+                                              "at 6 quit\n"),
+                    {cube}, work.path);
+    ASSERT_EQ(capture.status, 0) << capture.transcript;
+    const double start = cubeShare(capture, "start.png");
+    EXPECT_GT(cubeShare(capture, "closer.png"), 1.5 * start);
+    EXPECT_LT(cubeShare(capture, "farther.png"), start / 1.5);
+    // The share of the frame's channels that moved by more than a driver's rounding.
+    auto movedFromStart = [&](const char* file) {
+        Image frame, first;
+        EXPECT_TRUE(loadPng(capture.path(file), frame)) << file;
+        EXPECT_TRUE(loadPng(capture.path("start.png"), first));
+        size_t moved = 0;
+        for (size_t i = 0; i < frame.rgb.size() && i < first.rgb.size(); ++i)
+            moved += std::abs(int(frame.rgb[i]) - int(first.rgb[i])) > 8;
+        return double(moved) / double(first.rgb.size());
+    };
+    EXPECT_GT(movedFromStart("turned.png"), 0.1);
+    EXPECT_LT(movedFromStart("back.png"), 0.01) << "Backspace: the start view again";
+}
+
 // The light stands just above a solid cube on screen, and the shafts stream past its
 // upper outline: beside the outline the frame is much brighter than the same frame with
 // the shafts' exposure down to 0 (w / s: s held from the first frame, at 0 by the
