@@ -312,18 +312,14 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
 
 namespace {
 
-bool isUsable(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.length() > 0.0f;
-}
-
 // The face's normals as the light takes them: each of unit length, and a corner without
 // a usable one given the face's own, from its corners counter-clockwise.
 void unitNormals(const Face& face, float* out) {
     const Vec3 own =
         (face.positions[1] - face.positions[0]).cross(face.positions[2] - face.positions[0]);
     for (int k = 0; k < 3; ++k) {
-        const Vec3 normal = isUsable(face.normals[k]) ? face.normals[k] : own;
-        const Vec3 unit = isUsable(normal) ? normal.normalised() : Vec3(0.0f, 1.0f, 0.0f);
+        const Vec3 normal = hasDirection(face.normals[k]) ? face.normals[k] : own;
+        const Vec3 unit = hasDirection(normal) ? normal.normalised() : Vec3(0.0f, 1.0f, 0.0f);
         *out++ = unit.x;
         *out++ = unit.y;
         *out++ = unit.z;

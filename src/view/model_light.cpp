@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The turns about the model at which its outline is measured, this many degrees apart.
 constexpr double kTurnStep = 5.0;
 // Between the light sphere's edge and the outline, as a share of the view's height from
@@ -50,7 +48,7 @@ LightPlace ModelLight::placeFor(const Vec3& centre, const OrbitPose& pose, doubl
         cachedPitch = pose.pitch;
         cachedDistance = pose.distance;
     }
-    const double tanHalfHeight = std::tan(fovy * kPi / 360.0);
+    const double tanHalfHeight = std::tan(radians(fovy) / 2.0);
     const double height = std::min(cachedHighest + kSpread + kClearOfOutline * tanHalfHeight,
                                    kWithinView * tanHalfHeight - kSpread);
     const OrbitFrame frame = frameOf(pose);

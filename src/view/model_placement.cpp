@@ -1,5 +1,6 @@
 #include "view/model_placement.h"
 
+#include "model/corner_box.h"
 #include "model/model.h"
 
 #include <algorithm>
@@ -7,19 +8,6 @@
 #include <limits>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-bool isFinite(const Vec3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-template <typename Visit> void forEachFiniteCorner(const Model& model, Visit&& visit) {
-    for (const FaceGroup* group : model.groups)
-        for (const Face* face : group->faces)
-            for (const Vec3& corner : face->positions)
-                if (isFinite(corner)) visit(corner);
-}
 
 // The directions the outline corners are sought along: spread evenly over the sphere
 // (a Fibonacci lattice), about 25 degrees apart.
@@ -110,21 +98,6 @@ float clearanceAllRound(const GroundHeight& ground, const Vec3& centre, OrbitPos
 
 } // namespace
 
-CornerBox cornerBoxOf(const Model& model) {
-    CornerBox box;
-    forEachFiniteCorner(model, [&](const Vec3& p) {
-        if (!box.any) {
-            box.minimum = box.maximum = p;
-            box.any = true;
-        }
-        box.minimum = {std::min(box.minimum.x, p.x), std::min(box.minimum.y, p.y),
-                       std::min(box.minimum.z, p.z)};
-        box.maximum = {std::max(box.maximum.x, p.x), std::max(box.maximum.y, p.y),
-                       std::max(box.maximum.z, p.z)};
-    });
-    return box;
-}
-
 GroundHeight groundHeightOf(const Model& land, float flat) {
     // The faces seen from above: x, z and y of each corner.
     std::vector<Vec3> corners;
@@ -202,7 +175,7 @@ ModelPlacement placeModel(Model& model, const GroundHeight& ground, float siteX,
     for (const Vec3& d : outline)
         width = std::max(width, 2.0 * std::hypot(double(d.x), double(d.z)));
     const Vec3 size = box.maximum - box.minimum;
-    const double tanHalfHeight = std::tan(double(fovy) * kPi / 360.0);
+    const double tanHalfHeight = std::tan(radians(fovy) / 2.0);
     const ViewSpread spread{tanHalfHeight, tanHalfHeight * aspect};
 
     ModelPlacement placed;

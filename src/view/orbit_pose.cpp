@@ -4,11 +4,9 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-
 // The unit vector from the centre to the eye.
 void towardsEye(const OrbitPose& pose, double out[3]) {
-    const double yaw = pose.yaw * kRadiansPerDegree, pitch = pose.pitch * kRadiansPerDegree;
+    const double yaw = radians(pose.yaw), pitch = radians(pose.pitch);
     out[0] = std::cos(pitch) * std::sin(yaw);
     out[1] = std::sin(pitch);
     out[2] = std::cos(pitch) * std::cos(yaw);
@@ -19,7 +17,7 @@ void towardsEye(const OrbitPose& pose, double out[3]) {
 OrbitFrame frameOf(const OrbitPose& pose) {
     double back[3];
     towardsEye(pose, back);
-    const double yaw = pose.yaw * kRadiansPerDegree, pitch = pose.pitch * kRadiansPerDegree;
+    const double yaw = radians(pose.yaw), pitch = radians(pose.pitch);
     OrbitFrame frame;
     frame.forward = Vec3(float(-back[0]), float(-back[1]), float(-back[2]));
     frame.right = Vec3(float(std::cos(yaw)), 0.0f, float(-std::sin(yaw)));

@@ -607,7 +607,7 @@ TEST_F(ModelDraw, TheSidesOfAnUntexturedCubeInViewDifferClearlyWhereverTheLightI
             for (Vec3& normal : face->normals)
                 normal = n;
     }
-    const double yaw = -30 * M_PI / 180, pitch = 23 * M_PI / 180;
+    const double yaw = radians(-30), pitch = radians(23);
     const Vec3 toEye(float(std::cos(pitch) * std::sin(yaw)), float(std::sin(pitch)),
                      float(std::cos(pitch) * std::cos(yaw)));
     const Vec3 eye = toEye * 4.0f;

@@ -17,6 +17,9 @@ struct TriangleBox {
     size_t count = 0;
     float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
     float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    // The sum of the triangles' areas: a concave polygon fanned from a corner counts
+    // some of its area twice and covers some outside it.
+    double area = 0.0;
 
     void add(float x, float y, float z) {
         const float v[3] = {x, y, z};
@@ -24,6 +27,18 @@ struct TriangleBox {
             low[a] = std::min(low[a], v[a]);
             high[a] = std::max(high[a], v[a]);
         }
+    }
+    // A triangle's corners, as given to add, into its area.
+    void addArea(const double (&p)[3][3]) {
+        double e[2][3];
+        for (int a = 0; a < 3; ++a) {
+            e[0][a] = p[1][a] - p[0][a];
+            e[1][a] = p[2][a] - p[0][a];
+        }
+        const double x = e[0][1] * e[1][2] - e[0][2] * e[1][1],
+                     y = e[0][2] * e[1][0] - e[0][0] * e[1][2],
+                     z = e[0][0] * e[1][1] - e[0][1] * e[1][0];
+        area += 0.5 * std::sqrt(x * x + y * y + z * z);
     }
     // Every face of the model's groups, where the file puts it (a recentred model's
     // origin added back).
@@ -34,6 +49,14 @@ struct TriangleBox {
                 for (const Vec3& p : face->positions)
                     add(float(p.x + model.origin[0]), float(p.y + model.origin[1]),
                         float(p.z + model.origin[2]));
+                double corners[3][3];
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3& p = face->positions[k];
+                    corners[k][0] = p.x;
+                    corners[k][1] = p.y;
+                    corners[k][2] = p.z;
+                }
+                addArea(corners);
             }
     }
     // Every triangle of the scene's meshes; points and lines are left out.
@@ -44,10 +67,15 @@ struct TriangleBox {
                 const aiFace& face = mesh->mFaces[f];
                 if (face.mNumIndices != 3) continue;
                 ++count;
+                double corners[3][3];
                 for (unsigned k = 0; k < 3; ++k) {
                     const aiVector3D& p = mesh->mVertices[face.mIndices[k]];
                     add(p.x, p.y, p.z);
+                    corners[k][0] = p.x;
+                    corners[k][1] = p.y;
+                    corners[k][2] = p.z;
                 }
+                addArea(corners);
             }
         }
     }
@@ -62,7 +90,7 @@ struct TriangleBox {
     }
     std::string text() const {
         std::ostringstream out;
-        out << count << " triangles";
+        out << count << " triangles of " << area;
         if (count)
             out << " in [" << low[0] << " " << low[1] << " " << low[2] << "] - [" << high[0] << " "
                 << high[1] << " " << high[2] << "]";

@@ -17,7 +17,7 @@ class ModelOrbitTest : public ::testing::Test {
     // The pose the view of this frame shows, worked out from its eye and centre.
     static OrbitPose poseOf(const OrbitView& view) {
         const Vec3 d = view.eye - view.center;
-        return {std::atan2(d.x, d.z) * 180 / M_PI, std::asin(d.y / d.length()) * 180 / M_PI,
+        return {std::atan2(d.x, d.z) / radians(1.0), std::asin(d.y / d.length()) / radians(1.0),
                 d.length()};
     }
     static double turnBetween(double from, double to) { return std::remainder(to - from, 360.0); }

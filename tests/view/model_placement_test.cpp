@@ -53,7 +53,7 @@ TEST_P(ModelPlacementTest, StandsOnTheGroundSeenFromAboveWholeInTheMiddleOfTheVi
     EXPECT_GE(start.pitch, c.leastPitch);
     EXPECT_LE(start.pitch, c.mostPitch);
     const TestView view = viewFrom(start);
-    const double down = std::asin((view.eye.y - placed.centre.y) / start.distance) * 180 / M_PI;
+    const double down = std::asin((view.eye.y - placed.centre.y) / start.distance) / radians(1.0);
     EXPECT_NEAR(down, start.pitch, 1e-3) << "looking down on the centre";
 
     const InView seen = inView(view, *model);

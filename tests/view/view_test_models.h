@@ -75,7 +75,7 @@ struct TestView {
     Point project(const Vec3& p) const {
         const Vec3 d = p - eye;
         const double ahead = d.dot(forward);
-        const double t = std::tan(kTestFovy * M_PI / 360.0);
+        const double t = std::tan(radians(kTestFovy) / 2.0);
         return {d.dot(right) / (ahead * t * kTestAspect), d.dot(up) / (ahead * t), ahead};
     }
 };
@@ -112,5 +112,5 @@ struct SeenLight {
 
 inline SeenLight seenLight(const TestView& view, const Vec3& centre, float radius) {
     const TestView::Point q = view.project(centre);
-    return {q.x, q.y, radius / (q.ahead * std::tan(kTestFovy * M_PI / 360.0))};
+    return {q.x, q.y, radius / (q.ahead * std::tan(radians(kTestFovy) / 2.0))};
 }

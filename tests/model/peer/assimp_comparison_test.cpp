@@ -1,7 +1,7 @@
 // The OBJ reader beside assimp's on the OBJ files of assimp's test models, third-party
-// files that no one here wrote: per file, the triangles and their bounding box must be
-// what assimp's triangulated reading gives, but where the two differ by design (the table
-// below says why). assimp is used as a black box, through its public interface only.
+// files that no one here wrote: per file, the triangles, their bounding box and the area
+// they cover must be what assimp's triangulated reading gives, but where the two differ
+// by design (the table below says why). assimp is used as a black box, through its public interface only.
 #include "model/model.h"
 #include "support/triangle_box.h"
 
@@ -100,6 +100,8 @@ TEST(AssimpComparison, EveryObjReadsToTheTrianglesAndBoundsOfAssimpsReading) {
             << "ours: " << mine.text() << "\nassimp: " << theirs.text();
         if (mine.count && theirs.count) {
             EXPECT_TRUE(mine.boundsNear(theirs, 4e-6f))
+                << "ours: " << mine.text() << "\nassimp: " << theirs.text();
+            EXPECT_NEAR(mine.area, theirs.area, 1e-5 * theirs.area)
                 << "ours: " << mine.text() << "\nassimp: " << theirs.text();
         }
     }
