@@ -109,7 +109,8 @@ class Model {
     // The path of a file that this model's files name: readDirectory() followed by
     // `name` as nativeName takes it. With namesAnyFile an absolute name is taken as it
     // is, and a name under which no file lies (an exporter's path on another machine)
-    // becomes the file of its last part in readDirectory(), when one lies there.
+    // becomes the first file found of its last parts (up to three, the longest first)
+    // below readDirectory(), then of two or three beside it.
     std::string filePath(std::string_view name) const;
     // The lines of an open OBJ file, each handed to the parser of its keyword.
     void readLines(std::FILE* file);
