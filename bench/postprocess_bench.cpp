@@ -19,9 +19,12 @@
 #include "app/engine.h"
 #include "app/frame_shot.h"
 #include "app/light_source.h"
+#include "app/render_sizes.h"
 #include "app/resources.h"
+#include "app/shaft_program.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
+#include "cli/option_scan.h"
 #include "gl/gl_extensions.h"
 #include "gl/shader_loader.h"
 
@@ -35,7 +38,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -51,7 +53,7 @@ void writePicture(const std::string& name, const std::vector<unsigned char>& rgb
     if (picturesDirectory.empty()) return;
     std::FILE* file = std::fopen((picturesDirectory + "/" + name + ".ppm").c_str(), "wb");
     if (!file) return;
-    std::fprintf(file, "P6 1024 768 255\n");
+    std::fprintf(file, "P6 %d %d 255\n", kWindowWidth, kWindowHeight);
     std::fwrite(rgb.data(), 1, rgb.size(), file);
     std::fclose(file);
 }
@@ -109,7 +111,7 @@ GLhandleARB buildProgram(const std::string& directory, const std::string& fragme
     resourceDirectory = directory;
     std::ofstream(directory + "frag.glsl") << fragmentSource;
     GLhandleARB vertex = loadShader("vert_simpleTexture.glsl", GL_VERTEX_SHADER_ARB);
-    GLhandleARB fragment = loadShader("frag.glsl", GL_FRAGMENT_SHADER_ARB);
+    GLhandleARB fragment = loadShader("frag.glsl", GL_FRAGMENT_SHADER_ARB, shaftProgramPrelude());
     resourceDirectory = saved;
     bool linked = false;
     const GLhandleARB program = linkProgram(vertex, fragment, linked);
@@ -220,21 +222,31 @@ void measureView(Engine& engine, const char* view, const char* tag, std::vector<
 
 int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> candidates;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument.rfind("--pictures=", 0) == 0) {
-            picturesDirectory = argument.substr(11);
-            continue;
-        }
-        std::ifstream file(argv[i]);
-        if (!file) {
-            std::fprintf(stderr, "postprocess_bench: cannot read %s\n", argv[i]);
-            return 1;
-        }
-        const std::string path = argv[i];
-        candidates.emplace_back(path.substr(path.find_last_of('/') + 1),
-                                std::string(std::istreambuf_iterator<char>(file), {}));
-    }
+    const option options[] = {{"pictures", required_argument, nullptr, 'p'},
+                              {"help", no_argument, nullptr, 'h'},
+                              {nullptr, 0, nullptr, 0}};
+    std::string error;
+    bool help = false;
+    const bool read = scanOptions(
+        argc, argv, "h", options,
+        [&](const OptionFound& found) {
+            if (found.key == 'p') picturesDirectory = found.value;
+            help |= found.key == 'h';
+            return true;
+        },
+        [&](const char* path) {
+            std::string source;
+            if (!readShaderSource(path, source)) {
+                error = std::string("cannot read ") + path;
+                return false;
+            }
+            candidates.emplace_back(std::filesystem::path(path).filename().string(), source);
+            return true;
+        },
+        error);
+    const int answer = answerOptions(read, help, "postprocess_bench", argv[0], error,
+                                     "[--pictures=DIR] [PROGRAM.glsl ...]");
+    if (answer >= 0) return answer;
     BenchStart start("postprocess_bench", QUORVEL_SOURCE_DIR);
     Engine* engine = start.engine;
     if (!engine) return 1;

@@ -4,7 +4,6 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
 // 50 units a second. Divided rather than multiplied by 0.05, which binary floating
 // point cannot hold: the first 35 minutes then move the eye, frame by frame, to the
 // very floats that the drift gave before it turned.
@@ -55,7 +54,7 @@ double valleyDriftPeriodMs() {
     return 2.0 * double(kValleyTurnMs) + 2.0 * kLegMs;
 }
 
-void Drift::advance(Vec3& eye, int32_t ms) {
+void Drift::advance(Vec3& eye, int64_t ms) {
     const DriftOffset from = path(clock);
     clock += ms;
     const DriftOffset to = path(clock);

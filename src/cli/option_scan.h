@@ -41,6 +41,13 @@ std::string numberRefused(const char* name, bool whole, double low, double high,
 // Text in the quotes that messages put around options and values: 'text'.
 std::string inQuotes(const std::string& text);
 
+// What a program does after scanning its options (`read`: whether scanOptions took them):
+// on a refusal, "PROGRAM: ERROR" and the usage line on standard error, status 2; for
+// --help, the usage line on standard output, status 0; -1 when the program goes on.
+// `usage` follows "usage: ", e.g. "[-n RUNS] [PROGRAM ...]" after the program's path.
+int answerOptions(bool read, bool help, const char* program, const char* path,
+                  const std::string& error, const char* usage);
+
 // Flushes `stream` and tells whether everything written to it so far got out; when not,
 // prints "PROGRAM: write error: REASON" on standard error. For output a program must not
 // end with status 0 without, such as --help written to a full disk.

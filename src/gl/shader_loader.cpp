@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <vector>
 
-bool readShaderSource(const std::string& path, std::string& source) {
+bool readShaderSource(const std::string& path, std::string& source, int* openError) {
     std::FILE* file = openResource(path);
-    if (!file) return false;
+    if (!file) {
+        if (openError) *openError = errno;
+        return false;
+    }
     source.clear();
     std::string line;
     bool inLine = false;
@@ -46,14 +49,35 @@ bool readShaderSource(const std::string& path, std::string& source) {
     return true;
 }
 
-uint32_t loadShader(const std::string& fileName, uint32_t type) {
+std::string withPrelude(const std::string& source, const std::string& prelude) {
+    if (prelude.empty()) return source;
+    size_t at = 0;
+    int version = 110;
+    if (source.compare(0, 8, "#version") == 0) {
+        at = source.find('\n');
+        at = at == std::string::npos ? source.size() : at + 1;
+        version = std::atoi(source.c_str() + 8);
+    }
+    // Before version 330 a #line names the line before the next one.
+    const int lineAfter = at == 0 ? 1 : 2;
+    const std::string line = "#line " + std::to_string(version < 330 ? lineAfter - 1 : lineAfter);
+    std::string head = source.substr(0, at);
+    if (!head.empty() && head.back() != '\n') head += '\n';
+    return head + prelude + line + "\n" + source.substr(at);
+}
+
+uint32_t loadShader(const std::string& fileName, uint32_t type, const std::string& prelude) {
     const std::string path = resourceDirectory + fileName;
     std::printf("Loading Shader file:'%s'.\n", path.c_str());
     std::string source;
-    if (!readShaderSource(path, source)) {
+    int openError = 0;
+    if (!readShaderSource(path, source, &openError)) {
         std::printf("Could not load Shader file:'%s'\n", path.c_str());
+        if (openError) reportOpenFailure(path, openError);
         return 0;
     }
+
+    source = withPrelude(source, prelude);
 
     GLhandleARB shader = glCreateShaderObjectARB(type);
     if (shader == 0) {

@@ -3,17 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 int closeKeepingError(int fd, int error) {
     const int closed = close(fd) == 0 ? 0 : errno;
@@ -24,11 +19,9 @@ int closeKeepingError(int fd, int error) {
 } // namespace
 
 size_t extensionDot(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const size_t start = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot <= start) return std::string::npos;
-    return dot;
+    // As std::filesystem tells it: a leading dot starts a name (".mp4"), not an extension.
+    const size_t length = std::filesystem::path(path).extension().native().size();
+    return length == 0 ? std::string::npos : path.size() - length;
 }
 
 int findOutputTarget(const std::string& path, OutputTarget& target) {
@@ -51,7 +44,7 @@ int findOutputTarget(const std::string& path, OutputTarget& target) {
         if (length < 0) return errno;
         if (size_t(length) >= link.size()) return ENAMETOOLONG;
         link.resize(size_t(length));
-        resolved = link[0] == '/' ? link : folderOf(resolved) + "/" + link;
+        resolved = (std::filesystem::path(resolved).parent_path() / link).string();
     }
     return ELOOP;
 }

@@ -10,9 +10,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -116,9 +119,14 @@ TEST_F(ProgramTest, WithoutAResourceDirectoryNamesWhereItLookedAndRunsOn) {
     std::string missing;
     for (const char* name : {"TENSO.OBJ", "IKAL.OBJ", "SKY1.OBJ", "SKY2.OBJ"}) {
         std::string path = std::string(".\\ressources\\") + name;
-        missing += "Loading OBJ file:'" + path + "'.\nCould not load OBJ file:'" + path + "'\n";
+        missing += "Loading OBJ file:'" + path + "'.\nCould not load OBJ file:'" + path + "'\n" +
+                   path + ": No such file or directory\n";
         if (std::string(name) == "TENSO.OBJ") missing += "\t'' will use Binary Space Partition.\n";
     }
+    // The build's own program also looks beside its executable, as an installed one does.
+    std::string installed = std::string(QUORVEL_BINARY);
+    installed = installed.substr(0, installed.rfind('/'));
+    installed = installed.substr(0, installed.rfind('/')) + "/share/quorvel/ressources/";
     EXPECT_EQ(program.out(),
               "Starting bsp.\n"
               "Initiating SDL......OK.\n"
@@ -127,12 +135,14 @@ TEST_F(ProgramTest, WithoutAResourceDirectoryNamesWhereItLookedAndRunsOn) {
               "Video card supports GL_ARB_shading_language.\n"
               "Video card supports GL_EXT_framebuffer_object.\n"
               "No resource directory '.\\ressources\\' in the working directory '" +
-                  folder +
+                  folder + "', nor the installed one '" + installed +
                   "': shaders, models and textures will be missing.\n"
                   "Loading Shader file:'.\\ressources\\vert_simpleTexture.glsl'.\n"
                   "Could not load Shader file:'.\\ressources\\vert_simpleTexture.glsl'\n"
+                  ".\\ressources\\vert_simpleTexture.glsl: No such file or directory\n"
                   "Loading Shader file:'.\\ressources\\frag_simpleTexture.glsl'.\n"
-                  "Could not load Shader file:'.\\ressources\\frag_simpleTexture.glsl'\n" +
+                  "Could not load Shader file:'.\\ressources\\frag_simpleTexture.glsl'\n"
+                  ".\\ressources\\frag_simpleTexture.glsl: No such file or directory\n" +
                   missing + "Ending bsp.\n");
     EXPECT_EQ(program.err(), "");
 }
@@ -293,8 +303,23 @@ class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
         std::ofstream(folder + "/lines.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\n";
         std::ofstream(folder + "/flat.obj")
             << "v 0 0 0\nv 1 1 1\nv 2 2 2\nvn 0 0 1\nf 1//1 2//1 3//1\n";
+        std::ofstream(folder + "/notes.txt") << "Models to try:\n- the duck\n";
+        std::ofstream(folder + "/image.obj", std::ios::binary)
+            << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << std::string(4000, '\n');
         ASSERT_EQ(mkfifo((folder + "/pipe.obj").c_str(), 0600), 0);
         mkdir((folder + "/folder.obj").c_str(), 0700);
+        socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(socketFd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string socketPath = folder + "/socket.obj";
+        ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, socketPath.c_str());
+        ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        std::ofstream(folder + "/empty.obj");
+    }
+    void TearDown() override {
+        if (socketFd >= 0) close(socketFd);
     }
 
     std::string expand(std::string text) const {
@@ -305,6 +330,7 @@ class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
 
     TemporaryDirectory directory{"command-line"};
     const std::string folder = directory.path;
+    int socketFd = -1;
 };
 
 TEST_P(CommandLine, AnswersWithoutAWindow) {
@@ -319,7 +345,7 @@ TEST_P(CommandLine, AnswersWithoutAWindow) {
     EXPECT_EQ(program.err(), expand(c.err));
 }
 
-const char* const kUsage = "Usage: quorvel [MODEL.obj]\n"
+const char* const kUsage = "Usage: quorvel [--up AXIS] [MODEL]\n"
                            "       quorvel --help | --version\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -335,19 +361,31 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         "",
                         "quorvel: option '--help' takes no value\n"
-                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
         CommandLineCase{"UnknownOption",
                         {"--frobnicate"},
                         2,
                         "",
                         "quorvel: unknown option '--frobnicate'\n"
-                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
         CommandLineCase{"TwoModels",
                         {"a.obj", "b.obj"},
                         2,
                         "",
                         "quorvel: one model at a time: 'a.obj' and 'b.obj'\n"
-                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
+        // --up in every case, its '+' optional, whatever follows it.
+        CommandLineCase{"UpAxis",
+                        {"--up=z", "missing.stl"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model 'missing.stl': No such file or directory.\n"},
+        CommandLineCase{"UpAxisUnknown",
+                        {"--up", "+W", "a.stl"},
+                        2,
+                        "",
+                        "quorvel: option '--up' takes +X, -X, +Y, -Y, +Z or -Z, not '+W'\n"
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
         CommandLineCase{"MissingModel",
                         {"missing.obj"},
                         1,
@@ -362,18 +400,44 @@ INSTANTIATE_TEST_SUITE_P(
                         {"@/folder.obj"},
                         1,
                         "Starting bsp.\n",
-                        "Cannot show the model '@/folder.obj': not a regular file.\n"},
+                        "Cannot show the model '@/folder.obj': a directory, not a regular file.\n"},
         CommandLineCase{"Fifo",
                         {"@/pipe.obj"},
                         1,
                         "Starting bsp.\n",
-                        "Cannot show the model '@/pipe.obj': not a regular file.\n"},
+                        "Cannot show the model '@/pipe.obj': a FIFO, not a regular file.\n"},
+        CommandLineCase{"Socket",
+                        {"@/socket.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/socket.obj': a socket, not a regular file.\n"},
+        CommandLineCase{
+            "EmptyFile",
+            {"@/empty.obj"},
+            1,
+            "Starting bsp.\nLoading OBJ file:'@/empty.obj'.\n@/empty.obj:1: the file is "
+            "empty; the model has nothing to draw\n",
+            "Cannot show the model '@/empty.obj': no faces to draw (the file holds "
+            "points or lines only, or nothing).\n"},
         CommandLineCase{"LinesOnly",
                         {"lines.obj"},
                         1,
                         "Starting bsp.\nLoading OBJ file:'./lines.obj'.\n",
-                        "Cannot show the model 'lines.obj': no faces to draw (an OBJ file of "
-                        "points or lines only, or not an OBJ file).\n"},
+                        "Cannot show the model 'lines.obj': no faces to draw (the file holds "
+                        "points or lines only, or nothing).\n"},
+        // One line, however many lines the file has.
+        CommandLineCase{"NoModelFormat",
+                        {"@/notes.txt"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/notes.txt': not a model file (neither its "
+                        "content nor its name tells a format read here).\n"},
+        CommandLineCase{"BinaryNamedObj",
+                        {"@/image.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/image.obj': not a model file (it is named as "
+                        "OBJ, but it does not start as OBJ text).\n"},
         CommandLineCase{"FacesWithoutArea",
                         {"@/flat.obj"},
                         1,

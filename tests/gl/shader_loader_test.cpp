@@ -58,6 +58,26 @@ TEST_F(ShaderFiles, SourceEndsEveryLineWithExactlyOneLineFeed) {
     EXPECT_FALSE(readShaderSource(directory + "absent.glsl", source));
 }
 
+// The prelude goes after the #version line, which must stay first, and a #line gives
+// the file's next line its own number (by the rule of the file's version).
+TEST(ShaderPrelude, GoesAfterTheVersionLineAndKeepsTheFilesLineNumbers) {
+    const std::string prelude = "const float A = 1.0;\n";
+    struct Case {
+        const char* source;
+        const char* expected;
+    } cases[] = {
+        {"#version 110\nvoid main() {}\n",
+         "#version 110\nconst float A = 1.0;\n#line 1\nvoid main() {}\n"},
+        {"#version 330\nvoid main() {}\n",
+         "#version 330\nconst float A = 1.0;\n#line 2\nvoid main() {}\n"},
+        {"void main() {}\n", "const float A = 1.0;\n#line 0\nvoid main() {}\n"},
+        {"#version 110", "#version 110\nconst float A = 1.0;\n#line 1\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withPrelude(c.source, prelude), c.expected) << c.source;
+    EXPECT_EQ(withPrelude("#version 110\n", ""), "#version 110\n");
+}
+
 class ShaderLoader : public ShaderFiles {
   protected:
     Engine engine{Engine::Detached{}};
@@ -85,14 +105,15 @@ TEST_F(ShaderLoader, CompilesAFileAndNamesItsFullPath) {
     EXPECT_EQ(out, "Loading Shader file:'" + directory + "frag.glsl'.\n");
 }
 
-TEST_F(ShaderLoader, MissingFileGivesTwoLinesAndNoShader) {
+TEST_F(ShaderLoader, MissingFileSaysWhyAndGivesNoShader) {
     ::testing::internal::CaptureStdout();
     uint32_t shader = loadShader("absent.glsl", GL_VERTEX_SHADER_ARB);
     std::fflush(stdout);
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(shader, 0u);
     EXPECT_EQ(out, "Loading Shader file:'" + directory + "absent.glsl'.\n" +
-                       "Could not load Shader file:'" + directory + "absent.glsl'\n");
+                       "Could not load Shader file:'" + directory + "absent.glsl'\n" + directory +
+                       "absent.glsl: No such file or directory\n");
 }
 
 // A driver that runs out of shader objects: its create function hands back 0.
@@ -125,22 +146,24 @@ TEST_F(ShaderLoader, ObjectThatCannotBeCreatedIsReportedByFileName) {
 
 namespace {
 
-// Not a regular file, or one that cannot be read to its end: the two lines of a missing
-// file and no shader, so the program runs on as without the file. Each load runs in a
-// child, so that a loader that blocks on the FIFO fails instead of hanging the test.
+// Not a regular file, or one that cannot be read to its end: the lines of a missing file
+// with what it is, or the read error, and no shader, so the program runs on as without
+// the file. Each load runs in a child, so that a loader that blocks on the FIFO fails
+// instead of hanging the test.
 TEST_F(ShaderFiles, WhatCannotBeReadWholeCountsAsMissing) {
     ASSERT_EQ(mkfifo((directory + "fifo.glsl").c_str(), 0600), 0);
     ASSERT_EQ(mkdir((directory + "dir.glsl").c_str(), 0700), 0);
     ASSERT_EQ(symlink("/proc/self/mem", (directory + "mem.glsl").c_str()), 0);
     struct Case {
         const char* file;
-        const char* between; // printed between the two lines
+        const char* between; // printed before the "Could not load" line
+        const char* after;   // and after it
     };
     const Case cases[] = {
-        {"fifo.glsl", ""},
-        {"dir.glsl", ""},
-        {"mem.glsl", "@mem.glsl:1: read error (Input/output error); the rest of the file is not "
-                     "read\n"},
+        {"fifo.glsl", "", "@fifo.glsl: a FIFO, not a regular file\n"},
+        {"dir.glsl", "", "@dir.glsl: a directory, not a regular file\n"},
+        {"mem.glsl",
+         "@mem.glsl:1: read error (Input/output error); the rest of the file is not read\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -152,7 +175,7 @@ TEST_F(ShaderFiles, WhatCannotBeReadWholeCountsAsMissing) {
         for (size_t at; (at = out.find(directory)) != std::string::npos;)
             out.replace(at, directory.size(), "@");
         EXPECT_EQ(out, std::string("Loading Shader file:'@") + c.file + "'.\n" + c.between +
-                           "Could not load Shader file:'@" + c.file + "'\n");
+                           "Could not load Shader file:'@" + c.file + "'\n" + c.after);
     }
 }
 

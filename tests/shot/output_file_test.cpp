@@ -1,6 +1,7 @@
 // What a written file does to what already bears its name, or its temporary name: a
 // regular file is replaced whole, anything else is written through or refused, and
 // nothing of anyone else's is ever renamed over.
+#include "shot/output_file.h"
 #include "shot/png_writer.h"
 #include "support/directory_names.h"
 #include "support/read_file.h"
@@ -151,6 +152,26 @@ TEST(PngTemporaryName, IsNeverOneThatIsTaken) {
     EXPECT_EQ(readFile(dir + "/shot.png.part"), "someone's");
     EXPECT_EQ(readFile(dir + "/shot.png"), pngBytes());
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"shot.png", "shot.png.part"}));
+}
+
+// Where the temporary name puts its tag: before the extension when it is kept, which a
+// name without one, or one that only starts with a dot, does not have.
+TEST(TemporaryName, KeepsTheExtensionOfTheFileNameOnly) {
+    struct Case {
+        const char* path;
+        const char* prefix;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"run.mp4", "run.", ".part.mp4"},         {"out/run.MKV", "out/run.", ".part.MKV"},
+        {"a.b/run", "a.b/run.", ".part"},         {".mp4", ".mp4.", ".part"},
+        {"dir/.hidden", "dir/.hidden.", ".part"}, {"v.tar.gz", "v.tar.", ".part.gz"},
+    };
+    for (const Case& c : cases) {
+        std::string prefix, suffix;
+        temporaryNameParts(c.path, true, prefix, suffix);
+        EXPECT_EQ(prefix + "|" + suffix, std::string(c.prefix) + "|" + c.suffix) << c.path;
+    }
 }
 
 } // namespace

@@ -58,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "frame \"0\" is not a whole number from 1 to 1000000"},
         BadScriptCase{"FrameNotANumber", "at 5x quit",
                       "frame \"5x\" is not a whole number from 1 to 1000000"},
-        BadScriptCase{"UnknownCommand", "at 5 jump",
-                      "unknown command \"jump\" (press, release, tap, drag, move, shoot, quit)"},
+        BadScriptCase{
+            "UnknownCommand", "at 5 jump",
+            "unknown command \"jump\" (press, release, tap, drag, move, wheel, shoot, quit)"},
         BadScriptCase{"UnknownKey", "at 5 press ww",
                       "unknown key \"ww\" (a-z, 0-9, space, escape, delete, insert, up, down, "
                       "left, right, return, tab, backspace, shift, rshift, f1-f12, in any case)"},
@@ -70,12 +71,29 @@ INSTANTIATE_TEST_SUITE_P(
                       "the pointer would go to (1112, 374), outside the 1024 x 768 window"},
         BadScriptCase{"MoveOutOfTheWindow", "at 5 move 10 768",
                       "the pointer would go to (10, 768), outside the 1024 x 768 window"},
+        BadScriptCase{"WheelSideways", "at 5 wheel left",
+                      "\"wheel\" takes up or down and a number of notches from 1 to 1000 (1 "
+                      "when left out)"},
+        BadScriptCase{"WheelNoNotches", "at 5 wheel up 0",
+                      "\"wheel\" takes up or down and a number of notches from 1 to 1000 (1 "
+                      "when left out)"},
         BadScriptCase{"ShootInADirectory", "at 5 shoot a/b.png",
                       "\"shoot\" takes a file name ending in .png, without a directory"},
         BadScriptCase{"ShootNotPng", "at 5 shoot b.jpg",
                       "\"shoot\" takes a file name ending in .png, without a directory"},
         BadScriptCase{"QuitWithWords", "at 5 quit now", "\"quit\" takes nothing after it"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A UTF-8 byte-order mark before the first line is no part of it: only the bad second
+// line is reported.
+TEST(CaptureScriptErrors, AByteOrderMarkStartsNoLine) {
+    ScriptFile script("\xEF\xBB\xBF"
+                      "at 1 shoot fine.png\nat 0 quit\n");
+    ChildProcess capture({captureBinary(), "--script", script.path}, QUORVEL_SOURCE_DIR);
+    EXPECT_EQ(capture.wait(30), 2);
+    EXPECT_EQ(capture.err(), "quorvel-capture: " + script.path +
+                                 ":2: frame \"0\" is not a whole number from 1 to 1000000\n");
+}
 
 TEST(CaptureScriptErrors, EveryBadLineIsReportedAndDragsAddUpAcrossFrames) {
     // The two drags are fine alone; together, in frame order rather than file order,
@@ -85,7 +103,9 @@ TEST(CaptureScriptErrors, EveryBadLineIsReportedAndDragsAddUpAcrossFrames) {
     EXPECT_EQ(capture.wait(30), 2);
     const std::string p = "quorvel-capture: " + script.path;
     EXPECT_EQ(capture.err(),
-              p + ":2: unknown command \"jump\" (press, release, tap, drag, move, shoot, quit)\n" +
+              p +
+                  ":2: unknown command \"jump\" (press, release, tap, drag, move, wheel, shoot, "
+                  "quit)\n" +
                   p + ":4: \"press\" takes one key name\n" + p +
                   ":1: the pointer would go to (1112, 384), outside the 1024 x 768 window\n");
 }
@@ -133,14 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--realtime", "--check"},
                       "'--check' and '--start-ms' go with a scripted run, whose frames come at "
                       "'--frame-ms'"},
-        // The scripted clock is SDL's 32-bit count of milliseconds.
-        BadOptionCase{"PastTheClock",
-                      {"--frames", "1000000", "--frame-ms", "4000", "--start-ms", "300000000"},
-                      "1000000 frames of 4000 ms run past the 49 days that SDL's millisecond "
-                      "clock holds"},
         BadOptionCase{"SecondsWithoutRealtime",
                       {"--frames", "3", "--seconds", "5"},
                       "'--seconds' and '--report-seconds' go with '--realtime'"},
+        BadOptionCase{"UpAxisUnknown",
+                      {"--frames", "3", "--up", "up", "a.stl"},
+                      "option '--up' takes +X, -X, +Y, -Y, +Z or -Z, not 'up'"},
         BadOptionCase{"TwoModels",
                       {"--frames", "3", "a.obj", "b.obj"},
                       "one model at a time: 'a.obj' and 'b.obj'"},

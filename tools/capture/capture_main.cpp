@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -117,7 +118,7 @@ class FinishedFrame {
 
 bool shoot(const std::string& outDir, const std::string& file, int frame, bool announce,
            FinishedFrame& finished) {
-    std::string path = outDir + "/" + file;
+    const std::string path = (std::filesystem::path(outDir) / file).string();
     std::string error;
     if (!writePng(path, kWindowWidth, kWindowHeight, finished.pixels().data(), error)) {
         std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
@@ -139,7 +140,7 @@ bool shootEveryFrame(const CaptureOptions& options, int frame, FinishedFrame& fi
 int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScript& script,
                 const std::string& ffmpeg, FrameChecker* checker) {
     std::unique_ptr<VideoPipe> video;
-    ScriptedInput input(script, options.frameMs, uint32_t(options.startMs));
+    ScriptedInput input(script, options.frameMs, options.startMs);
     ScopedInputSource scoped(input.source());
     const bool endsAtLastFrame = options.frames == 0 && !script.hasQuit();
     int frame = 1;
@@ -255,15 +256,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: nothing ends the run: give '--frames N' or a script\n", kName);
         return 2;
     }
-    const int lastFrame = options.frames > 0 ? options.frames : script.lastFrame();
-    if (!options.realtime &&
-        options.startMs + int64_t(lastFrame) * options.frameMs > int64_t(UINT32_MAX)) {
-        std::fprintf(stderr,
-                     "%s: %d frames of %d ms run past the 49 days that SDL's millisecond clock "
-                     "holds\n",
-                     kName, lastFrame, options.frameMs);
-        return 2;
-    }
     if (!prepareOutDirectory(options.outDir, error) ||
         (!options.videoPath.empty() && !checkVideoPath(options.videoPath, error))) {
         std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
@@ -293,7 +285,7 @@ int main(int argc, char** argv) {
             std::make_unique<DriverWithout>(glProcsOfExtension("GL_EXT_framebuffer_object"));
 
     // From here on the program's own start-up.
-    Engine* engine = startProgram(options.modelPath);
+    Engine* engine = startProgram(options.modelPath, options.up);
     if (!engine) return stopSignal ? stoppedStatus(0) : 1;
     std::unique_ptr<FrameChecker> checker;
     if (options.check) checker = std::make_unique<FrameChecker>(options.frameMs);

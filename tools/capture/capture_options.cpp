@@ -6,15 +6,17 @@
 
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
-// A printf format: the containers and the cut limits are its arguments.
+// A printf format: the containers, the cut limits and the --up lines are its arguments.
 const char* const kCaptureUsage =
-    R"(Usage: quorvel-capture [OPTION]... [MODEL.obj]
+    R"(Usage: quorvel-capture [OPTION]... [MODEL]
 Runs the Quorvel engine in its 1024 x 768 window (on a private Xvfb when no X
 display answers) with scripted input and a fixed frame time, and writes chosen
 frames as PNG. The data files come from ressources/ in the working directory,
-as for quorvel, or else from the installed data folder. MODEL.obj is shown in
-the structure's place, as quorvel MODEL.obj shows it.
+as for quorvel, or else from the installed data folder. MODEL, a model file of
+any format quorvel reads (quorvel --help lists them), is shown in the
+structure's place, as quorvel MODEL shows it.
 
   --script FILE      the input script (below)
   --out DIR          where the PNG files go (default: the current directory)
@@ -45,9 +47,9 @@ the structure's place, as quorvel MODEL.obj shows it.
   --report-seconds S realtime: every S seconds print the frames so far, the
                      resident memory, the heap in use and the slowest frame
                      of the last S seconds
-  -h, --help         this text
+%s  -h, --help         this text
   --version          the name and version of the program
-  --                 the end of the options: what follows is MODEL.obj, for a
+  --                 the end of the options: what follows is MODEL, for a
                      name that starts with '-'
 
 A value may also be written --option=VALUE. A scripted run ends at a quit line,
@@ -66,6 +68,7 @@ Script lines, one per line; # starts a comment; frames count from 1:
   at FRAME drag DX DY     the pointer moves by DX, DY pixels with the left
                           button held
   at FRAME move X Y       the pointer moves to X, Y with no button held
+  at FRAME wheel up|down [N]  N notches (1 when left out) of the mouse wheel
   at FRAME shoot NAME.png write this frame to DIR/NAME.png
   at FRAME quit           the window's close request; the frame is still drawn
 
@@ -94,6 +97,7 @@ enum Key {
     kSeconds,
     kReportSeconds,
     kVersion,
+    kUp,
     kHelp = 'h',
 };
 
@@ -112,6 +116,7 @@ const option kOptions[] = {
     {"report-seconds", required_argument, nullptr, kReportSeconds},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
+    {"up", required_argument, nullptr, kUp},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -150,7 +155,16 @@ bool takeSeconds(const OptionFound& found, double& field, std::string& error) {
     return false;
 }
 
+// The options without a value, and the fields they set.
+const std::pair<int, bool CaptureOptions::*> kFlagOptions[] = {
+    {kNoFbo, &CaptureOptions::noFbo},       {kCheck, &CaptureOptions::check},
+    {kRealtime, &CaptureOptions::realtime}, {kHelp, &CaptureOptions::help},
+    {kVersion, &CaptureOptions::version},
+};
+
 bool takeOption(const OptionFound& found, CaptureOptions& options, std::string& error) {
+    for (const auto& [key, field] : kFlagOptions)
+        if (key == found.key) options.*field = true;
     for (const WholeOption& whole : kWholeOptions) {
         if (whole.key != found.key) continue;
         long long value = 0;
@@ -193,21 +207,8 @@ bool takeOption(const OptionFound& found, CaptureOptions& options, std::string& 
         return takeSeconds(found, options.seconds, error);
     case kReportSeconds:
         return takeSeconds(found, options.reportSeconds, error);
-    case kNoFbo:
-        options.noFbo = true;
-        return true;
-    case kCheck:
-        options.check = true;
-        return true;
-    case kRealtime:
-        options.realtime = true;
-        return true;
-    case kHelp:
-        options.help = true;
-        return true;
-    case kVersion:
-        options.version = true;
-        return true;
+    case kUp:
+        return takeUpAxis(found, options.up, error);
     }
     return true;
 }
@@ -270,5 +271,6 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
 }
 
 void printCaptureHelp(std::FILE* to) {
-    std::fprintf(to, kCaptureUsage, videoContainerList().c_str(), kMostChange, kMostRise);
+    std::fprintf(to, kCaptureUsage, videoContainerList().c_str(), kMostChange, kMostRise,
+                 upOptionHelp(2, 21).c_str());
 }

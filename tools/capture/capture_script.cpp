@@ -1,5 +1,7 @@
 #include "capture_script.h"
 
+#include "app/render_sizes.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -93,7 +96,11 @@ bool CaptureScript::hasQuit() const {
 CaptureScript parseCaptureScript(const std::string& name, const std::string& text,
                                  std::vector<std::string>& errors) {
     CaptureScript script;
-    std::istringstream lines(text);
+    // Editors that save UTF-8 may start the file with a byte-order mark.
+    const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                                 ? text.substr(kByteOrderMark.size())
+                                 : text);
     std::string line;
     int lineNumber = 0;
     while (std::getline(lines, line)) {
@@ -148,6 +155,17 @@ CaptureScript parseCaptureScript(const std::string& name, const std::string& tex
             }
             command.kind = drag ? ScriptCommand::Kind::Drag : ScriptCommand::Kind::Move;
             script.commands.push_back(command);
+        } else if (verb == "wheel") {
+            command.x = 1;
+            if (arguments < 1 || arguments > 2 || (words[3] != "up" && words[3] != "down") ||
+                (arguments == 2 && !parseInt(words[4], 1, 1000, command.x))) {
+                fail("\"wheel\" takes up or down and a number of notches from 1 to 1000 (1 "
+                     "when left out)");
+                continue;
+            }
+            command.kind = ScriptCommand::Kind::Wheel;
+            command.key = words[3] == "up" ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
+            script.commands.push_back(command);
         } else if (verb == "shoot") {
             if (arguments != 1 || !endsWith(words[3], ".png") || words[3].size() == 4 ||
                 words[3].find('/') != std::string::npos) {
@@ -165,7 +183,8 @@ CaptureScript parseCaptureScript(const std::string& name, const std::string& tex
             command.kind = ScriptCommand::Kind::Quit;
             script.commands.push_back(command);
         } else {
-            fail("unknown command \"" + verb + "\" (press, release, tap, drag, move, shoot, quit)");
+            fail("unknown command \"" + verb +
+                 "\" (press, release, tap, drag, move, wheel, shoot, quit)");
         }
     }
 
@@ -180,7 +199,7 @@ CaptureScript parseCaptureScript(const std::string& name, const std::string& tex
         if (c.kind != ScriptCommand::Kind::Drag && c.kind != ScriptCommand::Kind::Move) continue;
         int nx = c.kind == ScriptCommand::Kind::Drag ? px + c.x : c.x;
         int ny = c.kind == ScriptCommand::Kind::Drag ? py + c.y : c.y;
-        if (nx < 0 || nx >= 1024 || ny < 0 || ny >= 768) {
+        if (nx < 0 || nx >= kWindowWidth || ny < 0 || ny >= kWindowHeight) {
             errors.push_back(name + ":" + std::to_string(c.line) + ": the pointer would go to (" +
                              std::to_string(nx) + ", " + std::to_string(ny) +
                              "), outside the 1024 x 768 window");

@@ -23,9 +23,20 @@ SDL_Event keyEvent(Uint8 type, int key) {
     return event;
 }
 
+SDL_Event buttonEvent(Uint8 type, Uint8 button, int x, int y) {
+    SDL_Event event = {};
+    event.type = type;
+    event.button.type = type;
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    return event;
+}
+
 } // namespace
 
-ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs, uint32_t startMs)
+ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs, int64_t startMs)
     : script(script), frameMs(frameMs), startMs(startMs) {
     // The engine remembers the pointer from motion events only; tell it where the
     // scripted pointer starts so that the first drag is measured from there.
@@ -33,7 +44,7 @@ ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs, uint32_t 
 }
 
 std::vector<std::string> ScriptedInput::beginFrame(int frame) {
-    ticks = startMs + static_cast<uint32_t>(frame) * static_cast<uint32_t>(frameMs);
+    ticks = static_cast<uint64_t>(startMs + int64_t(frame) * frameMs);
     std::vector<std::string> shots;
     for (; next < script.commands.size() && script.commands[next].frame <= frame; ++next) {
         const ScriptCommand& c = script.commands[next];
@@ -62,6 +73,12 @@ std::vector<std::string> ScriptedInput::beginFrame(int frame) {
             events.push_back(motionEvent(c.x, c.y, c.x - pointerX, c.y - pointerY, 0));
             pointerX = c.x;
             pointerY = c.y;
+            break;
+        case ScriptCommand::Kind::Wheel:
+            // As SDL 1.2 gives a notch: a press and a release of the wheel's button.
+            for (int notch = 0; notch < c.x; ++notch)
+                for (Uint8 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+                    events.push_back(buttonEvent(type, Uint8(c.key), pointerX, pointerY));
             break;
         case ScriptCommand::Kind::Shoot:
             shots.push_back(c.file);

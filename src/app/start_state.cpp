@@ -7,12 +7,6 @@
 
 #include <cstdio>
 
-void Engine::readFrameKeys(const uint8_t* keys, const KeyPresses& presses) {
-    if (frameKeys.helpPanel.pressed(keys, presses)) helpPanelShown = !helpPanelShown;
-    if (frameKeys.backToStart.pressed(keys, presses)) restoreStartState();
-    if (frameKeys.screenshot.pressed(keys, presses)) screenshotRequested = true;
-}
-
 void Engine::rememberStartState() {
     startState.hasCamera = camera != nullptr;
     if (camera) {
@@ -38,9 +32,13 @@ void Engine::restoreStartState() {
         camera->fovy = startState.fovy;
         camera->frustum->update();
     }
-    // The craft's place and turn and the eye's drift (or swing) are all of the
+    // The craft's place and turn and the eye's drift (or turntable) are all of the
     // animation's state.
     drift.restart();
+    if (modelOrbit) {
+        modelOrbit->restart();
+        followModelOrbit();
+    }
     if (ikalModel && startState.hasCraft) {
         ikalModel->position = startState.craftPosition;
         ikalModel->angle = startState.craftAngle;
