@@ -60,6 +60,13 @@ start_plain_xvfb() {
     plain_display=":$number"
 }
 
+# start_plain_xvfb for a case, which fails when the server cannot be had.
+need_plain_xvfb() {
+    start_plain_xvfb && return 0
+    fail "Xvfb did not start"
+    return 1
+}
+
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-robustness-XXXXXX")"
 cleanup() {
     [ -n "$plain_pid" ] && kill "$plain_pid" 2>/dev/null && wait "$plain_pid" 2>/dev/null
@@ -100,10 +107,7 @@ case_xvfb_run_loop() {
 }
 
 case_plain_xvfb_loop() {
-    start_plain_xvfb || {
-        fail "Xvfb did not start"
-        return
-    }
+    need_plain_xvfb || return
     runs_on "$plain_display" "$(runs 50)"
 }
 
@@ -112,10 +116,7 @@ case_private_xvfb_loop() {
 }
 
 case_program_plain_xvfb() {
-    start_plain_xvfb || {
-        fail "Xvfb did not start"
-        return
-    }
+    need_plain_xvfb || return
     local n failed=0 pid status
     n="$(runs 20)"
     for _ in $(seq "$n"); do
@@ -228,10 +229,7 @@ case_taken_temporary_names() {
 }
 
 case_screenshots_same_second() {
-    start_plain_xvfb || {
-        fail "Xvfb did not start"
-        return
-    }
+    need_plain_xvfb || return
     # The program runs where the scene is; where F12 saves is what each run prints.
     ln -s "$root/ressources" "$work/ressources"
     printf 'at 1 tap F12\nat 3 quit\n' >"$work/f12.script"
@@ -264,10 +262,7 @@ case_screenshots_same_second() {
 }
 
 case_stop_during_load() {
-    start_plain_xvfb || {
-        fail "Xvfb did not start"
-        return
-    }
+    need_plain_xvfb || return
     local model="$work/large.obj"
     {
         printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n'
