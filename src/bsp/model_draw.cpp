@@ -314,13 +314,14 @@ void FaceGroup::buildBuffers() {
     std::vector<float> colourData;
     if (shaded) {
         colourData.resize(9 * n);
-        const Colour diffuse =
-            material && material->diffuse ? *material->diffuse : kUnstatedDiffuse;
         const LightSource* source = Engine::engine ? Engine::engine->light : nullptr;
         const Vec3 light =
             source ? Vec3(source->position[0], source->position[1], source->position[2]) : Vec3();
-        for (size_t i = 0; i < n; ++i)
+        // Each face in its own material's colour, where a group holds several.
+        forEachFaceMaterial([&](size_t i, const Material* of) {
+            const Colour diffuse = of && of->diffuse ? *of->diffuse : kUnstatedDiffuse;
             shadeFace(*faces[i], diffuse, source ? &light : nullptr, &colourData[9 * i]);
+        });
     }
     buffersBuilt = true;
 
