@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::string resourceDirectory = ".\\ressources\\";
+std::string resourceDirectory = kWorkingResourceDirectory;
 
 std::string nativePath(const std::string& path) {
     std::string result = path;
@@ -55,11 +55,22 @@ bool isContainedName(const std::string& name) {
     return true;
 }
 
+ResourceOrigin resourceOrigin = ResourceOrigin::workingDirectory;
+
 namespace {
 
 bool isDirectory(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool holdsTheSceneModels(const std::string& directory) {
+    for (const char* name : kSceneModelFiles) {
+        struct stat info;
+        if (stat((directory + "/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -97,12 +108,27 @@ std::string installedResourceDirectory() {
 }
 
 bool findResourceDirectory() {
-    if (isDirectory(nativePath(resourceDirectory))) return true;
+    const std::string given = nativePath(resourceDirectory);
+    const bool givenExists = isDirectory(given);
+    // A folder of that name is common (the French word, an empty one left over): unless
+    // it holds the scene, it must not hide the installed data.
+    if (givenExists &&
+        (resourceDirectory != kWorkingResourceDirectory || holdsTheSceneModels(given))) {
+        resourceOrigin = ResourceOrigin::workingDirectory;
+        return true;
+    }
     const std::string installed = installedResourceDirectory();
     if (!installed.empty() && isDirectory(installed)) {
         resourceDirectory = installed;
+        resourceOrigin = ResourceOrigin::installed;
         return true;
     }
+    // A build that is not installed reads whatever the working directory has.
+    if (givenExists) {
+        resourceOrigin = ResourceOrigin::workingDirectory;
+        return true;
+    }
+    resourceOrigin = ResourceOrigin::missing;
     char* workingDirectory = getcwd(nullptr, 0);
     std::printf("No resource directory '%s' in the working directory '%s': shaders, models and "
                 "textures will be missing.\n",

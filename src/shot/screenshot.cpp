@@ -1,12 +1,13 @@
 #include "shot/screenshot.h"
 
 #include "app/frame_shot.h"
+#include "shot/screenshot_folder.h"
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 const char* const kScreenshotDirectory = "screenshots";
 
@@ -31,16 +32,22 @@ std::string freeScreenshotPath(const std::string& directory, std::time_t now) {
     return path;
 }
 
-void saveScreenshot() {
-    if (mkdir(kScreenshotDirectory, 0777) != 0 && errno != EEXIST) {
-        std::printf("Screenshot NOT saved: cannot make the directory %s: %s\n",
-                    kScreenshotDirectory, std::strerror(errno));
-        return;
+std::string saveScreenshot() {
+    const std::string directory = screenshotFolder();
+    // Something else of that name is left for the write to report.
+    std::error_code failure;
+    if (!std::filesystem::exists(directory, failure) && !failure)
+        std::filesystem::create_directories(directory, failure);
+    std::string line;
+    if (failure) {
+        line = "Screenshot NOT saved: cannot make the directory " + directory + ": " +
+               failure.message();
+    } else {
+        const std::string path = freeScreenshotPath(directory, std::time(nullptr));
+        std::string error;
+        line = writeFrameShot(path, error) ? "Screenshot saved: " + path
+                                           : "Screenshot NOT saved: " + error;
     }
-    const std::string path = freeScreenshotPath(kScreenshotDirectory, std::time(nullptr));
-    std::string error;
-    if (writeFrameShot(path, error))
-        std::printf("Screenshot saved: %s\n", path.c_str());
-    else
-        std::printf("Screenshot NOT saved: %s\n", error.c_str());
+    std::printf("%s\n", line.c_str());
+    return line;
 }

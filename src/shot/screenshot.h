@@ -3,7 +3,8 @@
 #include <ctime>
 #include <string>
 
-// The directory F12 saves into, relative to the working directory.
+// The directory F12 saves into from a source tree, relative to the working directory
+// (screenshotFolder says when).
 extern const char* const kScreenshotDirectory;
 
 // `directory` + "/quorvel-YYYYMMDD-HHMMSS.png" for the local time `now`, with "-2",
@@ -11,6 +12,7 @@ extern const char* const kScreenshotDirectory;
 std::string freeScreenshotPath(const std::string& directory, std::time_t now);
 
 // Writes the finished frame (call after Engine::render's last pass, before the swap)
-// to a free path in kScreenshotDirectory, made when missing, and prints the path, or
-// a line that says why the frame was not saved. Never ends the program.
-void saveScreenshot();
+// to a free path in screenshotFolder, made with its parents when missing, and prints
+// the path, or a line that says why the frame was not saved; returns that line, without
+// its line end. Never ends the program.
+std::string saveScreenshot();
