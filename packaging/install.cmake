@@ -65,7 +65,8 @@ if(TARGET quorvel-capture)
     list(APPEND quorvel_programs quorvel-capture)
 endif()
 
-# The icon, one file a size (packaging/make_icons.sh).
+# The icon, one file a size drawn by packaging/make_icons.sh, and its drawing as the
+# scalable one.
 file(GLOB quorvel_icons CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/icons/quorvel-*.png)
 set(quorvel_icon_sizes "")
 foreach(icon ${quorvel_icons})
@@ -85,6 +86,7 @@ endif()
 foreach(size ${quorvel_icon_sizes})
     list(APPEND quorvel_destinations ${quorvel_icons_dir}/${size}x${size}/apps)
 endforeach()
+list(APPEND quorvel_destinations ${quorvel_icons_dir}/scalable/apps)
 
 # Folders 0755 and files 0644 or 0755, whatever the umask. CMake makes a destination's
 # missing folders with the umask applied and leaves them so (CPack packs them as made),
@@ -131,6 +133,8 @@ foreach(size ${quorvel_icon_sizes})
         DESTINATION ${quorvel_icons_dir}/${size}x${size}/apps
         RENAME quorvel.png PERMISSIONS ${quorvel_data_permissions})
 endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/quorvel.svg
+    DESTINATION ${quorvel_icons_dir}/scalable/apps PERMISSIONS ${quorvel_data_permissions})
 
 # The manual pages, the changelog and the copyright carry the version and the contact
 # above. Debian wants the first two compressed, without a time stamp in the gzip header
