@@ -2,7 +2,6 @@
 
 #include "app/render_sizes.h"
 #include "gl/gl_api.h"
-#include "shot/png_writer.h"
 
 #include <cstring>
 
@@ -26,9 +25,4 @@ std::vector<unsigned char> readFrame() {
         std::memcpy(b, row.data(), rowBytes);
     }
     return pixels;
-}
-
-bool writeFrameShot(const std::string& path, std::string& error) {
-    const std::vector<unsigned char> pixels = readFrame();
-    return writePng(path, kWindowWidth, kWindowHeight, pixels.data(), error);
 }

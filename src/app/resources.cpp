@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 std::string resourceDirectory = kWorkingResourceDirectory;
@@ -42,16 +44,12 @@ const char* openFailureReason(int error) {
 }
 
 bool isContainedName(const std::string& name) {
-    if (name.empty()) return false;
-    if (name[0] == '/' || name[0] == '\\') return false;
-    if (name.size() >= 2 && name[1] == ':') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-        start = end + 1;
-    }
+    // "C:" is a drive on the system the data files were first written for.
+    if (name.empty() || (name.size() >= 2 && name[1] == ':')) return false;
+    const std::filesystem::path path(nativePath(name));
+    if (path.has_root_directory()) return false;
+    for (const std::filesystem::path& part : path)
+        if (part == "..") return false;
     return true;
 }
 
@@ -80,31 +78,16 @@ std::string installedResourceDirectory() {
 #ifndef QUORVEL_INSTALLED_RESSOURCES
 #error "QUORVEL_INSTALLED_RESSOURCES: the data folder relative to the installed executable's"
 #endif
-    std::string executable(256, '\0');
-    for (;;) {
-        const ssize_t n = readlink("/proc/self/exe", executable.data(), executable.size());
-        if (n < 0) return "";
-        if (size_t(n) < executable.size()) {
-            executable.resize(size_t(n));
-            break;
-        }
-        executable.resize(executable.size() * 2);
-    }
-    std::string directory = executable.substr(0, executable.rfind('/'));
-    const std::string relative = QUORVEL_INSTALLED_RESSOURCES;
-    for (size_t start = 0; start < relative.size();) {
-        size_t end = relative.find('/', start);
-        if (end == std::string::npos) end = relative.size();
-        const std::string part = relative.substr(start, end - start);
-        if (part == "..") {
-            const size_t slash = directory.rfind('/');
-            directory.erase(slash == std::string::npos ? 0 : slash);
-        } else if (!part.empty() && part != ".") {
-            directory += "/" + part;
-        }
-        start = end + 1;
-    }
-    return directory + "/";
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "";
+    // Folded as written, ".." taking off the folder before it, so that the path printed
+    // is the layout's own, whatever links lie on the way.
+    const std::filesystem::path directory =
+        (executable.parent_path() / QUORVEL_INSTALLED_RESSOURCES).lexically_normal();
+    std::string text = directory.string();
+    if (text.back() != '/') text += '/';
+    return text;
 }
 
 bool findResourceDirectory() {

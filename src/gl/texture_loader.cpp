@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -55,10 +56,17 @@ SDL_Surface* toTrueColour(SDL_Surface* surface) {
     return converted;
 }
 
+// How a line about the image starts: with the library line that names it, when known.
+std::string imageLead(const char* path, const char* namedAt) {
+    if (namedAt && *namedAt) return std::string(namedAt) + ": the image '" + path + "'";
+    return std::string(path) + ": the image";
+}
+
 // The failure line, which names no file, then the line that does.
-int32_t reportFailure(const char* path) {
+int32_t reportFailure(const char* path, const char* namedAt) {
     std::printf("SDL could not load image.bmp: %s\n", SDL_GetError());
-    std::printf("%s: the image is not loaded; its material is drawn untextured\n", path);
+    std::printf("%s is not loaded; its material is drawn untextured\n",
+                imageLead(path, namedAt).c_str());
     return 0;
 }
 
@@ -115,28 +123,43 @@ void cmykToRgba(SDL_Surface* surface, bool inverted) {
     }
 }
 
-int32_t loadImageTexture(const char* path) {
-    std::vector<unsigned char> file;
-    if (!readImageFile(path, file)) return reportFailure(path);
-    // The header is read before anything is decoded, so that an image larger than any
-    // texture is refused before its pixels are allocated.
-    std::string extension = extensionOf(path);
-    ImageHeader header = readImageHeader(file.data(), file.size(), extension);
+// False, after saying why, when the header says the image cannot be uploaded whole: it is
+// cut short, or larger than SDL decodes or the GL takes. Before anything is decoded, so
+// that a large image costs no memory.
+bool uploadable(const ImageHeader& header, const char* path, const char* namedAt) {
+    const std::string lead = imageLead(path, namedAt);
+    if (header.truncated) {
+        std::printf("%s is cut short: the file ends before its %.*s data does; its material is "
+                    "drawn untextured\n",
+                    lead.c_str(), int(header.format.size()), header.format.data());
+        return false;
+    }
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (!header.format.empty() && largest > 0 &&
-        (header.width > largest || header.height > largest)) {
-        std::printf("%s: the image is %lld x %lld, larger than the largest texture the GL takes "
-                    "(%d x %d); its material is drawn untextured\n",
-                    path, static_cast<long long>(header.width),
-                    static_cast<long long>(header.height), int(largest), int(largest));
-        return 0;
-    }
+    if (header.format.empty() || largest <= 0) return true;
+    const int64_t widest = std::min<int64_t>(largest, kWidestSdlImage);
+    if (header.width <= widest && header.height <= largest) return true;
+    const bool sdlBinds = header.width > kWidestSdlImage;
+    std::printf("%s is %lld x %lld, more than the %lld x %d the program takes (%s); its "
+                "material is drawn untextured\n",
+                lead.c_str(), static_cast<long long>(header.width),
+                static_cast<long long>(header.height), static_cast<long long>(widest), int(largest),
+                sdlBinds ? "SDL 1.2 decodes images up to 16383 pixels wide"
+                         : "the largest texture the GL takes");
+    return false;
+}
+
+int32_t loadImageTexture(const char* path, const char* namedAt) {
+    std::vector<unsigned char> file;
+    if (!readImageFile(path, file)) return reportFailure(path, namedAt);
+    std::string extension = extensionOf(path);
+    ImageHeader header = readImageHeader(file.data(), file.size(), extension);
+    if (!uploadable(header, path, namedAt)) return 0;
     // Typed by the file name's extension, as IMG_Load does.
     SurfaceHandle surface(IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1,
                                            extension.empty() ? nullptr : &extension[0]),
                           SDL_FreeSurface);
-    if (!surface) return reportFailure(path);
+    if (!surface) return reportFailure(path, namedAt);
     file = std::vector<unsigned char>();
     if (!isPowerOfTwo(surface->w)) std::printf("warning: %s's width is not a power of 2\n", path);
     if (!isPowerOfTwo(surface->h)) std::printf("warning: image.bmp's height is not a power of 2\n");
@@ -151,14 +174,14 @@ int32_t loadImageTexture(const char* path) {
             if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
             pixels = {GLenum(GL_RGBA), 4};
         } else {
-            std::printf("%s: a CMYK JPEG that was not decoded as one; its colours may be wrong\n",
-                        path);
+            std::printf("%s is a CMYK JPEG that was not decoded as one; its colours may be wrong\n",
+                        imageLead(path, namedAt).c_str());
         }
     }
     if (pixels.format == 0) {
         std::printf("warning: the image is not truecolor..  this will probably break\n");
         surface.reset(toTrueColour(surface.release()));
-        if (!surface) return reportFailure(path);
+        if (!surface) return reportFailure(path, namedAt);
         pixels = choosePixelFormat(surface->format);
     }
 
@@ -193,13 +216,13 @@ int32_t loadImageTexture(const char* path) {
 
 } // namespace
 
-int32_t loadTexture(const char* path) {
+int32_t loadTexture(const char* path, const char* namedAt) {
     // Called while a model loads, which nothing thrown may leave; what can run out of
     // memory here does so before any texture is made.
     try {
-        return loadImageTexture(path);
+        return loadImageTexture(path, namedAt);
     } catch (const std::bad_alloc&) {
         SDL_SetError("Out of memory");
-        return reportFailure(path);
+        return reportFailure(path, namedAt);
     }
 }

@@ -3,8 +3,15 @@
 #include <cstdint>
 
 // Loads an image file through SDL_image into a new GL_TEXTURE_2D with linear filtering
-// and leaves it bound. `path` is a resource path as the readers form it (backslashes
-// allowed). Needs a current GL context. Returns the texture name, or 0 (no texture,
-// drawn untextured) when the image cannot be read, which two lines report, the second
-// naming the file; only a regular file is read. Never throws.
-int32_t loadTexture(const char* path);
+// and leaves it bound. `path` is a resource path as the readers form it (see
+// openResource). Needs a current GL context. Returns the texture name, or 0 (no texture,
+// drawn untextured) when the image cannot be read: when SDL_image fails, two lines
+// report it, the second naming the file; an image cut short, or one larger than can be
+// uploaded, is refused before it is decoded, in one line. `namedAt` ("<file>:<line>",
+// the library line that names the image, or null) starts the lines that name the file.
+// Only a regular file is read. Never throws.
+int32_t loadTexture(const char* path, const char* namedAt = nullptr);
+
+// The widest image SDL 1.2 decodes into a surface: its rows of 4 bytes a pixel are
+// counted in 16 bits.
+constexpr int kWidestSdlImage = 16383;

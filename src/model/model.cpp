@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -121,6 +122,8 @@ void Model::readLines(std::FILE* file) {
                 parser->parse(tokens);
             else
                 reportUnknownKeyword(source, tokens[0]);
+        } else {
+            reportSkippedLine(source, reader);
         }
         tokens.clear();
     }
@@ -155,9 +158,22 @@ void Model::loadTextures() {
         if (!material || material->textureId != 0 || material->textureFile.empty() ||
             !tried.insert(material).second)
             continue;
-        material->textureId = textureLoader((readDirectory() + material->textureFile).c_str());
+        material->textureId =
+            textureFor(readDirectory() + material->textureFile, material->textureNamedAt);
     }
     sortGroupsByTexture();
+}
+
+int32_t Model::textureFor(const std::string& path, const std::string& namedAt) {
+    if (!textureLoader) return 0;
+    struct stat info;
+    const std::string key = stat(nativePath(path).c_str(), &info) == 0
+                                ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+                                : "path:" + path;
+    auto found = loadedTextures.find(key);
+    if (found == loadedTextures.end())
+        found = loadedTextures.emplace(key, textureLoader(path.c_str(), namedAt.c_str())).first;
+    return found->second;
 }
 
 FaceGroup* Model::addGroup(std::string_view name) {

@@ -2,9 +2,9 @@
 
 #include "app/resources.h"
 #include "model/fast/line_reader.h"
-#include "model/fast/scan_number.h"
 #include "model/fast/token_split.h"
 #include "model/model.h"
+#include "model/number_token.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -100,6 +100,8 @@ void ParserMaterial::readLibrary(std::FILE* file, const std::string& path) {
                     found->second->parse(lineTokens);
                 else
                     reportUnknownKeyword(model->source, lineTokens[0]);
+            } else {
+                reportSkippedLine(model->source, reader);
             }
             lineTokens.clear();
         }
@@ -185,7 +187,7 @@ const MapOption mapOptions[] = {
 
 bool isNumber(std::string_view token) {
     float value;
-    return scanFloatPadded(token, value);
+    return readFloatToken(token, value);
 }
 
 // The index of the first token after the options of a map line (tokens.size() when
@@ -217,6 +219,7 @@ void ParserMTLmap_Kd::parse(std::vector<std::string_view>& tokens) {
     if (!material || !acceptFileName(name)) return;
     std::string path = model->readDirectory();
     path.append(name);
-    material->textureId = model->textureLoader ? model->textureLoader(path.c_str()) : 0;
     material->textureFile = name;
+    material->textureNamedAt = model->source.path + ":" + std::to_string(model->source.line);
+    material->textureId = model->textureFor(path, material->textureNamedAt);
 }

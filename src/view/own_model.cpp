@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 Model* readOwnModel(const std::string& path, std::string& reason) {
     // Opened first as the reader opens it, since the reader says only that it could not.
@@ -17,10 +18,13 @@ Model* readOwnModel(const std::string& path, std::string& reason) {
     }
     std::fclose(file);
 
-    const size_t slash = path.rfind('/');
+    // The reader puts the folder, with its separator, before the file name.
+    const std::filesystem::path written(path);
+    std::string folder = written.has_parent_path() ? written.parent_path().string() : ".";
+    if (folder.back() != '/') folder += '/';
     Model* model = new Model(1.0f, Vec3());
-    model->directory = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-    model->loadObj(slash == std::string::npos ? path : path.substr(slash + 1));
+    model->directory = folder;
+    model->loadObj(written.filename().string());
 
     size_t faces = 0;
     bool anyArea = false;

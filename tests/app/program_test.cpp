@@ -356,6 +356,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandLineCase{"Help", {"--help"}, 0, kUsage, ""},
         CommandLineCase{"Version", {"--version"}, 0, "quorvel " QUORVEL_VERSION "\n", ""},
+        CommandLineCase{"HelpShort", {"-h"}, 0, kUsage, ""},
+        CommandLineCase{"HelpAfterAModel", {"a.obj", "--help"}, 0, kUsage, ""},
+        CommandLineCase{"VersionByAPrefix", {"--vers"}, 0, "quorvel " QUORVEL_VERSION "\n", ""},
+        CommandLineCase{"ValueToAFlag",
+                        {"--help=yes"},
+                        2,
+                        "",
+                        "quorvel: option '--help' takes no value\n"
+                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
         CommandLineCase{"UnknownOption",
                         {"--frobnicate"},
                         2,

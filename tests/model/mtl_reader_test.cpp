@@ -159,35 +159,61 @@ TEST_F(ModelFiles, MissingLibrary) {
 
 // What the texture hook was asked for, and the names it hands back in turn.
 std::vector<std::string> requestedImages;
+std::vector<std::string> requestedFrom;
 std::vector<int32_t> textureNames;
 
-int32_t recordTextureRequest(const char* path) {
+int32_t recordTextureRequest(const char* path, const char* namedAt) {
     requestedImages.push_back(path);
+    requestedFrom.push_back(namedAt);
     int32_t name = textureNames.front();
     textureNames.erase(textureNames.begin());
     return name;
 }
 
-TEST_F(ModelFiles, EveryMapKdAsksTheHookForItsOwnTextureAndGroupsSortByIt) {
-    write("a.mtl", "newmtl first\nmap_Kd sub.bmp\nnewmtl second\nmap_Kd sub.bmp\nnewmtl bare\n");
+// An image file named by several materials, under one name or another, is loaded once and
+// its texture shared: the first line that names it is the one its messages name.
+TEST_F(ModelFiles, EachImageFileIsLoadedOnceAndGroupsSortByTheirTexture) {
+    write("sub.bmp", "image");
+    write("other.bmp", "image");
+    write("a.mtl", "newmtl first\nmap_Kd sub.bmp\nnewmtl second\nmap_Kd sub.bmp\n"
+                   "newmtl third\nmap_Kd ./sub.bmp\nnewmtl fourth\nmap_Kd other.bmp\n"
+                   "newmtl bare\n");
     write("a.obj", std::string(triangleData) + "mtllib a.mtl\n"
                                                "g s\nusemtl second\nf 1//1 2//1 3//1\n"
-                                               "g f\nusemtl first\nf 1//1 2//1 3//1\n"
+                                               "g o\nusemtl fourth\nf 1//1 2//1 3//1\n"
                                                "g b\nusemtl bare\nf 1//1 2//1 3//1\n");
     requestedImages.clear();
+    requestedFrom.clear();
     textureNames = {20, 10};
     auto model = load("a.obj", recordTextureRequest);
     EXPECT_EQ(messages(), "");
-    EXPECT_EQ(requestedImages, (std::vector<std::string>{dir + "sub.bmp", dir + "sub.bmp"}))
-        << "one request per line, in file order, with the path as the readers form it";
-    EXPECT_EQ(model->materials.at("first")->textureId, 20);
-    EXPECT_EQ(model->materials.at("second")->textureId, 10);
+    EXPECT_EQ(requestedImages, (std::vector<std::string>{dir + "sub.bmp", dir + "other.bmp"}))
+        << "one request per file, in file order, with the path as the readers form it";
+    EXPECT_EQ(shortened(requestedFrom[0]), "@a.mtl:2");
+    EXPECT_EQ(shortened(requestedFrom[1]), "@a.mtl:8");
+    for (const char* name : {"first", "second", "third"})
+        EXPECT_EQ(model->materials.at(name)->textureId, 20) << name;
+    EXPECT_EQ(model->materials.at("fourth")->textureId, 10);
     EXPECT_EQ(model->materials.at("bare")->textureId, 0);
-    EXPECT_EQ(model->materials.at("first")->textureFile, "sub.bmp");
+    EXPECT_EQ(model->materials.at("third")->textureFile, "./sub.bmp");
     ASSERT_EQ(model->groups.size(), 3u);
     EXPECT_EQ(model->groups[0]->name, "b");
-    EXPECT_EQ(model->groups[1]->name, "s");
-    EXPECT_EQ(model->groups[2]->name, "f");
+    EXPECT_EQ(model->groups[1]->name, "o");
+    EXPECT_EQ(model->groups[2]->name, "s");
+
+    // Read first and loaded later, as a model of one's own is: once per file too, from
+    // the line that named it.
+    model = load("a.obj");
+    requestedImages.clear();
+    requestedFrom.clear();
+    textureNames = {30, 40};
+    model->textureLoader = recordTextureRequest;
+    model->loadTextures();
+    ASSERT_EQ(requestedImages.size(), 2u);
+    const int32_t sub = requestedImages[0] == dir + "sub.bmp" ? 30 : 40;
+    EXPECT_EQ(shortened(requestedFrom[sub == 30 ? 0 : 1]), "@a.mtl:4");
+    EXPECT_EQ(model->materials.at("second")->textureId, sub);
+    EXPECT_EQ(model->materials.at("fourth")->textureId, 70 - sub);
 }
 
 // The options before the file name are skipped, whatever their number of arguments;

@@ -96,27 +96,32 @@ TEST_F(ModelFiles, ALimitOnTheAddressSpaceStopsNothingButWhatDoesNotFit) {
             out << comment;
         out << faceData;
     }
-    // A face, then a hole of 1 GiB, which reads as one line of NUL bytes.
+    // A face, then a hole of 1 GiB, which reads as one line of NUL bytes: far too long a
+    // line to be one a model holds, and read past without being kept.
     write("hole.obj", faceData);
     ASSERT_EQ(truncate((dir + "hole.obj").c_str(), off_t(1) << 30), 0);
+    // A line of 12 MiB, which the reader would take, under a limit too low to hold it.
+    write("long.obj", faceData + std::string(12 << 20, 'x') + "\n");
     struct Case {
         const char* file;
+        int megabytes; // the limit, beyond what the child already has
         const char* messages;
     };
     const Case cases[] = {
-        {"comments.obj", ""},
-        {"hole.obj", "@hole.obj:7: out of memory; the rest of the file is not read\n"},
+        {"comments.obj", 32, ""},
+        {"hole.obj", 64,
+         "@hole.obj:7: the line is longer than 16 MiB (1073741770 bytes); skipped\n"},
+        {"long.obj", 16, "@long.obj:7: out of memory; the rest of the file is not read\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ChildRun run = runInChild(
             [&] {
-                // 32 MB more than the child already has.
                 unsigned long long pages = 0;
                 std::FILE* statm = std::fopen("/proc/self/statm", "r");
                 if (!statm || std::fscanf(statm, "%llu", &pages) != 1) return 2;
                 std::fclose(statm);
-                rlim_t limit = rlim_t(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(32) << 20);
+                rlim_t limit = rlim_t(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(c.megabytes) << 20);
                 rlimit bound = {limit, limit};
                 if (setrlimit(RLIMIT_AS, &bound) != 0) return 3;
                 Model model(1.0f, Vec3());
