@@ -63,11 +63,10 @@ bool isDirectory(const std::string& path) {
 }
 
 bool holdsTheSceneModels(const std::string& directory) {
-    for (const char* name : kSceneModelFiles) {
-        struct stat info;
-        if (stat((directory + "/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    std::error_code error;
+    for (const char* name : kSceneModelFiles)
+        if (!std::filesystem::is_regular_file(std::filesystem::path(directory) / name, error))
             return false;
-    }
     return true;
 }
 
