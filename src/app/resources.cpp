@@ -11,11 +11,32 @@
 
 std::string resourceDirectory = kWorkingResourceDirectory;
 
-std::string nativePath(const std::string& path) {
-    std::string result = path;
+namespace {
+
+std::string withSlashes(std::string_view text) {
+    std::string result(text);
     for (char& c : result)
         if (c == '\\') c = '/';
     return result;
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+std::string nativePath(const std::string& path) {
+    if (path.compare(0, resourceDirectory.size(), resourceDirectory) != 0) return path;
+    return withSlashes(resourceDirectory) + path.substr(resourceDirectory.size());
+}
+
+std::string nativeName(const std::string& directory, std::string_view name) {
+    if (name.find('\\') == std::string_view::npos ||
+        exists(nativePath(directory + std::string(name))))
+        return std::string(name);
+    return withSlashes(name);
 }
 
 std::FILE* openResource(const std::string& path) {
@@ -43,10 +64,30 @@ const char* openFailureReason(int error) {
     return error == EINVAL ? "not a regular file" : std::strerror(error);
 }
 
+std::string openFailureReason(const std::string& path, int error) {
+    // A socket cannot be opened at all (ENXIO); other kinds open and are refused.
+    struct stat info;
+    if ((error == EINVAL || error == ENXIO) && stat(path.c_str(), &info) == 0) {
+        const char* kind = S_ISDIR(info.st_mode)                            ? "a directory"
+                           : S_ISFIFO(info.st_mode)                         ? "a FIFO"
+                           : S_ISSOCK(info.st_mode)                         ? "a socket"
+                           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                            : nullptr;
+        if (kind) return std::string(kind) + ", not a regular file";
+    }
+    return openFailureReason(error);
+}
+
+void reportOpenFailure(const std::string& path, int error) {
+    std::printf("%s: %s\n", path.c_str(), openFailureReason(nativePath(path), error).c_str());
+}
+
 bool isContainedName(const std::string& name) {
     // "C:" is a drive on the system the data files were first written for.
     if (name.empty() || (name.size() >= 2 && name[1] == ':')) return false;
-    const std::filesystem::path path(nativePath(name));
+    // Either separator separates folders here: a name climbing out with backslashes is
+    // refused as one with slashes is.
+    const std::filesystem::path path(withSlashes(name));
     if (path.has_root_directory()) return false;
     for (const std::filesystem::path& part : path)
         if (part == "..") return false;
@@ -112,9 +153,12 @@ bool findResourceDirectory() {
     }
     resourceOrigin = ResourceOrigin::missing;
     char* workingDirectory = getcwd(nullptr, 0);
-    std::printf("No resource directory '%s' in the working directory '%s': shaders, models and "
-                "textures will be missing.\n",
-                resourceDirectory.c_str(), workingDirectory ? workingDirectory : "(unknown)");
+    const std::string alsoTried =
+        installed.empty() ? std::string() : ", nor the installed one '" + installed + "'";
+    std::printf("No resource directory '%s' in the working directory '%s'%s: shaders, models "
+                "and textures will be missing.\n",
+                resourceDirectory.c_str(), workingDirectory ? workingDirectory : "(unknown)",
+                alsoTried.c_str());
     std::free(workingDirectory);
     return false;
 }

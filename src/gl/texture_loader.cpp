@@ -78,7 +78,8 @@ using SurfaceHandle = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 bool readImageFile(const char* path, std::vector<unsigned char>& bytes) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openResource(path), std::fclose);
     if (!file) {
-        SDL_SetError("%s", openFailureReason(errno));
+        const int error = errno;
+        SDL_SetError("%s", openFailureReason(nativePath(path), error).c_str());
         return false;
     }
     size_t got = 0;

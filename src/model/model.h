@@ -62,6 +62,16 @@ class Model {
     RecordPool<Material> materialPool;
     // The file and line being read, for messages; empty outside loadObj.
     SourceLine source;
+    // A "vn" line gave the zero vector: the faces read from then on look their normals
+    // over for it.
+    bool zeroNormalRead = false;
+    // Set before loadObj for a model of one's own: each position is stored less
+    // `origin`, the position of the first "v" line, the difference taken in double before
+    // it becomes a float, so that a model far from its file's origin (map coordinates)
+    // keeps its shape. The scene's models store their positions as written.
+    bool recentre = false;
+    bool originSet = false;
+    double origin[3] = {0.0, 0.0, 0.0};
     // The texture each image file gave (0 when it did not load), by the file: its device
     // and inode, or its path when it cannot be looked up. Every material that names a
     // file shares the one decode and upload.
@@ -76,9 +86,15 @@ class Model {
     // output.
     // Never throws: when memory runs out the lines read so far are kept.
     void loadObj(const std::string& fileName);
+    // loadObj on a file the caller has opened (at `path`, which messages name), without
+    // the "Loading" line; closes the file.
+    void readObj(std::FILE* file, const std::string& path, const std::string& fileName);
     // Where this model's files are read from: directory, or resourceDirectory when that
     // is empty.
     const std::string& readDirectory() const;
+    // The path of a file that this model's files name: readDirectory() followed by
+    // `name` as nativeName takes it.
+    std::string filePath(std::string_view name) const;
     // The lines of an open OBJ file, each handed to the parser of its keyword.
     void readLines(std::FILE* file);
     // Orders groups by ascending texture id (no material counts as 0); not stable.

@@ -7,6 +7,8 @@
 #include "model/number_token.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -59,8 +61,9 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
     if (tokens.size() > 2) {
         std::string whole(restOfLine(tokens, 1));
         if (isContainedName(whole)) {
-            if (std::FILE* file = openResource(model->readDirectory() + whole)) {
-                readLibrary(file, model->readDirectory() + whole);
+            const std::string path = model->filePath(whole);
+            if (std::FILE* file = openResource(path)) {
+                readLibrary(file, path);
                 return;
             }
         }
@@ -68,11 +71,13 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
     // The tokens are views into the line, which reading a library does not touch.
     for (size_t i = 1; i < tokens.size(); ++i) {
         if (!acceptFileName(tokens[i])) continue;
-        std::string path = model->readDirectory();
-        path.append(tokens[i]);
+        const std::string path = model->filePath(tokens[i]);
         std::FILE* file = openResource(path);
         if (!file) {
+            const int error = errno;
             std::printf("Could not locate MTL file:'%s'\n", path.c_str());
+            report("the library named here is not read: %s",
+                   openFailureReason(nativePath(path), error).c_str());
             continue;
         }
         readLibrary(file, path);
@@ -148,10 +153,21 @@ void readColour(const Parser& parser, std::vector<std::string_view>& tokens,
     }
     Material* material = parser.targetMaterial(keyword);
     if (!material) return;
-    float r = parser.number(tokens, 1);
-    float g = tokens.size() == 2 ? r : parser.number(tokens, 2);
-    float b = tokens.size() == 2 ? r : parser.number(tokens, 3);
-    material->*colour = Colour{r, g, b, 1.0f};
+    // One number for a grey.
+    const size_t given = tokens.size() == 2 ? 1 : 3;
+    float rgb[3];
+    for (size_t i = 0; i < given; ++i) {
+        rgb[i] = parser.number(tokens, i + 1);
+        // A colour that is no number, or beyond the float range, would draw white or in
+        // a colour of its own; the material keeps what it had.
+        if (!std::isfinite(rgb[i])) {
+            parser.report("\"%s\" number %s is not finite; line skipped",
+                          std::string(keyword).c_str(), quotedToken(tokens[i + 1]).c_str());
+            return;
+        }
+    }
+    if (given == 1) rgb[1] = rgb[2] = rgb[0];
+    material->*colour = Colour{rgb[0], rgb[1], rgb[2], 1.0f};
 }
 
 } // namespace
@@ -217,8 +233,7 @@ void ParserMTLmap_Kd::parse(std::vector<std::string_view>& tokens) {
     std::string_view name = restOfLine(tokens, first);
     Material* material = targetMaterial(tokens[0]);
     if (!material || !acceptFileName(name)) return;
-    std::string path = model->readDirectory();
-    path.append(name);
+    const std::string path = model->filePath(name);
     material->textureFile = name;
     material->textureNamedAt = model->source.path + ":" + std::to_string(model->source.line);
     material->textureId = model->textureFor(path, material->textureNamedAt);

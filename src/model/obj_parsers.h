@@ -9,8 +9,9 @@
 // The parsers of the OBJ keywords, as Model::Model puts them in its keyword table. The
 // "mtllib" keyword reads a material library: ParserMaterial, in mtl_parsers.h.
 
-// "v x y z": a position, scaled and offset by the model's transform. In "v", "vt" and
-// "vn" a missing number, or one that is not finite, is reported and read as 0.
+// "v x y z": a position, scaled and offset by the model's transform, and for a model
+// read with Model::recentre less its origin. In "v", "vt" and "vn" a missing number, or
+// one that is not finite, is reported and read as 0.
 class ParserVertice : public Parser {
   public:
     using Parser::Parser;
@@ -24,7 +25,8 @@ class ParserTexture : public Parser {
     void parse(std::vector<std::string_view>& tokens) override;
 };
 
-// "vn x y z": a normal, stored as read.
+// "vn x y z": a normal, stored as read. The zero vector is reported, and the faces take
+// it as no normal.
 class ParserNormal : public Parser {
   public:
     using Parser::Parser;

@@ -1,5 +1,6 @@
 #include "gl/texture_loader.h"
 
+#include "app/resources.h"
 #include "gl/gl_api.h"
 #include "support/gl_test_context.h"
 #include "support/in_child.h"
@@ -207,15 +208,28 @@ TEST_F(TextureFiles, UnreadableImageGivesTextureZeroAndKeepsSdlRunning) {
               0u);
 }
 
+// The resource directory written with backslashes is found; elsewhere a backslash is
+// part of a file's name, as the system has it.
 TEST_F(TextureFiles, ResourcePathsWithBackslashesAreFound) {
     std::vector<unsigned char> pixels = gradient(2, 2, 4);
     ASSERT_NE(stbi_write_png((dir + "a.png").c_str(), 2, 2, 4, pixels.data(), 8), 0);
-    std::string path = dir.substr(0, dir.size() - 1) + "\\a.png";
+    ASSERT_NE(stbi_write_png((dir + "b\\c.png").c_str(), 2, 2, 4, pixels.data(), 8), 0);
+    const std::string saved = resourceDirectory;
+    resourceDirectory = dir;
+    for (char& c : resourceDirectory)
+        if (c == '/') c = '\\';
+    for (const std::string& path : {resourceDirectory + "a.png", dir + "b\\c.png"}) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStdout();
+        int32_t texture = loadTexture(path.c_str());
+        testing::internal::GetCapturedStdout();
+        ASSERT_GT(texture, 0);
+        EXPECT_EQ(readBack(texture, 2, 2), pixels);
+    }
     testing::internal::CaptureStdout();
-    int32_t texture = loadTexture(path.c_str());
+    EXPECT_EQ(loadTexture((dir + "b/c.png").c_str()), 0) << "no folder b";
     testing::internal::GetCapturedStdout();
-    ASSERT_GT(texture, 0);
-    EXPECT_EQ(readBack(texture, 2, 2), pixels);
+    resourceDirectory = saved;
 }
 
 // Every failure prints the fixed "image.bmp" line with SDL's reason, then a line that
@@ -234,8 +248,8 @@ TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
     };
     const Case cases[] = {
         {"empty.png", "Unsupported image format"},
-        {"fifo.png", "not a regular file"},
-        {"dir.png", "not a regular file"},
+        {"fifo.png", "a FIFO, not a regular file"},
+        {"dir.png", "a directory, not a regular file"},
         {"mem.png", "read error (Input/output error)"},
         {"missing.png", "No such file or directory"},
     };
@@ -266,13 +280,16 @@ TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
 TEST_F(TextureFiles, ImagesCutShortAreRefusedWithTheLineThatNamesThem) {
     std::vector<unsigned char> pixels = gradient(16, 16, 3);
     ASSERT_NE(stbi_write_png((dir + "whole.png").c_str(), 16, 16, 3, pixels.data(), 48), 0);
-    ASSERT_NE(stbi_write_jpg((dir + "whole.jpg").c_str(), 16, 16, 3, pixels.data(), 90), 0);
     const std::string png = readFile(dir + "whole.png");
+    // The JPEGs come from ImageMagick: stb's JPEG writer shifts negative values, which the
+    // sanitized build stops at. A checkerboard gives enough data that half a file ends in
+    // its scan; the progressive one has its scans separated by tables.
+    for (const char* shape : {"whole.jpg", "-interlace JPEG progressive.jpg"}) {
+        const std::string command =
+            "cd '" + dir + "' && convert -size 32x32 pattern:checkerboard -strip " + shape;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
     const std::string jpg = readFile(dir + "whole.jpg");
-    // A progressive JPEG: its scans are separated by tables.
-    const std::string command =
-        "convert -size 16x16 gradient:red-blue -interlace JPEG '" + dir + "progressive.jpg'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string progressive = readFile(dir + "progressive.jpg");
     struct Case {
         const char* file;

@@ -63,9 +63,11 @@ TEST_F(ModelFiles, MtllibReadsEveryLibraryItNames) {
     write("my lib.mtl", "newmtl spaced\n");
     write("a.obj", "mtllib one.mtl none.mtl two.mtl\nmtllib my lib.mtl\nmtllib \tmy  lib.mtl\n");
     auto model = load("a.obj");
-    EXPECT_EQ(messages(), "Could not locate MTL file:'@none.mtl'\n"
-                          "Could not locate MTL file:'@my'\n"
-                          "Could not locate MTL file:'@lib.mtl'\n");
+    const char* const missing = "the library named here is not read: No such file or directory";
+    EXPECT_EQ(messages(),
+              "Could not locate MTL file:'@none.mtl'\n@a.obj:1: " + std::string(missing) +
+                  "\nCould not locate MTL file:'@my'\n@a.obj:3: " + missing +
+                  "\nCould not locate MTL file:'@lib.mtl'\n@a.obj:3: " + missing + "\n");
     EXPECT_EQ(model->materials.count("first"), 1u);
     EXPECT_EQ(model->materials.count("second"), 1u);
     EXPECT_EQ(model->materials.count("spaced"), 1u);
@@ -123,6 +125,11 @@ TEST_F(ModelFiles, FaultyMaterialLinesAreReportedAndSkipped) {
                                         "line skipped"},
         {"# none yet\nKd 1 1 1", "\"Kd\" has no material to fill (no valid \"newmtl\" above it); "
                                  "line skipped"},
+        // A colour that is not finite would draw white, or yellow for "1 nan 0".
+        {"newmtl m\nKd nan nan nan", "\"Kd\" number 'nan' is not finite; line skipped"},
+        {"newmtl m\nKd 1 nan 0", "\"Kd\" number 'nan' is not finite; line skipped"},
+        {"newmtl m\nKa 1 0 -inf", "\"Ka\" number '-inf' is not finite; line skipped"},
+        {"newmtl m\nKs 1e39", "\"Ks\" number '1e39' is not finite; line skipped"},
         {"# none yet\nmap_Kd x.png", "\"map_Kd\" has no material to fill (no valid \"newmtl\" "
                                      "above it); line skipped"},
     };
@@ -140,6 +147,14 @@ TEST_F(ModelFiles, FaultyMaterialLinesAreReportedAndSkipped) {
     }
 }
 
+TEST_F(ModelFiles, AColourLineSkippedLeavesTheColourBeforeIt) {
+    write("a.mtl", "newmtl m\nKd 0.5 0.25 1\nKd 1 NaN 0\n");
+    write("a.obj", "mtllib a.mtl\n");
+    auto model = load("a.obj");
+    EXPECT_EQ(messages(), "@a.mtl:3: \"Kd\" number 'NaN' is not finite; line skipped\n");
+    EXPECT_TRUE(hasColour(model->materials.at("m")->diffuse, 0.5f, 0.25f, 1.0f));
+}
+
 TEST_F(ModelFiles, ColourLinesOfANamelessMaterialDoNotFillThePreviousOne) {
     write("a.mtl", "newmtl m\nnewmtl\nKd 1 1 1\n");
     write("a.obj", "mtllib a.mtl\n");
@@ -153,8 +168,10 @@ TEST_F(ModelFiles, ColourLinesOfANamelessMaterialDoNotFillThePreviousOne) {
 TEST_F(ModelFiles, MissingLibrary) {
     write("a.obj", "mtllib none.mtl\ng a\nusemtl m\n");
     auto model = load("a.obj");
-    EXPECT_EQ(messages(), "Could not locate MTL file:'@none.mtl'\n"
-                          "@a.obj:3: material 'm' is not defined; the group has no material\n");
+    EXPECT_EQ(messages(),
+              "Could not locate MTL file:'@none.mtl'\n"
+              "@a.obj:1: the library named here is not read: No such file or directory\n"
+              "@a.obj:3: material 'm' is not defined; the group has no material\n");
 }
 
 // What the texture hook was asked for, and the names it hands back in turn.
@@ -217,11 +234,14 @@ TEST_F(ModelFiles, EachImageFileIsLoadedOnceAndGroupsSortByTheirTexture) {
 }
 
 // The options before the file name are skipped, whatever their number of arguments;
-// the file name is the rest of the line.
+// the file name is the rest of the line. A backslash separates folders, as files written
+// on Windows have it, unless a file of the name as written is there.
 TEST_F(ModelFiles, MapKdSkipsItsOptionsAndTakesTheRestOfTheLineAsTheFileName) {
+    write("as\\written.png", "a file whose name holds a backslash");
     struct Case {
         const char* line;
         const char* file;
+        const char* path = nullptr; // as loaded, when not the file name
     };
     const Case cases[] = {
         {"map_Kd -s 1 1 1 skin.png", "skin.png"},
@@ -230,7 +250,9 @@ TEST_F(ModelFiles, MapKdSkipsItsOptionsAndTakesTheRestOfTheLineAsTheFileName) {
         {"map_Kd -clamp on -bm 0.5 -blendu off -blendv on -mm 0 1 -texres 512 -imfchan r "
          "-t 0.1 0.1 -cc on -boost 2 my skin.png",
          "my skin.png"},
-        {"map_Kd\t\tsub dir\\wood  grain.jpg \t", "sub dir\\wood  grain.jpg"},
+        {"map_Kd\t\tsub dir\\wood  grain.jpg \t", "sub dir\\wood  grain.jpg",
+         "sub dir/wood  grain.jpg"},
+        {"map_Kd as\\written.png", "as\\written.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -241,7 +263,7 @@ TEST_F(ModelFiles, MapKdSkipsItsOptionsAndTakesTheRestOfTheLineAsTheFileName) {
         auto model = load("a.obj", recordTextureRequest);
         EXPECT_EQ(messages(), "");
         EXPECT_EQ(model->materials.at("m")->textureFile, c.file);
-        EXPECT_EQ(requestedImages, std::vector<std::string>{dir + c.file});
+        EXPECT_EQ(requestedImages, std::vector<std::string>{dir + (c.path ? c.path : c.file)});
         EXPECT_EQ(model->materials.at("m")->textureId, 3);
     }
 }
