@@ -6,6 +6,7 @@
 #include "app/overlay_text.h"
 #include "app/render_sizes.h"
 #include "app/screenshot_note.h"
+#include "app/shaft_program.h"
 #include "bsp/box.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
@@ -138,18 +139,10 @@ void Engine::renderScenePass() {
     glEnable(GL_FOG);
 }
 
-namespace {
-
-// The distance of the light from the occlusion image, in image sizes, from which the
-// light-shaft program adds nothing (its FADE_END).
-constexpr float kShaftsGoneAt = 1.25f;
-
-} // namespace
-
 bool Engine::shaftsFadedOut() const {
     const float beside[2] = {std::max(std::fabs(lightPositionOnScreen[0] - 0.5f) - 0.5f, 0.0f),
                              std::max(std::fabs(lightPositionOnScreen[1] - 0.5f) - 0.5f, 0.0f)};
-    return beside[0] * beside[0] + beside[1] * beside[1] >= kShaftsGoneAt * kShaftsGoneAt;
+    return beside[0] * beside[0] + beside[1] * beside[1] >= kShaftFadeEnd * kShaftFadeEnd;
 }
 
 Engine::ImageInTexture Engine::occlusionImageInTexture() const {

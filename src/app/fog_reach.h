@@ -11,8 +11,8 @@ struct BoundingSphere {
     float radius = -1.0f;
 };
 
-// The sphere about the centre of the box of the model's faces; unknown for a model
-// without faces.
+// The sphere about the centre of the box of the model's faces (their finite corners);
+// unknown for a model without them.
 BoundingSphere boundingSphereOf(const Model& model);
 
 // Linear fog changes nothing nearer than its start: turns GL_FOG off for a draw whose

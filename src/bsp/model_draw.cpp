@@ -264,10 +264,6 @@ float shadeAt(float cosine) {
                          : kShadeEdgeOn + (1.0f - kShadeEdgeOn) * cosine;
 }
 
-bool isUsable(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.length() > 0.0f;
-}
-
 // The face's corners in the diffuse colour, shaded by their normals (a face without
 // them by its own, from its corners counter-clockwise) lit from `light`, where the
 // scene's light stands in the coordinates the group is drawn in (the partitioned model
@@ -276,10 +272,10 @@ void shadeFace(const Face& face, const Colour& diffuse, const Vec3* light, float
     const Vec3 faceNormal =
         (face.positions[1] - face.positions[0]).cross(face.positions[2] - face.positions[0]);
     for (int k = 0; k < 3; ++k) {
-        const Vec3 normal = isUsable(face.normals[k]) ? face.normals[k] : faceNormal;
+        const Vec3 normal = hasDirection(face.normals[k]) ? face.normals[k] : faceNormal;
         const Vec3 towards = light ? *light - face.positions[k] : Vec3(0.0f, 1.0f, 0.0f);
         float cosine = 0.0f;
-        if (isUsable(normal) && isUsable(towards))
+        if (hasDirection(normal) && hasDirection(towards))
             cosine = std::clamp(normal.normalised().dot(towards.normalised()), -1.0f, 1.0f);
         const float shade = shadeAt(cosine);
         *out++ = std::clamp(diffuse.r, 0.0f, 1.0f) * shade;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <set>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -80,8 +81,44 @@ const std::string& Model::readDirectory() const {
     return directory.empty() ? resourceDirectory : directory;
 }
 
+namespace {
+
+// How many of a name's last parts filePath tries beside the model.
+constexpr size_t kNamePartsTried = 3;
+
+bool isFile(const std::string& path) {
+    struct stat info;
+    return stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
 std::string Model::filePath(std::string_view name) const {
-    return readDirectory() + nativeName(readDirectory(), name);
+    const std::string native = nativeName(readDirectory(), name);
+    if (!namesAnyFile) return readDirectory() + native;
+    const std::string path =
+        !native.empty() && native[0] == '/' ? native : readDirectory() + native;
+    if (isFile(path)) return path;
+    // A name under which no file lies here was most often written on another machine,
+    // whose folders the files kept below the model's own: its last parts, the longest
+    // first, beside the model, then beside the model's folder (a sibling folder of
+    // images, two parts at the least).
+    std::vector<size_t> starts;
+    for (size_t end = native.size(); starts.size() < kNamePartsTried;) {
+        const size_t slash = end == 0 ? std::string::npos : native.rfind('/', end - 1);
+        if (slash == std::string::npos) break;
+        starts.insert(starts.begin(), slash + 1);
+        if (slash == 0) break;
+        end = slash;
+    }
+    for (const char* up : {"", "../"})
+        for (size_t start : starts) {
+            const bool sibling = *up != '\0';
+            if (sibling && native.find('/', start) == std::string::npos) continue;
+            const std::string candidate = readDirectory() + up + native.substr(start);
+            if (isFile(candidate)) return candidate;
+        }
+    return path;
 }
 
 void Model::readLines(std::FILE* file) {
@@ -162,16 +199,36 @@ void Model::transform(double turnDegrees, float factor, Vec3 shift) {
 }
 
 void Model::loadTextures() {
-    if (!textureLoader) return;
-    // Each material once, also when its image does not load.
+    // Each material once, also when its image does not load; each image once, whichever
+    // materials name it (textureFor, and the embedded images by their names).
     std::set<Material*> tried;
     for (FaceGroup* group : groups) {
         Material* material = group->material;
         if (!material || material->textureId != 0 || material->textureFile.empty() ||
             !tried.insert(material).second)
             continue;
-        material->textureId = textureFor(filePath(material->textureFile), material->textureNamedAt);
+        const auto embedded = embeddedImages.find(material->textureFile);
+        if (embedded == embeddedImages.end()) {
+            material->textureId =
+                textureFor(filePath(material->textureFile), material->textureNamedAt);
+            continue;
+        }
+        if (!memoryTextureLoader) continue;
+        // Under a key no file's device and inode take.
+        auto found = loadedTextures.find("embedded:" + material->textureFile);
+        if (found == loadedTextures.end()) {
+            const std::string name =
+                readDirectory() + fileName + " (image " + material->textureFile + ")";
+            const EmbeddedImage& image = embedded->second;
+            found = loadedTextures
+                        .emplace("embedded:" + material->textureFile,
+                                 memoryTextureLoader(image.bytes.data(), image.bytes.size(),
+                                                     image.typeHint.c_str(), name.c_str()))
+                        .first;
+        }
+        material->textureId = found->second;
     }
+    if (memoryTextureLoader) embeddedImages.clear();
     sortGroupsByTexture();
 }
 

@@ -60,7 +60,7 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
     // the line is read as one name when a file of that name is there.
     if (tokens.size() > 2) {
         std::string whole(restOfLine(tokens, 1));
-        if (isContainedName(whole)) {
+        if (model->namesAnyFile || isContainedName(whole)) {
             const std::string path = model->filePath(whole);
             if (std::FILE* file = openResource(path)) {
                 readLibrary(file, path);

@@ -338,12 +338,19 @@ void ParserFace::readPolygon(std::vector<std::string_view>& tokens) {
         const CornerIndices& corner = cornerScratch[k];
         return corner.has & cornerTexture ? *model->texCoords[corner.index[1] - 1] : noTexCoord;
     };
-    // A fan from the first corner: (0, 1, 2), (0, 2, 3), ...
-    for (size_t k = 1; k + 1 < count; ++k) {
+    // A convex polygon is fanned from its first corner, a concave one cut into ears.
+    triangleScratch.clear();
+    if (triangulator.cut(positionScratch, triangleScratch) == PolygonCut::fanTooLarge)
+        report("the polygon of %zu corners is not convex, and too large to be cut into ears "
+               "(%zu corners at most); it is fanned from its first corner",
+               count, kLargestEarClippedPolygon);
+    for (size_t t = 0; t + 2 < triangleScratch.size(); t += 3) {
+        const uint32_t a = triangleScratch[t], b = triangleScratch[t + 1],
+                       c = triangleScratch[t + 2];
         Face* face = model->facePool.makeFrom([&] {
-            return Face{{positionScratch[0], positionScratch[k], positionScratch[k + 1]},
-                        {normalOf(0), normalOf(k), normalOf(k + 1)},
-                        {texCoordOf(0), texCoordOf(k), texCoordOf(k + 1)}};
+            return Face{{positionScratch[a], positionScratch[b], positionScratch[c]},
+                        {normalOf(a), normalOf(b), normalOf(c)},
+                        {texCoordOf(a), texCoordOf(b), texCoordOf(c)}};
         });
         appendRecord(group->faces, face);
     }

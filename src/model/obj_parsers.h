@@ -3,7 +3,9 @@
 #include "camera/vec3.h"
 #include "model/fast/plain_corner.h"
 #include "model/parser.h"
+#include "model/polygon_triangles.h"
 
+#include <cstdint>
 #include <vector>
 
 // The parsers of the OBJ keywords, as Model::Model puts them in its keyword table. The
@@ -34,7 +36,8 @@ class ParserNormal : public Parser {
 };
 
 // "f a b c ...": a polygon of three or more corners, each v, v/vt, v//vn or v/vt/vn,
-// as the triangles of a fan from its first corner, copied by value. Indices count from 1,
+// as triangles copied by value: a fan from its first corner when it is convex, its ears
+// when it is not (PolygonTriangulator). Indices count from 1,
 // negative ones back from the last element defined above. A corner without a texture
 // coordinate gets (0, 0); one without a normal gets the polygon's unit normal (its corners
 // counter-clockwise), so that it is shaded flat.
@@ -48,6 +51,8 @@ class ParserFace : public Parser {
     void readPolygon(std::vector<std::string_view>& tokens);
     std::vector<CornerIndices> cornerScratch;
     std::vector<Vec3> positionScratch;
+    std::vector<uint32_t> triangleScratch;
+    PolygonTriangulator triangulator;
 };
 
 // "usemtl name": gives the current group the named material; after faces of another

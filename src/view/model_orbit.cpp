@@ -2,12 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-} // namespace
-
 double ModelOrbit::angleAt(double ms) {
     return kSwingDegrees * std::sin(2.0 * kPi * ms / kSwingPeriodMs);
 }

@@ -1,5 +1,6 @@
 #include "view/model_placement.h"
 
+#include "model/corner_box.h"
 #include "model/model.h"
 #include "view/model_orbit.h"
 
@@ -9,19 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-bool isFinite(const Vec3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-template <typename Visit> void forEachFiniteCorner(const Model& model, Visit&& visit) {
-    for (const FaceGroup* group : model.groups)
-        for (const Face* face : group->faces)
-            for (const Vec3& corner : face->positions)
-                if (isFinite(corner)) visit(corner);
-}
 
 // The least and greatest rise of the start view towards the light, in degrees: at
 // less the light would lie in the fog, at more the ground would leave the frame.
@@ -120,21 +108,6 @@ float groundAlongSwing(const GroundHeight& ground, const Vec3& eye, const Vec3& 
 
 } // namespace
 
-CornerBox cornerBoxOf(const Model& model) {
-    CornerBox box;
-    forEachFiniteCorner(model, [&](const Vec3& p) {
-        if (!box.any) {
-            box.minimum = box.maximum = p;
-            box.any = true;
-        }
-        box.minimum = {std::min(box.minimum.x, p.x), std::min(box.minimum.y, p.y),
-                       std::min(box.minimum.z, p.z)};
-        box.maximum = {std::max(box.maximum.x, p.x), std::max(box.maximum.y, p.y),
-                       std::max(box.maximum.z, p.z)};
-    });
-    return box;
-}
-
 GroundHeight groundHeightOf(const Model& land, float flat) {
     // The faces seen from above: x, z and y of each corner.
     std::vector<Vec3> corners;
@@ -183,7 +156,7 @@ ModelPlacement placeModel(Model& model, const Vec3& light, const GroundHeight& g
     ModelPlacement placed;
     Vec3 at(light.x, 0.0f, light.z + 3000.0f);
     for (int round = 0; round < 6; ++round) {
-        const double r = rise * kPi / 180.0;
+        const double r = radians(rise);
         const Vec3 level = Vec3(light.x - at.x, 0.0f, light.z - at.z).normalised();
         const ViewFrame frame(level * float(std::cos(r)) + Vec3(0.0f, float(std::sin(r)), 0.0f));
         const double distance = fittingDistance(corners, frame, tanHalfHeight, tanHalfWidth);
@@ -199,11 +172,11 @@ ModelPlacement placeModel(Model& model, const Vec3& light, const GroundHeight& g
         const double allowed = (at.y - floor) / kModelEyeDistance;
         rise = std::clamp(std::asin(std::clamp(allowed, -1.0, 1.0)) * 180.0 / kPi, kLowestRise,
                           kHighestRise);
-        at.y = std::max(at.y, float(floor + kModelEyeDistance * std::sin(rise * kPi / 180.0)));
+        at.y = std::max(at.y, float(floor + kModelEyeDistance * std::sin(radians(rise))));
         // In front of the light, as far from it as the rise asks, and never nearer than
         // the eye is to the model.
         const double away =
-            std::max((light.y - at.y) / std::tan(rise * kPi / 180.0), double(kModelEyeDistance));
+            std::max((light.y - at.y) / std::tan(radians(rise)), double(kModelEyeDistance));
         const double aside = double(light.x) - at.x;
         at.z = light.z + float(std::sqrt(std::max(away * away - aside * aside, 0.0)));
     }

@@ -6,17 +6,6 @@
 
 class Model;
 
-// The box of the corners of a model's faces; corners that are not finite are left out.
-struct CornerBox {
-    // False when no face has a finite corner; the box is then all zero.
-    bool any = false;
-    Vec3 minimum;
-    Vec3 maximum;
-
-    Vec3 centre() const { return (minimum + maximum) * 0.5f; }
-};
-CornerBox cornerBoxOf(const Model& model);
-
 // The height of the ground at world (x, z).
 using GroundHeight = std::function<float(float x, float z)>;
 

@@ -459,9 +459,12 @@ TEST(ProgramWithBrokenShader, EndsWithStatusOneAndTheDriversLog) {
     const std::string failure = "Vertex shader 'frag_simpleTexture.glsl' failed compilation.\n";
     const size_t at = out.find(failure);
     ASSERT_NE(at, std::string::npos) << out;
-    // The driver's log names the undeclared identifier, and nothing comes after it.
+    // The driver's log names the undeclared identifier on the file's own line, though
+    // the program is compiled with lines of its own after the first, and nothing comes
+    // after the log.
     const std::string log = out.substr(at + failure.size());
     EXPECT_NE(log.find("undeclared"), std::string::npos) << log;
+    EXPECT_NE(log.find("0:4("), std::string::npos) << log;
     EXPECT_EQ(out.find("Loading OBJ file"), std::string::npos) << out;
     EXPECT_EQ(out.find("Ending bsp."), std::string::npos) << out;
 }

@@ -364,8 +364,8 @@ TEST(BspBuild, ACutNeverMakesACornerThatIsNotFinite) {
             for (int k = 0; k < 3; ++k) {
                 const Vec3& p = face->positions[k];
                 const Vec3& n = face->normals[k];
-                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-                EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
+                EXPECT_TRUE(isFinite(p));
+                EXPECT_TRUE(isFinite(n));
             }
         }
     EXPECT_GT(faces, 0u);

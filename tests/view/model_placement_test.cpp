@@ -68,7 +68,7 @@ Projected project(const Camera& camera, const Vec3& p) {
     const Vec3 up = right.cross(forward);
     const Vec3 d = p - camera.eye;
     const double ahead = d.dot(forward);
-    const double t = std::tan(camera.fovy * M_PI / 360.0);
+    const double t = std::tan(camera.fovy * kPi / 360.0);
     return {d.dot(right) / (ahead * t * camera.aspect), d.dot(up) / (ahead * t), ahead};
 }
 
@@ -152,8 +152,8 @@ TEST_P(ModelPlacementTest, StandsWholeInTheMiddleOfTheStartViewWithTheLightBehin
     EXPECT_GE(placed.eye.y, kFloor + kModelEyeClearance - 0.01f);
     const double rise = std::atan2(kLight.y - placed.eye.y,
                                    std::hypot(kLight.x - placed.eye.x, kLight.z - placed.eye.z));
-    EXPECT_GE(rise * 180.0 / M_PI, 6.99);
-    EXPECT_LE(rise * 180.0 / M_PI, 12.01);
+    EXPECT_GE(rise * 180.0 / kPi, 6.99);
+    EXPECT_LE(rise * 180.0 / kPi, 12.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,7 +259,7 @@ TEST_F(ModelOrbitTest, KeepsTheModelWholeInViewAllAlongTheSwingAndComesBackToThe
         const Vec3 from = placed.eye - placed.center, to = camera.eye - placed.center;
         const double turn =
             std::atan2(from.x * to.z - from.z * to.x, from.x * to.x + from.z * to.z);
-        widest = std::max(widest, std::fabs(turn) * 180.0 / M_PI);
+        widest = std::max(widest, std::fabs(turn) * 180.0 / kPi);
     }
     EXPECT_NEAR(widest, ModelOrbit::kSwingDegrees, 0.5);
 

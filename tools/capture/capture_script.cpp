@@ -1,5 +1,7 @@
 #include "capture_script.h"
 
+#include "app/render_sizes.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -185,7 +187,7 @@ CaptureScript parseCaptureScript(const std::string& name, const std::string& tex
         if (c.kind != ScriptCommand::Kind::Drag && c.kind != ScriptCommand::Kind::Move) continue;
         int nx = c.kind == ScriptCommand::Kind::Drag ? px + c.x : c.x;
         int ny = c.kind == ScriptCommand::Kind::Drag ? py + c.y : c.y;
-        if (nx < 0 || nx >= 1024 || ny < 0 || ny >= 768) {
+        if (nx < 0 || nx >= kWindowWidth || ny < 0 || ny >= kWindowHeight) {
             errors.push_back(name + ":" + std::to_string(c.line) + ": the pointer would go to (" +
                              std::to_string(nx) + ", " + std::to_string(ny) +
                              "), outside the 1024 x 768 window");
