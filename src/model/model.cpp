@@ -179,6 +179,14 @@ void Model::readLines(std::FILE* file) {
         reportLine(source.path, 1, "the file is empty; the model has nothing to draw");
 }
 
+void Model::dropReadTables() {
+    std::vector<Vec3*>().swap(vertices);
+    std::vector<TexCoord*>().swap(texCoords);
+    std::vector<Vec3*>().swap(normals);
+    vectorPool.clear();
+    texCoordPool.clear();
+}
+
 void Model::sortGroupsByTexture() {
     std::sort(groups.begin(), groups.end(), textureLess);
 }

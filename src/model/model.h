@@ -116,6 +116,9 @@ class Model {
     void readLines(std::FILE* file);
     // Orders groups by ascending texture id (no material counts as 0); not stable.
     void sortGroupsByTexture();
+    // Frees the tables of positions, texture coordinates and normals that the "f" lines
+    // index, once the file is read: the faces hold copies of what they use.
+    void dropReadTables();
     // Appends a new group owned by this model and makes it the current one.
     FaceGroup* addGroup(std::string_view name);
     // Turns every position read so far (the faces and the vertex table) by
