@@ -300,7 +300,21 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
             if (lighting != lit) lightUntextured(lit = lighting);
             if (lit) setDiffuseOf(group->material);
         }
-        group->drawBuffers();
+        if (lit && !group->materialRuns.empty()) {
+            // Faces of several materials, each run lit in its own colour.
+            group->bindBuffers();
+            const MaterialRun* runs = group->materialRuns.data();
+            const size_t count = group->materialRuns.size();
+            for (size_t r = 0; r < count; ++r) {
+                const size_t end = r + 1 < count ? runs[r + 1].first : group->faces.size();
+                setDiffuseOf(runs[r].material);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(3 * runs[r].first),
+                             static_cast<GLsizei>(3 * (end - runs[r].first)));
+            }
+            setDiffuseOf(group->material);
+        } else {
+            group->drawBuffers();
+        }
         const int64_t polygons = static_cast<int64_t>(group->faces.size());
         engine.polygonsRendered += static_cast<int32_t>(polygons);
         polygonsSinceFlush += polygons;
@@ -469,6 +483,11 @@ void FaceGroup::buildBuffers() {
 }
 
 void FaceGroup::drawBuffers() {
+    bindBuffers();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * faces.size()));
+}
+
+void FaceGroup::bindBuffers() {
     const size_t n = faces.size();
     const size_t v = vertexCount;
     // A name of 0 means the group was built without buffer objects.
@@ -496,7 +515,6 @@ void FaceGroup::drawBuffers() {
             return;
         }
     }
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * n));
 }
 
 void FaceGroup::releaseBuffers() {

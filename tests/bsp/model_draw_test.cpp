@@ -657,6 +657,53 @@ TEST_F(ModelDraw, UntexturedMaterialsDrawInTheirKdColourShadedByTheLightAndBlack
     engine.light = nullptr;
 }
 
+// A group holding the faces of several untextured materials, as a model of one's own has
+// them merged, draws each face in its own material's colour.
+TEST_F(ModelDraw, AMergedGroupDrawsEachFaceInItsMaterialsColour) {
+    LightSource light;
+    light.position[0] = 0.5f;
+    light.position[1] = 0.5f;
+    light.position[2] = 1000.0f;
+    engine.light = &light;
+    Material red, blue;
+    red.diffuse = Colour{1.0f, 0.0f, 0.0f, 1.0f};
+    blue.diffuse = Colour{0.0f, 0.0f, 1.0f, 1.0f};
+    Model model(1.0f, Vec3());
+    FaceGroup& group = addGroup(model, &red);
+    auto quad = [&](float x0, float x1) {
+        const Vec3 a(x0, 0, 0), b(x1, 0, 0), c(x1, 1, 0), d(x0, 1, 0);
+        for (Face* face : {&addFace(model, group, a, b, c), &addFace(model, group, a, c, d)})
+            for (Vec3& n : face->normals)
+                n = Vec3(0, 0, 1);
+    };
+    quad(0.0f, 0.45f);
+    group.useMaterial(&blue);
+    quad(0.55f, 1.0f);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(1, 1, 1, 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    model.draw();
+    const std::vector<unsigned char> frame = readFrame();
+    glClearColor(0.2f, 0.2f, 0.28f, 1.0f);
+    model.releaseGlObjects();
+    auto at = [&](float x) { return &frame[(size_t(0.5f * 768) * 1024 + size_t(x * 1024)) * 3]; };
+    const unsigned char* first = at(0.2f);
+    const unsigned char* second = at(0.8f);
+    EXPECT_GT(first[0], 100);
+    EXPECT_EQ(first[2], 0) << "the first material's faces in its red";
+    EXPECT_GT(second[2], 100);
+    EXPECT_EQ(second[0], 0) << "the second material's faces in its blue";
+    EXPECT_EQ(engine.textureSwitches, 1) << "one group, one texture";
+    glDeleteLists(light.displayList, 1);
+    engine.light = nullptr;
+}
+
 // A red cube of one untextured material seen as the start view of a model sees it
 // (turned 30 degrees, from 23 above): the three sides in view each show a shade of their
 // own, also with the scene's light on any side of it.
