@@ -8,6 +8,7 @@
 #include "bsp/box.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
+#include "camera/look_at.h"
 #include "gl/gl_extensions.h"
 #include "model/model.h"
 #include "shot/screenshot.h"
@@ -35,8 +36,10 @@ void Engine::beginFrame() {
     gluPerspective(camera->fovy, camera->aspect, camera->zNear, camera->zFar);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(camera->eye.x, camera->eye.y, camera->eye.z, camera->center.x, camera->center.y,
-              camera->center.z, camera->up.x, camera->up.y, camera->up.z);
+    GLfloat view[16];
+    lookAtRotation(camera->eye, camera->center, camera->up, view);
+    glMultMatrixf(view);
+    glTranslatef(-camera->eye.x, -camera->eye.y, -camera->eye.z);
 }
 
 namespace {
@@ -103,7 +106,7 @@ void Engine::drawOcclusionImage() {
         glPushMatrix();
         glTranslatef(light->position[0], light->position[1], light->position[2]);
         enableFogIfReached(lightBounds);
-        glCallList(light->displayList);
+        light->draw();
         glPopMatrix();
     }
 
@@ -261,18 +264,19 @@ void Engine::drawShaftQuad() {
     glUniform1iARB(myTextureLocation, 0);
 
     glEnable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
-    // s, t: the position in the texture; p, q: in the image, 0 to 1.
+    // x, y, then s, t: the position in the texture, and p, q: in the image, 0 to 1. From
+    // an array in memory, since the page's GL has no glTexCoord4f.
     const float right = image.x + image.width, top = image.y + image.height;
-    glTexCoord4f(image.x, image.y, 0.0f, 0.0f);
-    glVertex2f(-kHalfWidth, -kHalfHeight);
-    glTexCoord4f(right, image.y, 1.0f, 0.0f);
-    glVertex2f(kHalfWidth, -kHalfHeight);
-    glTexCoord4f(right, top, 1.0f, 1.0f);
-    glVertex2f(kHalfWidth, kHalfHeight);
-    glTexCoord4f(image.x, top, 0.0f, 1.0f);
-    glVertex2f(-kHalfWidth, kHalfHeight);
-    glEnd();
+    const GLfloat corners[4][6] = {{-kHalfWidth, -kHalfHeight, image.x, image.y, 0.0f, 0.0f},
+                                   {kHalfWidth, -kHalfHeight, right, image.y, 1.0f, 0.0f},
+                                   {kHalfWidth, kHalfHeight, right, top, 1.0f, 1.0f},
+                                   {-kHalfWidth, kHalfHeight, image.x, top, 0.0f, 1.0f}};
+    if (glBindBufferARB) glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof corners[0], &corners[0][0]);
+    glTexCoordPointer(4, GL_FLOAT, sizeof corners[0], &corners[0][2]);
+    glDrawArrays(GL_QUADS, 0, 4);
+    glEnableClientState(GL_NORMAL_ARRAY);
     glUseProgramObjectARB(0);
     glEnable(GL_DEPTH_TEST);
 }
@@ -310,11 +314,19 @@ bool Engine::lightSphereInView() const {
 }
 
 void Engine::projectLight() {
+    // The GL keeps its matrices in single precision: read as floats, they widen to the
+    // doubles glGetDoublev would give (which the page's GL lacks).
+    GLfloat modelviewFloats[16];
+    GLfloat projectionFloats[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelviewFloats);
+    glGetFloatv(GL_PROJECTION_MATRIX, projectionFloats);
     GLdouble modelview[16];
     GLdouble projection[16];
+    for (int i = 0; i < 16; ++i) {
+        modelview[i] = modelviewFloats[i];
+        projection[i] = projectionFloats[i];
+    }
     GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLdouble x = 0.0, y = 0.0, z = 0.0;
     if (!gluProject(light->position[0], light->position[1], light->position[2], modelview,

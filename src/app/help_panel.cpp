@@ -109,7 +109,13 @@ void Engine::renderHelpPanel() {
     // stays above the alpha test's 0.5.
     glEnable(GL_BLEND);
     glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
-    glRecti(kLeft, bottom, right, kTop);
+    // The quad glRecti would draw, which the page's GL lacks.
+    glBegin(GL_QUADS);
+    glVertex2i(kLeft, bottom);
+    glVertex2i(right, bottom);
+    glVertex2i(right, kTop);
+    glVertex2i(kLeft, kTop);
+    glEnd();
     glDisable(GL_BLEND);
 
     for (int i = 0; i < kHelpPanelLines; ++i)

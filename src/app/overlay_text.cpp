@@ -1,7 +1,5 @@
 #include "app/overlay_text.h"
 
-#include "gl/glut_init.h"
-
 #include <cstdio>
 
 char fpsText[10];
@@ -19,13 +17,4 @@ void formatOverlayText(float framesPerSecond, int32_t polygons, int32_t switches
 
 void drawText(const char* text, int32_t y) {
     drawTextAt(text, 262, y);
-}
-
-void drawTextAt(const char* text, int32_t x, int32_t y) {
-    ensureGlutInitialised();
-    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glColor4fv(white);
-    glRasterPos2i(x, y);
-    for (const char* c = text; *c; ++c)
-        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(*c));
 }

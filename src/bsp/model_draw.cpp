@@ -14,8 +14,10 @@
 
 namespace {
 
+// The detection's decision, not merely whether the three functions called here were
+// found: a driver said to lack buffer objects is not drawn through them.
 bool bufferObjectsAvailable() {
-    return glGenBuffersARB != nullptr && glBindBufferARB != nullptr && glBufferDataARB != nullptr;
+    return Engine::engine && Engine::engine->bufferObjectsSupported;
 }
 
 GLuint textureOf(const Material* material) {
@@ -43,6 +45,7 @@ std::vector<FaceGroup*> visibleGroups;
 } // namespace
 
 bool bspCullingEnabled = true;
+bool interleavedGroupBuffers = false;
 
 void Model::draw() {
     if (!bspRoot) {
@@ -154,6 +157,13 @@ bool boundTextureIsOpaque(GLuint texture) {
 class GroupState {
   public:
     GroupState() {
+        textured = glIsEnabled(GL_TEXTURE_2D);
+#ifdef __EMSCRIPTEN__
+        // The page's GL answers none of the queries below: every group draws with the
+        // state the pass set.
+        shading = true;
+        return;
+#endif
         GLfloat colour[4];
         glGetFloatv(GL_CURRENT_COLOR, colour);
         GLint function = 0;
@@ -174,18 +184,18 @@ class GroupState {
                     colour[2] == 0.0f && colour[3] == 1.0f && modulated;
         shading = colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
     }
-    // After binding a group's texture.
+    // After binding a group's texture. A group without one draws untextured: texture 0
+    // samples nothing on the desktop's GL, but black on the page's.
     void applyFor(GLuint texture) {
-        if (!alphaTest && !blending && !texturing) return;
-        const bool opaque = boundTextureIsOpaque(texture);
+        const bool opaque = (alphaTest || blending || texturing) && boundTextureIsOpaque(texture);
         if (alphaTest) set(GL_ALPHA_TEST, !opaque);
         if (blending) set(GL_BLEND, !opaque);
-        if (texturing) set(GL_TEXTURE_2D, !opaque);
+        if (textured) set(GL_TEXTURE_2D, texture != 0 && !(texturing && opaque));
     }
     ~GroupState() {
         if (alphaTest) set(GL_ALPHA_TEST, true);
         if (blending) set(GL_BLEND, true);
-        if (texturing) set(GL_TEXTURE_2D, true);
+        if (textured) set(GL_TEXTURE_2D, true);
     }
 
   private:
@@ -195,6 +205,8 @@ class GroupState {
         else
             glDisable(capability);
     }
+    // Texturing was on when the draw began.
+    bool textured = false;
     // Whether the state may be switched per group (it was on, and the colour allows).
     bool alphaTest = false;
     bool blending = false;
@@ -317,7 +329,18 @@ void FaceGroup::buildBuffers() {
     }
     buffersBuilt = true;
 
-    if (bufferObjectsAvailable()) {
+    if (bufferObjectsAvailable() && interleavedGroupBuffers) {
+        const size_t floats = shaded ? 11 : 8;
+        std::vector<float> corners;
+        corners.reserve(floats * 3 * n);
+        for (size_t i = 0; i < 3 * n; ++i) {
+            corners.insert(corners.end(), vertexData + 3 * i, vertexData + 3 * i + 3);
+            corners.insert(corners.end(), normalData + 3 * i, normalData + 3 * i + 3);
+            corners.insert(corners.end(), texCoordData + 2 * i, texCoordData + 2 * i + 2);
+            if (shaded) corners.insert(corners.end(), &colourData[3 * i], &colourData[3 * i] + 3);
+        }
+        upload(vertexBuffer, corners.data(), corners.size() * sizeof(float));
+    } else if (bufferObjectsAvailable()) {
         upload(vertexBuffer, vertexData, 36 * n);
         upload(normalBuffer, normalData, 36 * n);
         upload(texCoordBuffer, texCoordData, 24 * n);
@@ -342,7 +365,15 @@ void FaceGroup::buildBuffers() {
 void FaceGroup::drawBuffers() {
     const size_t n = faces.size();
     // A name of 0 means the group was built without buffer objects.
-    if (vertexBuffer != 0 && glBindBufferARB) {
+    if (vertexBuffer != 0 && normalBuffer == 0) {
+        const GLsizei stride = (shaded ? 11 : 8) * sizeof(float);
+        const char* base = nullptr;
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
+        glVertexPointer(3, GL_FLOAT, stride, base);
+        glNormalPointer(GL_FLOAT, stride, base + 3 * sizeof(float));
+        glTexCoordPointer(2, GL_FLOAT, stride, base + 6 * sizeof(float));
+        if (shaded) glColorPointer(3, GL_FLOAT, stride, base + 8 * sizeof(float));
+    } else if (vertexBuffer != 0) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, normalBuffer);
@@ -354,6 +385,8 @@ void FaceGroup::drawBuffers() {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, texCoordBuffer);
         glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
     } else {
+        // Pointers into memory, not into the buffer a draw before left bound.
+        if (glBindBufferARB) glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
         const float* base = clientArrays.data();
         glVertexPointer(3, GL_FLOAT, 0, base);
         glNormalPointer(GL_FLOAT, 0, base + 9 * n);

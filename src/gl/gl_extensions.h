@@ -82,7 +82,8 @@ QUORVEL_GL_PROCS(QUORVEL_DECLARE_PROC)
 #undef QUORVEL_DECLARE_PROC
 
 // Resolves the three groups (buffer, shader, framebuffer objects) in that order,
-// prints one support line for each and writes the flags of Engine::engine.
+// prints one support line for each and writes the flags of Engine::engine
+// (bufferObjectsSupported, shadersSupported, fboSupported).
 void detectExtensions();
 void detectVertexBufferObject();
 void detectShaderObjects();

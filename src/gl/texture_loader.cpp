@@ -22,6 +22,7 @@ bool isPowerOfTwo(int n) {
     return (n & (n - 1)) == 0;
 }
 
+#ifndef __EMSCRIPTEN__
 struct PixelFormat {
     GLenum format;
     GLint internalFormat;
@@ -54,15 +55,11 @@ SDL_Surface* toTrueColour(SDL_Surface* surface) {
     SDL_FreeSurface(surface);
     return converted;
 }
+#endif
 
-// The failure line, which names no file, then the line that does.
 int32_t reportFailure(const char* path) {
-    std::printf("SDL could not load image.bmp: %s\n", SDL_GetError());
-    std::printf("%s: the image is not loaded; its material is drawn untextured\n", path);
-    return 0;
+    return reportImageFailure(path, SDL_GetError());
 }
-
-using SurfaceHandle = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
 // The file's bytes, or false with SDL's error set. The file is opened and read here
 // rather than by SDL_image, so that only a regular file is read (a FIFO would block the
@@ -99,6 +96,9 @@ std::string extensionOf(const char* path) {
     return native.substr(dot + 1);
 }
 
+#ifndef __EMSCRIPTEN__
+using SurfaceHandle = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
 // CMYK as a JPEG holds it, four bytes a pixel, into red, green, blue and an opaque alpha
 // in the same bytes. Adobe's files store the inks inverted (255 is no ink).
 void cmykToRgba(SDL_Surface* surface, bool inverted) {
@@ -114,6 +114,7 @@ void cmykToRgba(SDL_Surface* surface, bool inverted) {
         }
     }
 }
+#endif
 
 int32_t loadImageTexture(const char* path) {
     std::vector<unsigned char> file;
@@ -132,15 +133,22 @@ int32_t loadImageTexture(const char* path) {
                     static_cast<long long>(header.height), int(largest), int(largest));
         return 0;
     }
+    return decodeImageTexture(path, file, extension, header);
+}
+
+} // namespace
+
+#ifndef __EMSCRIPTEN__
+int32_t decodeImageTexture(const char* path, std::vector<unsigned char>& file,
+                           const std::string& extension, const ImageHeader& header) {
     // Typed by the file name's extension, as IMG_Load does.
+    std::string type = extension;
     SurfaceHandle surface(IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1,
-                                           extension.empty() ? nullptr : &extension[0]),
+                                           type.empty() ? nullptr : &type[0]),
                           SDL_FreeSurface);
     if (!surface) return reportFailure(path);
     file = std::vector<unsigned char>();
-    if (!isPowerOfTwo(surface->w)) std::printf("warning: %s's width is not a power of 2\n", path);
-    if (!isPowerOfTwo(surface->h)) std::printf("warning: image.bmp's height is not a power of 2\n");
-
+    warnUnlessPowerOfTwo(path, surface->w, surface->h);
     PixelFormat pixels = choosePixelFormat(surface->format);
     // SDL_image hands a CMYK or YCCK JPEG over as its four inks, which read as RGBA would
     // draw in wrong colours.
@@ -180,18 +188,36 @@ int32_t loadImageTexture(const char* path) {
         data = packed.data();
     }
 
+    const int32_t texture =
+        uploadImage(surface->w, surface->h, pixels.format, pixels.internalFormat, data);
+    if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
+    return texture;
+}
+#endif
+
+int32_t reportImageFailure(const char* path, const char* reason) {
+    // The first line names no file, the second does.
+    std::printf("SDL could not load image.bmp: %s\n", reason);
+    std::printf("%s: the image is not loaded; its material is drawn untextured\n", path);
+    return 0;
+}
+
+void warnUnlessPowerOfTwo(const char* path, int width, int height) {
+    if (!isPowerOfTwo(width)) std::printf("warning: %s's width is not a power of 2\n", path);
+    if (!isPowerOfTwo(height)) std::printf("warning: image.bmp's height is not a power of 2\n");
+}
+
+int32_t uploadImage(int width, int height, uint32_t format, int32_t internalFormat,
+                    const void* rows) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, pixels.internalFormat, surface->w, surface->h, 0, pixels.format,
-                 GL_UNSIGNED_BYTE, data);
-    if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
+                 rows);
     return int32_t(texture);
 }
-
-} // namespace
 
 int32_t loadTexture(const char* path) {
     // Called while a model loads, which nothing thrown may leave; what can run out of

@@ -21,6 +21,8 @@ class FaceGroup {
     float* vertexData = nullptr;
     float* normalData = nullptr;
     float* texCoordData = nullptr;
+    // The positions; with interleavedGroupBuffers (src/bsp/model_draw.h) every attribute
+    // of each corner in turn, and the other three names 0.
     uint32_t vertexBuffer = 0;
     uint32_t normalBuffer = 0;
     uint32_t texCoordBuffer = 0;
