@@ -6,6 +6,7 @@
 #include "app/shaft_parameters.h"
 #include "camera/camera.h"
 #include "gl/gl_api.h"
+#include "gl/gl_extensions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -110,6 +111,7 @@ void Engine::renderHelpPanel() {
     glEnable(GL_BLEND);
     glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
     // The quad glRecti would draw, which the page's GL lacks.
+    unbindArrayBuffer();
     glBegin(GL_QUADS);
     glVertex2i(kLeft, bottom);
     glVertex2i(right, bottom);

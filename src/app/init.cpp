@@ -75,18 +75,22 @@ void initGL() {
     std::printf("OK.\n");
 }
 
+Model* readModelToShow(const std::string& path) {
+    std::string reason;
+    Model* model = readOwnModel(path, reason);
+    if (!model) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "Cannot show the model '%s': %s.\n", path.c_str(), reason.c_str());
+    }
+    return model;
+}
+
 Engine* startProgram(const std::string& modelPath) {
     std::printf("Starting bsp.\n");
     Model* ownModel = nullptr;
     if (!modelPath.empty()) {
-        std::string reason;
-        ownModel = readOwnModel(modelPath, reason);
-        if (!ownModel) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "Cannot show the model '%s': %s.\n", modelPath.c_str(),
-                         reason.c_str());
-            return nullptr;
-        }
+        ownModel = readModelToShow(modelPath);
+        if (!ownModel) return nullptr;
     }
     initSDL();
     // Everything after this point draws through the GL context of the window.

@@ -5,6 +5,7 @@
 #include <string>
 
 class Engine;
+class Model;
 
 // The surface of the video mode; null when the window could not be made.
 extern SDL_Surface* videoSurface;
@@ -24,3 +25,7 @@ void initGL();
 // the model cannot be shown, which one line on standard error says before any window
 // opens, or when the window could not be made; SDL is shut down again then.
 Engine* startProgram(const std::string& modelPath);
+
+// The model at `path` read to be shown (readOwnModel), or null once one line on
+// standard error has said why it cannot be.
+Model* readModelToShow(const std::string& path);

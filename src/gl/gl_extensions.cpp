@@ -75,6 +75,10 @@ void detectExtensions() {
     detectFramebufferObject();
 }
 
+void unbindArrayBuffer() {
+    if (glBindBufferARB) glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+}
+
 void resetEntryPoints() {
 #define QUORVEL_RESET_PROC(type, name, providers) name = nullptr;
     QUORVEL_GL_PROCS(QUORVEL_RESET_PROC)
