@@ -228,7 +228,7 @@ void Engine::magnifyShaftImage() {
     glBlendFunc(GL_ONE, GL_ONE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBindTexture(GL_TEXTURE_2D, shaftTexture);
-    unbindArrayBuffer();
+    bindNoArrayBuffer();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2f(-kHalfWidth, -kHalfHeight);
@@ -272,7 +272,7 @@ void Engine::drawShaftQuad() {
                                    {kHalfWidth, -kHalfHeight, right, image.y, 1.0f, 0.0f},
                                    {kHalfWidth, kHalfHeight, right, top, 1.0f, 1.0f},
                                    {-kHalfWidth, kHalfHeight, image.x, top, 0.0f, 1.0f}};
-    unbindArrayBuffer();
+    bindNoArrayBuffer();
     glDisableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(2, GL_FLOAT, sizeof corners[0], &corners[0][0]);
     glTexCoordPointer(4, GL_FLOAT, sizeof corners[0], &corners[0][2]);

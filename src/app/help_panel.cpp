@@ -111,7 +111,7 @@ void Engine::renderHelpPanel() {
     glEnable(GL_BLEND);
     glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
     // The quad glRecti would draw, which the page's GL lacks.
-    unbindArrayBuffer();
+    bindNoArrayBuffer();
     glBegin(GL_QUADS);
     glVertex2i(kLeft, bottom);
     glVertex2i(right, bottom);

@@ -386,7 +386,7 @@ void FaceGroup::drawBuffers() {
         glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
     } else {
         // Pointers into memory, not into the buffer a draw before left bound.
-        unbindArrayBuffer();
+        bindNoArrayBuffer();
         const float* base = clientArrays.data();
         glVertexPointer(3, GL_FLOAT, 0, base);
         glNormalPointer(GL_FLOAT, 0, base + 9 * n);

@@ -75,7 +75,7 @@ void detectExtensions() {
     detectFramebufferObject();
 }
 
-void unbindArrayBuffer() {
+void bindNoArrayBuffer() {
     if (glBindBufferARB) glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 }
 

@@ -92,7 +92,7 @@ void detectFramebufferObject();
 // Binds no array buffer, when there are buffer objects: before vertices from memory or
 // between glBegin and glEnd, which the page's GL emulation would otherwise read from the
 // buffer last bound (the desktop's GL ignores it for the latter).
-void unbindArrayBuffer();
+void bindNoArrayBuffer();
 
 // Sets every entry point back to null, so that a test can run the detection again
 // with another lookup.

@@ -42,7 +42,7 @@ LightSource::LightSource() {
 
 void LightSource::draw() const {
     glColor4f(colour[0], colour[1], colour[2], 1.0f);
-    unbindArrayBuffer();
+    bindNoArrayBuffer();
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, 3 * sizeof(float), sphere.data());
