@@ -35,20 +35,16 @@ void saveScreenshot() {
     localtime_r(&now, &local);
     char name[48];
     std::strftime(name, sizeof name, "quorvel-%Y%m%d-%H%M%S.png", &local);
-    EM_ASM(
-        {
-            const bytes = HEAPU8.slice($0, $0 + $1);
-            const link = document.createElement('a');
-            link.href = URL.createObjectURL(new Blob([bytes], {
-                type:
-                    'image/png'
-            }));
-            link.download = UTF8ToString($2);
-            document.body.appendChild(link);
-            link.click();
-            link.remove();
-            setTimeout(() = > URL.revokeObjectURL(link.href), 60000);
-        },
-        png.data(), int(png.size()), name);
+    // clang-format off
+    EM_ASM({
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(new Blob([HEAPU8.slice($0, $0 + $1)], {type: "image/png"}));
+        link.download = UTF8ToString($2);
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+    }, png.data(), int(png.size()), name);
+    // clang-format on
     std::printf("Screenshot downloaded: %s\n", name);
 }
