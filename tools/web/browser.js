@@ -197,13 +197,15 @@ class Browser {
       await Promise.race([this.send("Browser.close"), new Promise((r) => setTimeout(r, 3000))]);
     } catch (_) {}
     this.socket.terminate();
-    if (this.child.exitCode === null && this.child.signalCode === null) {
+    const running = () => this.child.exitCode === null && this.child.signalCode === null;
+    for (const signal of ["SIGTERM", "SIGKILL"]) {
+      if (!running()) break;
       const ended = new Promise((resolve) => this.child.once("exit", resolve));
-      this.child.kill("SIGTERM");
+      this.child.kill(signal);
       await Promise.race([ended, new Promise((r) => setTimeout(r, 5000))]);
-      if (this.child.exitCode === null && this.child.signalCode === null) this.child.kill("SIGKILL");
     }
-    fs.rmSync(this.userDataDir, { recursive: true, force: true });
+    // Its helpers may still be writing their last files.
+    fs.rmSync(this.userDataDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 
