@@ -23,12 +23,15 @@ const kContentTypes = {
   ".mtl": "text/plain",
 };
 
-// Serves each folder of `roots` ({"/": dir, "/models/": dir2}) on 127.0.0.1 at a free
-// port; resolves to {server, origin}. Only files inside the folders are served.
-function serve(roots) {
+// Serves each folder of `roots` ({"/": dir, "/models/": dir2}) on 127.0.0.1 at `port`
+// (0, the default: a free one); resolves to {server, origin, requests}, the paths asked
+// for so far. Only files inside the folders are served.
+function serve(roots, port = 0) {
+  const requests = [];
   const prefixes = Object.keys(roots).sort((a, b) => b.length - a.length);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://127.0.0.1");
+    requests.push(decodeURIComponent(url.pathname));
     const prefix = prefixes.find((p) => url.pathname.startsWith(p));
     const root = prefix && path.resolve(roots[prefix]);
     const file = root && path.resolve(root, "." + decodeURIComponent(url.pathname.slice(prefix.length - 1)));
@@ -50,8 +53,8 @@ function serve(roots) {
   });
   return new Promise((resolve, reject) => {
     server.on("error", reject);
-    server.listen(0, "127.0.0.1", () =>
-      resolve({ server, origin: "http://127.0.0.1:" + server.address().port }));
+    server.listen(port, "127.0.0.1", () =>
+      resolve({ server, origin: "http://127.0.0.1:" + server.address().port, requests }));
   });
 }
 
