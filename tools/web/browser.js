@@ -106,8 +106,11 @@ async function launch() {
   const executable = chromiumPath();
   if (!executable) throw new BrowserUnavailable("no chromium on PATH");
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-chromium-"));
+  // In a process group of its own, which its helper processes join, so that closing
+  // ends them all.
   const child = childProcess.spawn(executable, [...chromiumFlags(userDataDir), "about:blank"], {
     stdio: ["ignore", "ignore", "pipe"],
+    detached: true,
   });
   let stderr = "";
   const endpoint = await new Promise((resolve, reject) => {
@@ -207,8 +210,15 @@ class Browser {
       this.child.kill(signal);
       await Promise.race([ended, new Promise((r) => setTimeout(r, 5000))]);
     }
-    // Its helpers may still be writing their last files.
-    fs.rmSync(this.userDataDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    // Helpers that outlive the browser itself.
+    try {
+      process.kill(-this.child.pid, "SIGKILL");
+    } catch (_) {}
+    try {
+      fs.rmSync(this.userDataDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (error) {
+      console.warn("cannot remove " + this.userDataDir + ": " + error.message);
+    }
   }
 }
 
