@@ -18,6 +18,7 @@
 #include "app/engine.h"
 #include "app/input_source.h"
 #include "bsp/model_draw.h"
+#include "cli/option_scan.h"
 #include "gl/gl_api.h"
 
 #include <SDL.h>
@@ -28,6 +29,7 @@
 #include <ctime>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,7 +215,20 @@ void printRow(const char* name, const Samples& on, const Samples& off, int pass,
 } // namespace
 
 int main(int argc, char** argv) {
-    BenchStart start("frame_bench", argc > 1 ? argv[1] : QUORVEL_SOURCE_DIR);
+    const option options[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
+    std::string directory = QUORVEL_SOURCE_DIR, error;
+    bool help = false, named = false;
+    const bool read = scanOptions(
+        argc, argv, "h", options, [&](const OptionFound&) { return help = true; },
+        [&](const char* operand) {
+            if (named) error = "one scene folder at a time: " + directory + " and " + operand;
+            directory = operand;
+            return !std::exchange(named, true);
+        },
+        error);
+    const int answer = answerOptions(read, help, "frame_bench", argv[0], error, "[DIR]");
+    if (answer >= 0) return answer;
+    BenchStart start("frame_bench", directory.c_str());
     Engine* engine = start.engine;
     if (!engine) return 1;
     BenchPath path;

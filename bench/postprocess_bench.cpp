@@ -22,6 +22,7 @@
 #include "app/resources.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
+#include "cli/option_scan.h"
 #include "gl/gl_extensions.h"
 #include "gl/shader_loader.h"
 
@@ -220,21 +221,29 @@ void measureView(Engine& engine, const char* view, const char* tag, std::vector<
 
 int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> candidates;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument.rfind("--pictures=", 0) == 0) {
-            picturesDirectory = argument.substr(11);
-            continue;
-        }
-        std::ifstream file(argv[i]);
-        if (!file) {
-            std::fprintf(stderr, "postprocess_bench: cannot read %s\n", argv[i]);
-            return 1;
-        }
-        const std::string path = argv[i];
-        candidates.emplace_back(path.substr(path.find_last_of('/') + 1),
-                                std::string(std::istreambuf_iterator<char>(file), {}));
-    }
+    const option options[] = {{"pictures", required_argument, nullptr, 'p'},
+                              {"help", no_argument, nullptr, 'h'},
+                              {nullptr, 0, nullptr, 0}};
+    std::string error;
+    bool help = false;
+    const bool read = scanOptions(
+        argc, argv, "h", options,
+        [&](const OptionFound& found) {
+            if (found.key == 'p') picturesDirectory = found.value;
+            help |= found.key == 'h';
+            return true;
+        },
+        [&](const char* path) {
+            std::ifstream file(path);
+            if (!file) error = std::string("cannot read ") + path;
+            candidates.emplace_back(std::filesystem::path(path).filename().string(),
+                                    std::string(std::istreambuf_iterator<char>(file), {}));
+            return bool(file);
+        },
+        error);
+    const int answer = answerOptions(read, help, "postprocess_bench", argv[0], error,
+                                     "[--pictures=DIR] [PROGRAM.glsl ...]");
+    if (answer >= 0) return answer;
     BenchStart start("postprocess_bench", QUORVEL_SOURCE_DIR);
     Engine* engine = start.engine;
     if (!engine) return 1;

@@ -25,6 +25,7 @@
 // the machine changes less than the wall time; "own" is that of the program's own
 // thread, where llvmpipe also transforms and bins the triangles, the one part of the
 // frame its rasterising threads cannot share.
+#include "cli/option_scan.h"
 #include "lib/spawn_process.h"
 
 #include <X11/Xlib.h>
@@ -92,18 +93,26 @@ std::vector<std::string> listItems(const std::string& text) {
     return items;
 }
 
-std::vector<int> parseThreads(const std::string& text) {
-    std::vector<int> result;
-    for (const std::string& item : listItems(text))
-        result.push_back(item == "all" ? processors() : std::max(1, std::atoi(item.c_str())));
-    return result;
+// False for an item that is neither "all" nor a whole number from 1 to 1024.
+bool parseThreads(const std::string& text, std::vector<int>& result) {
+    result.clear();
+    for (const std::string& item : listItems(text)) {
+        long long n = 0;
+        if (item != "all" && !readWholeNumber(item.c_str(), 1, 1024, n)) return false;
+        result.push_back(item == "all" ? processors() : int(n));
+    }
+    return true;
 }
 
-std::vector<double> parseMinutes(const std::string& text) {
-    std::vector<double> result;
-    for (const std::string& item : listItems(text))
-        result.push_back(std::max(0.0, std::atof(item.c_str())));
-    return result;
+// False for an item that is not a number of minutes from 0 to a week.
+bool parseMinutes(const std::string& text, std::vector<double>& result) {
+    result.clear();
+    for (const std::string& item : listItems(text)) {
+        double minutes = 0;
+        if (!readNumber(item.c_str(), 0, 7 * 24 * 60, minutes)) return false;
+        result.push_back(minutes);
+    }
+    return true;
 }
 
 // The source tree of a program binary: the folder that holds its build folder.
@@ -213,35 +222,78 @@ void printRow(const Case& c, const char* tag, double reference) {
                 *high, 1000.0 / ms, median(c.runCpu), median(c.runOwn), ms / reference);
 }
 
-bool parseArguments(int argc, char** argv, Settings& s) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--vs" && hasValue)
-            s.reference = argv[++i];
-        else if (a == "--scene" && hasValue)
-            s.scene = argv[++i];
-        else if (a == "--drift-scene" && hasValue)
-            s.driftScene = argv[++i];
-        else if (a == "--threads" && hasValue)
-            s.threads = parseThreads(argv[++i]);
-        else if (a == "--drift-threads" && hasValue)
-            s.driftThreads = parseThreads(argv[++i]);
-        else if (a == "--drift-minutes" && hasValue)
-            s.driftMinutes = parseMinutes(argv[++i]);
-        else if (a == "-n" && hasValue)
-            s.rounds = std::max(1, std::atoi(argv[++i]));
-        else if (a == "-f" && hasValue)
-            s.frames = std::max(2, std::atoi(argv[++i]));
-        else if (a == "-w" && hasValue)
-            s.warmup = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--step" && hasValue)
-            s.stepMs = std::max(0, std::atoi(argv[++i]));
-        else if (a[0] != '-')
-            s.programs.push_back(a);
-        else
-            return false;
-    }
+enum Key { kVs = 256, kScene, kDriftScene, kThreads, kDriftThreads, kDriftMinutes, kStep };
+
+bool parseArguments(int argc, char** argv, Settings& s, bool& help, std::string& error) {
+    const option options[] = {
+        {"vs", required_argument, nullptr, kVs},
+        {"scene", required_argument, nullptr, kScene},
+        {"drift-scene", required_argument, nullptr, kDriftScene},
+        {"threads", required_argument, nullptr, kThreads},
+        {"drift-threads", required_argument, nullptr, kDriftThreads},
+        {"drift-minutes", required_argument, nullptr, kDriftMinutes},
+        {"step", required_argument, nullptr, kStep},
+        {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
+    };
+    // The whole numbers: their fields and least values.
+    struct Whole {
+        int key;
+        int* field;
+        long long least;
+    };
+    const Whole wholes[] = {
+        {'n', &s.rounds, 1}, {'f', &s.frames, 2}, {'w', &s.warmup, 1}, {kStep, &s.stepMs, 0}};
+    const bool read = scanOptions(
+        argc, argv, "hn:f:w:", options,
+        [&](const OptionFound& found) {
+            for (const Whole& whole : wholes) {
+                if (whole.key != found.key) continue;
+                long long n = 0;
+                if (readWholeNumber(found.value, whole.least, 1000000, n)) {
+                    *whole.field = int(n);
+                    return true;
+                }
+                error = numberRefused(found.name, true, double(whole.least), 1000000, found.value);
+                return false;
+            }
+            bool listRead = true;
+            switch (found.key) {
+            case 'h':
+                help = true;
+                break;
+            case kVs:
+                s.reference = found.value;
+                break;
+            case kScene:
+                s.scene = found.value;
+                break;
+            case kDriftScene:
+                s.driftScene = found.value;
+                break;
+            case kThreads:
+                listRead = parseThreads(found.value, s.threads);
+                break;
+            case kDriftThreads:
+                listRead = parseThreads(found.value, s.driftThreads);
+                break;
+            case kDriftMinutes:
+                listRead = parseMinutes(found.value, s.driftMinutes);
+                break;
+            }
+            if (!listRead)
+                error = "option " + inQuotes(found.name) + " takes a comma-separated list of " +
+                        (found.key == kDriftMinutes ? "minutes from 0 to 10080"
+                                                    : "'all' and whole numbers from 1 to 1024") +
+                        ", not " + inQuotes(found.value);
+            return listRead;
+        },
+        [&](const char* program) {
+            s.programs.push_back(program);
+            return true;
+        },
+        error);
+    if (!read) return false;
     if (s.programs.empty()) s.programs = {QUORVEL_PROGRAM};
     if (s.threads.empty()) s.threads = {4, processors()};
     if (s.driftThreads.empty()) s.driftThreads = {processors()};
@@ -253,14 +305,15 @@ bool parseArguments(int argc, char** argv, Settings& s) {
 
 int main(int argc, char** argv) {
     Settings s;
-    if (!parseArguments(argc, argv, s)) {
-        std::fprintf(stderr,
-                     "usage: %s [--vs REFERENCE] [--scene DIR] [--threads LIST] "
-                     "[--drift-minutes LIST] [--drift-threads LIST] [--drift-scene DIR] "
-                     "[-n ROUNDS] [-f FRAMES] [-w WARMUP] [--step MS] [PROGRAM]\n",
-                     argv[0]);
-        return 2;
-    }
+    bool help = false;
+    std::string error;
+    const bool read = parseArguments(argc, argv, s, help, error);
+    const int answer =
+        answerOptions(read, help, "frame_loop_bench", argv[0], error,
+                      "[--vs REFERENCE] [--scene DIR] [--threads LIST] [--drift-minutes LIST] "
+                      "[--drift-threads LIST] [--drift-scene DIR] [-n ROUNDS] [-f FRAMES] "
+                      "[-w WARMUP] [--step MS] [PROGRAM ...]");
+    if (answer >= 0) return answer;
     char pattern[] = "/tmp/quorvel-frame-loop-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const fs::path scratch = pattern;

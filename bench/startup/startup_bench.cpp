@@ -13,6 +13,7 @@
 // thrown away. A preloaded library notes when the first swap returns and ends the
 // process there, so nothing after the first frame is timed and no key is needed. Each
 // program runs once untimed before the rounds.
+#include "cli/option_scan.h"
 #include "lib/spawn_process.h"
 
 #include <X11/Xlib.h>
@@ -94,17 +95,31 @@ int main(int argc, char** argv) {
     int runs = 21;
     std::string dir = QUORVEL_SOURCE_DIR;
     std::vector<std::string> programs = {QUORVEL_EMPTY_WINDOW};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "-C") == 0 && i + 1 < argc)
-            dir = argv[++i];
-        else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "usage: %s [-n RUNS] [-C DIR] [PROGRAM ...]\n", argv[0]);
-            return 2;
-        } else
-            programs.push_back(argv[i]);
-    }
+    const option options[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
+    std::string error;
+    bool help = false;
+    const bool read = scanOptions(
+        argc, argv, "hn:C:", options,
+        [&](const OptionFound& found) {
+            long long n = 0;
+            if (found.key == 'h') help = true;
+            if (found.key == 'C') dir = found.value;
+            if (found.key != 'n') return true;
+            if (!readWholeNumber(found.value, 1, 100000, n)) {
+                error = numberRefused(found.name, true, 1, 100000, found.value);
+                return false;
+            }
+            runs = int(n);
+            return true;
+        },
+        [&](const char* program) {
+            programs.push_back(program);
+            return true;
+        },
+        error);
+    const int answer = answerOptions(read, help, "startup_bench", argv[0], error,
+                                     "[-n RUNS] [-C DIR] [PROGRAM ...]");
+    if (answer >= 0) return answer;
     if (programs.size() == 1) programs.push_back(QUORVEL_PROGRAM);
 
     // An X server resets when its last client leaves and refuses connections while it

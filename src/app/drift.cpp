@@ -55,7 +55,7 @@ double valleyDriftPeriodMs() {
     return 2.0 * double(kValleyTurnMs) + 2.0 * kLegMs;
 }
 
-void Drift::advance(Vec3& eye, int32_t ms) {
+void Drift::advance(Vec3& eye, int64_t ms) {
     const DriftOffset from = path(clock);
     clock += ms;
     const DriftOffset to = path(clock);

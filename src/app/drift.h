@@ -39,6 +39,6 @@ class Drift {
 
     // Runs the clock on by `ms` and moves `eye` by the path's change over them, so that
     // the drift adds to wherever the keys and the mouse have taken the eye.
-    void advance(Vec3& eye, int32_t ms);
+    void advance(Vec3& eye, int64_t ms);
     void restart() { clock = 0; }
 };

@@ -2,7 +2,7 @@
 
 #include "app/drift.h"
 #include "app/fog_reach.h"
-#include "app/key_press.h"
+#include "app/key_table.h"
 #include "app/shaft_parameters.h"
 #include "app/start_state.h"
 #include "gl/gl_capabilities.h"
@@ -19,8 +19,9 @@ class ModelOrbit;
 // The application object: owns the camera, the light, the models, the key handlers
 // and the GL objects of the frame. There is one, reached through Engine::engine; it
 // lives until the process ends. The light-shaft parameters (uniformExposure ...) and
-// their uniform locations are the fields it takes from ShaftParameterFields.
-class Engine : public ShaftParameterFields {
+// their uniform locations are the fields it takes from ShaftParameterFields, the flags
+// that keys of the key table set those it takes from KeyFlags.
+class Engine : public ShaftParameterFields, public KeyFlags {
   public:
     Camera* camera = nullptr;
     LightSource* light = nullptr;
@@ -70,11 +71,10 @@ class Engine : public ShaftParameterFields {
     // The light lies behind the eye (or in its plane): its mirrored screen position
     // would draw shafts towards a point where no light is.
     bool lightBehindEye = false;
-    // F1 shows the panel of keys and current values over the frame; off at start.
-    bool helpPanelShown = false;
     // F12 was pressed in this frame's update: render saves the finished frame.
     bool screenshotRequested = false;
-    FrameKeys frameKeys;
+    // Of each key of kKeyRows that Engine::update reads, in the rows' order.
+    KeyState keyStates[kKeyRowCount][2];
     // The key presses of this frame's events, also of keys already up again.
     KeyPresses keyPresses;
     // Where the animation carries the eye; Backspace starts it again.
@@ -112,8 +112,10 @@ class Engine : public ShaftParameterFields {
     Engine& operator=(const Engine&) = delete;
 
     void update();
-    // F1, Backspace and F12, once per press each. keys: SDL key state array.
-    void readFrameKeys(const uint8_t* keys, const KeyPresses& presses);
+    // The key table's rows read by the update: the held ones' flags from the key state
+    // (keys: SDL key state array), and the actions of the pressed ones, once per press.
+    void readHeldKeys(const uint8_t* keys);
+    void readPressedKeys(const uint8_t* keys, const KeyPresses& presses);
     // Records the camera, the light-shaft parameters and the craft as they are now.
     void rememberStartState();
     // Puts back what rememberStartState recorded (the frustum follows) and says so

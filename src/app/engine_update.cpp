@@ -36,9 +36,7 @@ void Engine::update() {
     // The key state says which keys are down now, the presses which went down since the
     // last frame, even if they are up again.
     const uint8_t* keys = inputSource.getKeyState();
-    for (int quit : {SDLK_ESCAPE, SDLK_q})
-        if (keys[quit] || keyPresses.count(quit)) running = 0;
-    fineTuning = keys[SDLK_LSHIFT] || keys[SDLK_RSHIFT];
+    readHeldKeys(keys);
     dispatchKeyHandlers(keyHandlers, keys, keyPresses);
     if (camera) camera->moveByKeys(keys);
 
@@ -57,6 +55,6 @@ void Engine::update() {
     }
 
     // After the animation, so that a frame that goes back to the start shows it.
-    readFrameKeys(keys, keyPresses);
+    readPressedKeys(keys, keyPresses);
     keyPresses.clear();
 }

@@ -2,7 +2,9 @@
 
 #include "app/render_sizes.h"
 #include "gl/gl_api.h"
-#include "shot/png_writer.h"
+
+#include <cstddef>
+#include <vector>
 
 std::vector<unsigned char> readFrame() {
     // Read as RGBA, the one form every GL (the page's WebGL too) reads in, from the
@@ -25,9 +27,4 @@ std::vector<unsigned char> readFrame() {
         }
     }
     return pixels;
-}
-
-bool writeFrameShot(const std::string& path, std::string& error) {
-    const std::vector<unsigned char> pixels = readFrame();
-    return writePng(path, kWindowWidth, kWindowHeight, pixels.data(), error);
 }

@@ -6,10 +6,12 @@
 // the key handlers. All zero at process start.
 
 // Milliseconds between the previous update and this one; 0 while paused. The
-// program's only clock: animation, key steps and camera moves scale by it.
-extern int32_t frameTime;
-// SDL tick count read at the previous update.
-extern uint32_t lastTicks;
+// program's only clock: animation, key steps and camera moves scale by it. In 64 bits,
+// as the clock is: a first frame may stand for a start-up of weeks (quorvel-capture
+// --start-ms), past what 32 bits hold.
+extern int64_t frameTime;
+// The input source's clock read at the previous update.
+extern uint64_t lastTicks;
 // Updates counted, and unpaused milliseconds summed, since the last fps computation.
 extern int32_t fpsFrames;
 extern float fpsMillis;
@@ -17,8 +19,6 @@ extern float fpsMillis;
 extern float fps;
 // Non-zero while paused; toggled by the space key.
 extern int32_t paused;
-// Non-zero while a Shift key is held: the parameter keys move at their fine rates.
-extern int32_t fineTuning;
 // Pointer position of the last mouse-motion event, in window pixels.
 extern int32_t lastMouseX;
 extern int32_t lastMouseY;

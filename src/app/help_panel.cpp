@@ -11,35 +11,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 char helpPanelText[kHelpPanelLines][kHelpPanelColumns];
 
 namespace {
 
-// The keys listed above and below the light-shaft parameters' keys.
-const char* const kKeyLinesBefore[] = {
-    "Keys",
-    "  Up / Down        move forwards / backwards",
-    "  Left / Right     move sideways",
-    "  left drag        turn the view",
-};
-const char* const kKeyLinesAfter[] = {
-    "  with Shift       the same, finely",
-    "  Delete / Insert  field of view wider / narrower",
-    "  space            pause / resume",
-    "  Backspace        back to the start",
-    "  F12              save a screenshot",
-    "  F1               show / hide this panel",
-    "  Escape, q        quit",
-};
-constexpr int kKeyLines =
-    int(std::size(kKeyLinesBefore) + kShaftParameterCount + std::size(kKeyLinesAfter));
 // A line of its own for each parameter, the field of view, the eye and the animation,
 // and a blank line before the keys.
 constexpr int kValueLines = int(kShaftParameterCount) + 4;
-static_assert(kValueLines + kKeyLines == kHelpPanelLines);
-static_assert(kKeyLines == kHelpKeyLineCount);
+static_assert(kValueLines + kHelpKeyLineCount == kHelpPanelLines);
+// A key's line: two spaces, its label in a column of its own, its text.
+static_assert(2 + kKeyLabelWidth + kKeyPanelTextWidth < size_t(kHelpPanelColumns));
 
 // The panel's place in the overlay's ortho units (one per pixel, origin at the
 // window's centre): the upper-left corner, far above the three lines at the lower
@@ -52,19 +34,12 @@ constexpr int kGlyphWidth = 8;
 constexpr int kGlyphAscent = 10;
 constexpr int kGlyphDescent = 3;
 
-// The panel lists the parameters in their panel rows, not in the table's order.
-const ShaftParameter& parameterOnRow(int row) {
-    for (const ShaftParameter& parameter : kShaftParameters)
-        if (parameter.panelRow == row) return parameter;
-    return kShaftParameters[row];
-}
-
 } // namespace
 
 void formatHelpPanel(const Engine& engine) {
     char(*line)[kHelpPanelColumns] = helpPanelText;
     for (int row = 0; row < int(kShaftParameterCount); ++row) {
-        const ShaftParameter& parameter = parameterOnRow(row);
+        const ShaftParameter& parameter = shaftParameterOnPanelRow(row);
         std::snprintf(*line++, kHelpPanelColumns, "%-15s%f", parameter.panelLabel,
                       double(engine.*parameter.value));
     }
@@ -85,15 +60,11 @@ void formatHelpPanel(const Engine& engine) {
 }
 
 void formatHelpKeyLines(char (*line)[kHelpPanelColumns]) {
-    for (const char* keys : kKeyLinesBefore)
-        std::snprintf(*line++, kHelpPanelColumns, "%s", keys);
-    for (int row = 0; row < int(kShaftParameterCount); ++row) {
-        const ShaftParameter& parameter = parameterOnRow(row);
-        std::snprintf(*line++, kHelpPanelColumns, "  %c / %c            %s up / down",
-                      char(parameter.raiseKey), char(parameter.lowerKey), parameter.panelLabel);
-    }
-    for (const char* keys : kKeyLinesAfter)
-        std::snprintf(*line++, kHelpPanelColumns, "%s", keys);
+    std::snprintf(*line++, kHelpPanelColumns, "Keys");
+    forEachKeyLine([&line](const KeyLine& key) {
+        std::snprintf(*line++, kHelpPanelColumns, "  %-*s%s", int(kKeyLabelWidth), key.label,
+                      key.panelText);
+    });
 }
 
 void Engine::renderHelpPanel() {

@@ -1,21 +1,36 @@
 #include "app/init.h"
 
+#include "app/display_connection.h"
 #include "app/engine.h"
 #include "gl/gl_api.h"
 #include "model/model.h"
 #include "view/own_model.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 
 SDL_Surface* videoSurface = nullptr;
+
+void openMissingStandardStreams() {
+    // open() takes the lowest free number, so going up from 0 fills each gap in turn.
+    for (int fd = 0; fd < 3; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
 
 void initSDL() {
     std::printf("Initiating SDL......");
     // Without a display SDL would fall back to a text-mode driver that takes over the
     // terminal and cannot give a GL context; ask for X11 unless the user chose.
     setenv("SDL_VIDEODRIVER", "x11", 0);
+    // Held until SDL has the connections it keeps, so that the display sees no client
+    // leave before then (see display_connection.h).
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (std::strcmp(driver, "x11") == 0) holdDisplayConnection();
     // A failed initialisation need not end the start-up: the video mode call initialises
     // the video itself, and has made the window after SDL_Init failed on an X server
     // that had only just started. What failed is said once the window's fate is known.
@@ -28,6 +43,7 @@ void initSDL() {
     if (info && info->hw_available) flags |= SDL_HWSURFACE;
     if (info && info->blit_hw) flags |= SDL_HWACCEL;
     videoSurface = SDL_SetVideoMode(1024, 768, 32, flags);
+    releaseDisplayConnection();
     if (!videoSurface) {
         std::string reason = SDL_GetError();
         if (reason.empty()) reason = !initFailure.empty() ? initFailure : queryFailure;

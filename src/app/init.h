@@ -10,6 +10,12 @@ class Model;
 // The surface of the video mode; null when the window could not be made.
 extern SDL_Surface* videoSurface;
 
+// Opens /dev/null on whichever of descriptors 0 to 2 is closed (a program started with
+// `>&- 2>&-`), so that no file, pipe or connection this process opens later takes
+// their place: output meant for the console would go into it, and a child given
+// /dev/null as its standard error would lose the pipe that sits there. Call first.
+void openMissingStandardStreams();
+
 // Opens the 1024 x 768 window with its GL context. When no window can be made it says
 // so in one line on standard error, naming the display and SDL's reason, and leaves
 // videoSurface null for the caller to test; other failures of SDL's are printed there

@@ -10,8 +10,8 @@
 // Where Engine::update gets its time, events and key state. The program uses SDL's;
 // tests and tools replace single functions to script a run, e.g. a fixed frame time.
 struct InputSource {
-    // Milliseconds since SDL was initialised.
-    std::function<uint32_t()> getTicks;
+    // Milliseconds since SDL was initialised, in 64 bits: never wraps.
+    std::function<uint64_t()> getTicks;
     std::function<void()> pumpEvents;
     // Fills *event and returns non-zero while events are queued.
     std::function<int(SDL_Event* event)> pollEvent;
@@ -23,7 +23,7 @@ struct InputSource {
 // A clock, an event queue and a key state set by hand, for tests, tools and benchmarks
 // that script a run; the source reads them, so this object must outlive it.
 struct QueuedInput {
-    uint32_t ticks = 0;
+    uint64_t ticks = 0;
     std::deque<SDL_Event> events;
     std::vector<uint8_t> keys = std::vector<uint8_t>(SDLK_LAST, 0);
 

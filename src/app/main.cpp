@@ -1,10 +1,12 @@
 #include "app/engine.h"
 #include "app/init.h"
 #include "cli/command_line.h"
+#include "cli/option_scan.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    openMissingStandardStreams();
     CommandLine line;
     std::string error;
     if (!parseCommandLine(argc, argv, line, error)) {
@@ -12,13 +14,12 @@ int main(int argc, char** argv) {
         printUsage(stderr);
         return 2;
     }
-    if (line.help) {
-        printHelp(stdout);
-        return 0;
-    }
-    if (line.version) {
-        printVersion(stdout);
-        return 0;
+    if (line.help || line.version) {
+        if (line.help)
+            printHelp(stdout);
+        else
+            printVersion(stdout);
+        return finishOutput(stdout, "quorvel") ? 0 : 1;
     }
     Engine* engine = startProgram(line.modelPath);
     if (!engine) return 1;

@@ -4,17 +4,40 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 std::string resourceDirectory = ".\\ressources\\";
 void (*missingFileObserver)(const std::string& path) = nullptr;
 
-std::string nativePath(const std::string& path) {
-    std::string result = path;
+namespace {
+
+std::string withSlashes(std::string_view text) {
+    std::string result(text);
     for (char& c : result)
         if (c == '\\') c = '/';
     return result;
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+std::string nativePath(const std::string& path) {
+    if (path.compare(0, resourceDirectory.size(), resourceDirectory) != 0) return path;
+    return withSlashes(resourceDirectory) + path.substr(resourceDirectory.size());
+}
+
+std::string nativeName(const std::string& directory, std::string_view name) {
+    if (name.find('\\') == std::string_view::npos ||
+        exists(nativePath(directory + std::string(name))))
+        return std::string(name);
+    return withSlashes(name);
 }
 
 std::FILE* openResource(const std::string& path) {
@@ -48,17 +71,33 @@ const char* openFailureReason(int error) {
     return error == EINVAL ? "not a regular file" : std::strerror(error);
 }
 
-bool isContainedName(const std::string& name) {
-    if (name.empty()) return false;
-    if (name[0] == '/' || name[0] == '\\') return false;
-    if (name.size() >= 2 && name[1] == ':') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-        start = end + 1;
+std::string openFailureReason(const std::string& path, int error) {
+    // A socket cannot be opened at all (ENXIO); other kinds open and are refused.
+    struct stat info;
+    if ((error == EINVAL || error == ENXIO) && stat(path.c_str(), &info) == 0) {
+        const char* kind = S_ISDIR(info.st_mode)                            ? "a directory"
+                           : S_ISFIFO(info.st_mode)                         ? "a FIFO"
+                           : S_ISSOCK(info.st_mode)                         ? "a socket"
+                           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                            : nullptr;
+        if (kind) return std::string(kind) + ", not a regular file";
     }
+    return openFailureReason(error);
+}
+
+void reportOpenFailure(const std::string& path, int error) {
+    std::printf("%s: %s\n", path.c_str(), openFailureReason(nativePath(path), error).c_str());
+}
+
+bool isContainedName(const std::string& name) {
+    // "C:" is a drive on the system the data files were first written for.
+    if (name.empty() || (name.size() >= 2 && name[1] == ':')) return false;
+    // Either separator separates folders here: a name climbing out with backslashes is
+    // refused as one with slashes is.
+    const std::filesystem::path path(withSlashes(name));
+    if (path.has_root_directory()) return false;
+    for (const std::filesystem::path& part : path)
+        if (part == "..") return false;
     return true;
 }
 
@@ -76,31 +115,16 @@ std::string installedResourceDirectory() {
 #ifndef QUORVEL_INSTALLED_RESSOURCES
 #error "QUORVEL_INSTALLED_RESSOURCES: the data folder relative to the installed executable's"
 #endif
-    std::string executable(256, '\0');
-    for (;;) {
-        const ssize_t n = readlink("/proc/self/exe", executable.data(), executable.size());
-        if (n < 0) return "";
-        if (size_t(n) < executable.size()) {
-            executable.resize(size_t(n));
-            break;
-        }
-        executable.resize(executable.size() * 2);
-    }
-    std::string directory = executable.substr(0, executable.rfind('/'));
-    const std::string relative = QUORVEL_INSTALLED_RESSOURCES;
-    for (size_t start = 0; start < relative.size();) {
-        size_t end = relative.find('/', start);
-        if (end == std::string::npos) end = relative.size();
-        const std::string part = relative.substr(start, end - start);
-        if (part == "..") {
-            const size_t slash = directory.rfind('/');
-            directory.erase(slash == std::string::npos ? 0 : slash);
-        } else if (!part.empty() && part != ".") {
-            directory += "/" + part;
-        }
-        start = end + 1;
-    }
-    return directory + "/";
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "";
+    // Folded as written, ".." taking off the folder before it, so that the path printed
+    // is the layout's own, whatever links lie on the way.
+    const std::filesystem::path directory =
+        (executable.parent_path() / QUORVEL_INSTALLED_RESSOURCES).lexically_normal();
+    std::string text = directory.string();
+    if (text.back() != '/') text += '/';
+    return text;
 }
 
 bool findResourceDirectory() {
@@ -111,9 +135,12 @@ bool findResourceDirectory() {
         return true;
     }
     char* workingDirectory = getcwd(nullptr, 0);
-    std::printf("No resource directory '%s' in the working directory '%s': shaders, models and "
-                "textures will be missing.\n",
-                resourceDirectory.c_str(), workingDirectory ? workingDirectory : "(unknown)");
+    const std::string alsoTried =
+        installed.empty() ? std::string() : ", nor the installed one '" + installed + "'";
+    std::printf("No resource directory '%s' in the working directory '%s'%s: shaders, models "
+                "and textures will be missing.\n",
+                resourceDirectory.c_str(), workingDirectory ? workingDirectory : "(unknown)",
+                alsoTried.c_str());
     std::free(workingDirectory);
     return false;
 }

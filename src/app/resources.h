@@ -12,11 +12,18 @@
 // data folder, an absolute path in the system's own form ending in '/'.
 extern std::string resourceDirectory;
 
-// The path as the operating system takes it: backslashes become slashes.
+// The path as the operating system takes it: a path that starts with resourceDirectory
+// has that part in the system's form (".\\ressources\\" becomes "./ressources/"); the
+// rest, and any other path, is taken as written, where a backslash is part of a name.
 std::string nativePath(const std::string& path);
 
-// Opens a path formed with resourceDirectory for reading (binary): openRegularFile on its
-// nativePath.
+// A file name read from a data file, as the system takes it below the folder `directory`
+// (a path as openResource takes it): as written when a file of that name lies there,
+// else with its backslashes as slashes, as files written on Windows separate folders.
+std::string nativeName(const std::string& directory, std::string_view name);
+
+// Opens a path formed with resourceDirectory, or any other, for reading (binary):
+// openRegularFile on its nativePath.
 std::FILE* openResource(const std::string& path);
 
 // Opens a path for reading (binary); the one place files are opened. Only a regular file
@@ -30,6 +37,13 @@ extern void (*missingFileObserver)(const std::string& path);
 
 // Why openRegularFile failed with `error` (its errno), as a message says it.
 const char* openFailureReason(int error);
+// The same for the file at `path` (a path openRegularFile takes), saying what it is when
+// it is no regular file: "a FIFO, not a regular file" (a directory, a socket, a device).
+std::string openFailureReason(const std::string& path, int error);
+
+// Prints "<path>: <reason>\n" on standard output: why a file that a "Could not load"
+// or "Could not locate" line names was not opened (`error` as openRegularFile left it).
+void reportOpenFailure(const std::string& path, int error);
 
 // True when a file name read from a data file stays inside the resource directory:
 // not empty, not absolute, no drive letter and no ".." component (either separator).

@@ -1,13 +1,12 @@
 #include "app/engine.h"
 
 #include "app/frame_state.h"
+#include "app/key_table.h"
 #include "app/light_source.h"
 #include "app/resources.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "gl/texture_loader.h"
-#include "input/key_handlers.h"
-#include "input/keyboard_key_hander.h"
 #include "model/model.h"
 #include "view/model_orbit.h"
 #include "view/model_placement.h"
@@ -63,10 +62,7 @@ void Engine::assembleScene(Model* ownModel) {
         camera = new Camera(Vec3(-10.0f, 0.0f, 60.0f), Vec3(-1000.0f, 600.0f, -2000.0f), 10.0f,
                             100000.0f);
 
-    registerKeyHandler(keyHandlers, new FovyExpander(SDLK_DELETE));
-    registerKeyHandler(keyHandlers, new FovyReducer(SDLK_INSERT));
-    registerShaftParameterKeys(keyHandlers);
-    registerKeyHandler(keyHandlers, new Pause(SDLK_SPACE));
+    registerTableHandlers(keyHandlers);
 
     // Reading the files and cutting the structure leave megabytes of freed heap that
     // the allocator would otherwise keep for the rest of the run. glibc's own call; a

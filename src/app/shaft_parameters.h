@@ -98,3 +98,12 @@ constexpr const ShaftParameter& shaftParameterOf(float ShaftParameterFields::*va
         ++i;
     return kShaftParameters[i];
 }
+
+// The entry shown on the panel's row `row`, from 0 (the last entry for a row no entry
+// has).
+constexpr const ShaftParameter& shaftParameterOnPanelRow(int row) {
+    size_t i = 0;
+    while (i + 1 < kShaftParameterCount && kShaftParameters[i].panelRow != row)
+        ++i;
+    return kShaftParameters[i];
+}

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 void updateTimer() {
-    const uint32_t ticks = inputSource.getTicks();
-    frameTime = paused ? 0 : static_cast<int32_t>(ticks - lastTicks);
+    const uint64_t ticks = inputSource.getTicks();
+    frameTime = paused ? 0 : static_cast<int64_t>(ticks - lastTicks);
     lastTicks = ticks;
     // A pause of any length only adds frames; the count stops short of overflowing.
     if (fpsFrames < INT32_MAX) fpsFrames += 1;

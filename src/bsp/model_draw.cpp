@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -130,11 +131,17 @@ void Model::releaseGlObjects() {
     for (FaceGroup* group : groups)
         group->releaseBuffers();
     releaseNodeBuffers(bspRoot);
-    materialPool.forEach([](Material& material) {
-        GLuint texture = static_cast<GLuint>(material.textureId);
-        if (texture) glDeleteTextures(1, &texture);
+    // Materials that name one image share its texture: each name is deleted once.
+    std::set<GLuint> textures;
+    materialPool.forEach([&](Material& material) {
+        if (material.textureId) textures.insert(static_cast<GLuint>(material.textureId));
         material.textureId = 0;
     });
+    for (const auto& entry : loadedTextures)
+        if (entry.second) textures.insert(static_cast<GLuint>(entry.second));
+    loadedTextures.clear();
+    for (GLuint texture : textures)
+        glDeleteTextures(1, &texture);
 }
 
 namespace {

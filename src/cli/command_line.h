@@ -16,9 +16,6 @@ struct CommandLine {
 // the options, for a model whose name starts with '-'.
 bool parseCommandLine(int argc, char** argv, CommandLine& line, std::string& error);
 
-// Whether a command-line argument is an option: it starts with '-' and is more than that.
-bool isOption(const std::string& argument);
-
 // Takes `argument` as the one positional MODEL argument, for quorvel and quorvel-capture
 // alike: false, with `error` set, when a model has been named already.
 bool takeModelArgument(const std::string& argument, std::string& modelPath, std::string& error);
@@ -27,5 +24,5 @@ bool takeModelArgument(const std::string& argument, std::string& modelPath, std:
 void printUsage(std::FILE* to);
 // The usage, what the program shows, its options, keys and files, and its exit status.
 void printHelp(std::FILE* to);
-// "quorvel" and the version the build was made with.
-void printVersion(std::FILE* to);
+// `program` and the version the build was made with: "quorvel 0.1.0".
+void printVersion(std::FILE* to, const char* program = "quorvel");

@@ -42,14 +42,47 @@ void setSize(ImageHeader& header, const Bytes& bytes, int64_t width, int64_t hei
 void readPng(const Bytes& b, ImageHeader& header) {
     // The IHDR chunk comes first.
     setSize(header, b, b.big32(16), b.big32(20));
+    // Chunks of a length, a type, the data and a checksum, up to IEND.
+    size_t at = 8;
+    while (at + 8 <= b.size) {
+        const size_t length = b.big32(at);
+        if (b.startsWith("IEND", at + 4)) return;
+        at += 12 + length;
+    }
+    header.truncated = true;
 }
 
 bool isStartOfFrame(unsigned marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// True when the entropy-coded data that starts at `at` and what follows it reach the
+// end-of-image marker: within the data a 0xFF byte is followed by 0 (a stuffed byte), a
+// restart marker or another 0xFF (fill); any other marker ends the data, and the segments
+// after it (the tables and scans of a progressive image) are walked in turn.
+bool reachesEndOfImage(const Bytes& b, size_t at) {
+    while (at + 1 < b.size) {
+        if (b.data[at] != 0xFF) {
+            ++at;
+            continue;
+        }
+        const unsigned marker = b.data[at + 1];
+        if (marker == 0x00 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9) return true;
+        // A segment: its length counts itself; a scan's data follows its header.
+        if (at + 4 > b.size) return false;
+        at += 2 + b.big16(at + 2);
+    }
+    return false;
+}
+
 void readJpeg(const Bytes& b, ImageHeader& header) {
-    // Markers up to the frame header; an Adobe marker on the way is remembered.
+    // Markers up to the frame header; an Adobe marker on the way is remembered. Then on
+    // to the first scan, whose data must run to the end-of-image marker.
+    bool framed = false;
     size_t at = 2;
     while (at + 4 <= b.size) {
         if (b.at(at) != 0xFF) return;
@@ -62,17 +95,22 @@ void readJpeg(const Bytes& b, ImageHeader& header) {
             at += 2;
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA) return; // no frame before the image data
+        if (marker == 0xD9) return; // an image without data
         size_t length = b.big16(at + 2);
+        if (marker == 0xDA) {
+            if (framed) header.truncated = !reachesEndOfImage(b, at + 2 + length);
+            return;
+        }
         if (marker == 0xEE && length >= 12 && b.startsWith("Adobe", at + 4)) header.adobe = true;
-        if (isStartOfFrame(marker)) {
+        if (isStartOfFrame(marker) && !framed) {
             header.components = int(b.at(at + 9));
             setSize(header, b, b.big16(at + 7), b.big16(at + 5));
-            return;
+            framed = true;
         }
         if (length < 2) return;
         at += 2 + length;
     }
+    header.truncated = framed;
 }
 
 void readGif(const Bytes& b, ImageHeader& header) {

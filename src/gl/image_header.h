@@ -17,6 +17,10 @@ struct ImageHeader {
     // Adobe marker is there, which means CMYK values stored inverted.
     int components = 0;
     bool adobe = false;
+    // PNG and JPEG: the file ends before the end its format marks (the IEND chunk, the
+    // end-of-image marker), as a file cut short by a failed copy does. SDL_image would
+    // decode what is there of a JPEG and leave the rest grey, without a word.
+    bool truncated = false;
 };
 
 // Reads the header of the image in bytes[0, size). `extension` is the file name's, without

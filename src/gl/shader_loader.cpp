@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <vector>
 
-bool readShaderSource(const std::string& path, std::string& source) {
+bool readShaderSource(const std::string& path, std::string& source, int* openError) {
     std::FILE* file = openResource(path);
-    if (!file) return false;
+    if (!file) {
+        if (openError) *openError = errno;
+        return false;
+    }
     source.clear();
     std::string line;
     bool inLine = false;
@@ -51,8 +54,10 @@ uint32_t loadShader(const std::string& fileName, uint32_t type) {
     const std::string path = resourceDirectory + fileName;
     std::printf("Loading Shader file:'%s'.\n", path.c_str());
     std::string source;
-    if (!readShaderSource(path, source)) {
+    int openError = 0;
+    if (!readShaderSource(path, source, &openError)) {
         std::printf("Could not load Shader file:'%s'\n", path.c_str());
+        if (openError) reportOpenFailure(path, openError);
         return 0;
     }
 

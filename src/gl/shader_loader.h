@@ -16,8 +16,9 @@ uint32_t linkProgram(uint32_t vertexShader, uint32_t fragmentShader, bool& linke
 
 // The source text handed to the compiler: every line of the file followed by exactly
 // one "\n", also the last one. False when the file is missing, is not a regular file
-// or cannot be read to its end (that is reported).
-bool readShaderSource(const std::string& path, std::string& source);
+// (then `openError`, when given, is set to the errno of opening it) or cannot be read to
+// its end (that is reported).
+bool readShaderSource(const std::string& path, std::string& source, int* openError = nullptr);
 
 // Prints the driver's info log of a shader or program object and a line feed. True
 // when the driver wrote more than the length it gave for the log.

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -57,8 +58,14 @@ SDL_Surface* toTrueColour(SDL_Surface* surface) {
 }
 #endif
 
-int32_t reportFailure(const char* path) {
-    return reportImageFailure(path, SDL_GetError());
+// How a line about the image starts: with the library line that names it, when known.
+std::string imageLead(const char* path, const char* namedAt) {
+    if (namedAt && *namedAt) return std::string(namedAt) + ": the image '" + path + "'";
+    return std::string(path) + ": the image";
+}
+
+int32_t reportFailure(const char* path, const char* namedAt) {
+    return reportImageFailure(path, namedAt, SDL_GetError());
 }
 
 // The file's bytes, or false with SDL's error set. The file is opened and read here
@@ -67,7 +74,8 @@ int32_t reportFailure(const char* path) {
 bool readImageFile(const char* path, std::vector<unsigned char>& bytes) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openResource(path), std::fclose);
     if (!file) {
-        SDL_SetError("%s", openFailureReason(errno));
+        const int error = errno;
+        SDL_SetError("%s", openFailureReason(nativePath(path), error).c_str());
         return false;
     }
     size_t got = 0;
@@ -116,39 +124,55 @@ void cmykToRgba(SDL_Surface* surface, bool inverted) {
 }
 #endif
 
-int32_t loadImageTexture(const char* path) {
-    std::vector<unsigned char> file;
-    if (!readImageFile(path, file)) return reportFailure(path);
-    // The header is read before anything is decoded, so that an image larger than any
-    // texture is refused before its pixels are allocated.
-    std::string extension = extensionOf(path);
-    ImageHeader header = readImageHeader(file.data(), file.size(), extension);
+// False, after saying why, when the header says the image cannot be uploaded whole: it is
+// cut short, or larger than SDL decodes or the GL takes. Before anything is decoded, so
+// that a large image costs no memory.
+bool uploadable(const ImageHeader& header, const char* path, const char* namedAt) {
+    const std::string lead = imageLead(path, namedAt);
+    if (header.truncated) {
+        std::printf("%s is cut short: the file ends before its %.*s data does; its material is "
+                    "drawn untextured\n",
+                    lead.c_str(), int(header.format.size()), header.format.data());
+        return false;
+    }
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (!header.format.empty() && largest > 0 &&
-        (header.width > largest || header.height > largest)) {
-        std::printf("%s: the image is %lld x %lld, larger than the largest texture the GL takes "
-                    "(%d x %d); its material is drawn untextured\n",
-                    path, static_cast<long long>(header.width),
-                    static_cast<long long>(header.height), int(largest), int(largest));
-        return 0;
-    }
-    return decodeImageTexture(path, file, extension, header);
+    if (header.format.empty() || largest <= 0) return true;
+    const int64_t widest = std::min<int64_t>(largest, kWidestSdlImage);
+    if (header.width <= widest && header.height <= largest) return true;
+    const bool sdlBinds = header.width > kWidestSdlImage;
+    std::printf("%s is %lld x %lld, more than the %lld x %d the program takes (%s); its "
+                "material is drawn untextured\n",
+                lead.c_str(), static_cast<long long>(header.width),
+                static_cast<long long>(header.height), static_cast<long long>(widest), int(largest),
+                sdlBinds ? "SDL 1.2 decodes images up to 16383 pixels wide"
+                         : "the largest texture the GL takes");
+    return false;
+}
+
+int32_t loadImageTexture(const char* path, const char* namedAt) {
+    std::vector<unsigned char> file;
+    if (!readImageFile(path, file)) return reportFailure(path, namedAt);
+    std::string extension = extensionOf(path);
+    ImageHeader header = readImageHeader(file.data(), file.size(), extension);
+    if (!uploadable(header, path, namedAt)) return 0;
+    return decodeImageTexture(path, namedAt, file, extension, header);
 }
 
 } // namespace
 
 #ifndef __EMSCRIPTEN__
-int32_t decodeImageTexture(const char* path, std::vector<unsigned char>& file,
+int32_t decodeImageTexture(const char* path, const char* namedAt, std::vector<unsigned char>& file,
                            const std::string& extension, const ImageHeader& header) {
     // Typed by the file name's extension, as IMG_Load does.
     std::string type = extension;
     SurfaceHandle surface(IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1,
                                            type.empty() ? nullptr : &type[0]),
                           SDL_FreeSurface);
-    if (!surface) return reportFailure(path);
+    if (!surface) return reportFailure(path, namedAt);
     file = std::vector<unsigned char>();
     warnUnlessPowerOfTwo(path, surface->w, surface->h);
+
     PixelFormat pixels = choosePixelFormat(surface->format);
     // SDL_image hands a CMYK or YCCK JPEG over as its four inks, which read as RGBA would
     // draw in wrong colours.
@@ -159,14 +183,14 @@ int32_t decodeImageTexture(const char* path, std::vector<unsigned char>& file,
             if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
             pixels = {GLenum(GL_RGBA), 4};
         } else {
-            std::printf("%s: a CMYK JPEG that was not decoded as one; its colours may be wrong\n",
-                        path);
+            std::printf("%s is a CMYK JPEG that was not decoded as one; its colours may be wrong\n",
+                        imageLead(path, namedAt).c_str());
         }
     }
     if (pixels.format == 0) {
         std::printf("warning: the image is not truecolor..  this will probably break\n");
         surface.reset(toTrueColour(surface.release()));
-        if (!surface) return reportFailure(path);
+        if (!surface) return reportFailure(path, namedAt);
         pixels = choosePixelFormat(surface->format);
     }
 
@@ -195,10 +219,11 @@ int32_t decodeImageTexture(const char* path, std::vector<unsigned char>& file,
 }
 #endif
 
-int32_t reportImageFailure(const char* path, const char* reason) {
+int32_t reportImageFailure(const char* path, const char* namedAt, const char* reason) {
     // The first line names no file, the second does.
     std::printf("SDL could not load image.bmp: %s\n", reason);
-    std::printf("%s: the image is not loaded; its material is drawn untextured\n", path);
+    std::printf("%s is not loaded; its material is drawn untextured\n",
+                imageLead(path, namedAt).c_str());
     return 0;
 }
 
@@ -219,13 +244,13 @@ int32_t uploadImage(int width, int height, uint32_t format, int32_t internalForm
     return int32_t(texture);
 }
 
-int32_t loadTexture(const char* path) {
+int32_t loadTexture(const char* path, const char* namedAt) {
     // Called while a model loads, which nothing thrown may leave; what can run out of
     // memory here does so before any texture is made.
     try {
-        return loadImageTexture(path);
+        return loadImageTexture(path, namedAt);
     } catch (const std::bad_alloc&) {
         SDL_SetError("Out of memory");
-        return reportFailure(path);
+        return reportFailure(path, namedAt);
     }
 }

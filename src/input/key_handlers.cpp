@@ -26,7 +26,7 @@ void FovyReducer::keyPressed() {
 void ParameterKeyHandler::keyHeld() {
     // Scaled by the frame time so a held key moves at the same rate at any frame rate,
     // and not at all while paused.
-    const float rate = fineTuning ? parameter->fineRate : parameter->rate;
+    const float rate = Engine::engine->fineTuning ? parameter->fineRate : parameter->rate;
     const double step = frameTime * static_cast<double>(rate) / 1000.0;
     float& value = Engine::engine->*parameter->value;
     const ParameterRange range = parameter->range;

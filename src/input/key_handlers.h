@@ -29,7 +29,7 @@ class FovyReducer : public KeyboardKeyHander {
 
 // While its key is held, moves its light-shaft parameter of Engine::engine by
 // frameTime x rate / 1000 (so `rate` per second of unpaused time, whatever the frame
-// rate; the fine rate while fineTuning is set) in `direction`, holds it within the
+// rate; the fine rate while the engine's fineTuning is set) in `direction`, holds it within the
 // parameter's range, and prints
 // "Engine::engine-><consoleLabel>=<new value>" (also when a bound keeps the value).
 class ParameterKeyHandler : public KeyboardKeyHander {

@@ -19,6 +19,8 @@ class Material {
     int32_t textureId = 0;
     // The image file name as written on the "map_Kd" line.
     std::string textureFile;
+    // Where that line is, "<library path>:<line>", for the messages of loading the image.
+    std::string textureNamedAt;
     std::optional<Colour> diffuse;
     std::optional<Colour> ambient;
     std::optional<Colour> specular;

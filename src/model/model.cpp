@@ -8,9 +8,11 @@
 #include "model/obj_parsers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,30 +49,39 @@ Model::~Model() {
 }
 
 void Model::loadObj(const std::string& fileName) {
-    std::FILE* file = nullptr;
+    const std::string path = readDirectory() + fileName;
+    std::printf("Loading OBJ file:'%s'.\n", path.c_str());
+    std::FILE* file = openResource(path);
+    if (!file) {
+        const int error = errno;
+        std::printf("Could not load OBJ file:'%s'\n", path.c_str());
+        reportOpenFailure(path, error);
+        return;
+    }
+    readObj(file, path, fileName);
+}
+
+void Model::readObj(std::FILE* file, const std::string& path, const std::string& fileName) {
     // Nothing thrown while reading (memory running out, say) leaves loading: the lines
     // read so far stay, and one message says where reading stopped.
     try {
-        std::string path = readDirectory() + fileName;
-        std::printf("Loading OBJ file:'%s'.\n", path.c_str());
-        file = openResource(path);
-        if (!file) {
-            std::printf("Could not load OBJ file:'%s'\n", path.c_str());
-            return;
-        }
         this->fileName = fileName;
         source = SourceLine{path, 0, {}};
         readLines(file);
     } catch (const std::exception& failure) {
         reportEarlyStop(source, failure);
     }
-    if (file) std::fclose(file);
+    std::fclose(file);
     source = SourceLine();
     sortGroupsByTexture();
 }
 
 const std::string& Model::readDirectory() const {
     return directory.empty() ? resourceDirectory : directory;
+}
+
+std::string Model::filePath(std::string_view name) const {
+    return readDirectory() + nativeName(readDirectory(), name);
 }
 
 void Model::readLines(std::FILE* file) {
@@ -121,10 +132,14 @@ void Model::readLines(std::FILE* file) {
                 parser->parse(tokens);
             else
                 reportUnknownKeyword(source, tokens[0]);
+        } else {
+            reportSkippedLine(source, reader);
         }
         tokens.clear();
     }
     reportEarlyStop(source, reader);
+    if (reader.lineNumber == 0 && !reader.error && !reader.utf16)
+        reportLine(source.path, 1, "the file is empty; the model has nothing to draw");
 }
 
 void Model::sortGroupsByTexture() {
@@ -155,9 +170,21 @@ void Model::loadTextures() {
         if (!material || material->textureId != 0 || material->textureFile.empty() ||
             !tried.insert(material).second)
             continue;
-        material->textureId = textureLoader((readDirectory() + material->textureFile).c_str());
+        material->textureId = textureFor(filePath(material->textureFile), material->textureNamedAt);
     }
     sortGroupsByTexture();
+}
+
+int32_t Model::textureFor(const std::string& path, const std::string& namedAt) {
+    if (!textureLoader) return 0;
+    struct stat info;
+    const std::string key = stat(nativePath(path).c_str(), &info) == 0
+                                ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+                                : "path:" + path;
+    auto found = loadedTextures.find(key);
+    if (found == loadedTextures.end())
+        found = loadedTextures.emplace(key, textureLoader(path.c_str(), namedAt.c_str())).first;
+    return found->second;
 }
 
 FaceGroup* Model::addGroup(std::string_view name) {

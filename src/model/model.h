@@ -20,8 +20,9 @@ class BspNode;
 class Parser;
 
 // Loads the image at a resource path (as the readers form it) into a texture and returns
-// its name; 0 means no texture, drawn untextured.
-using TextureLoader = int32_t (*)(const char* path);
+// its name; 0 means no texture, drawn untextured. `namedAt` is the library line that
+// names the image, "<file>:<line>", for messages.
+using TextureLoader = int32_t (*)(const char* path, const char* namedAt);
 
 // One mesh read from an OBJ file, with its materials, its groups of triangles, the
 // load-time transform (scale, then offset) and the placement used when drawn.
@@ -43,9 +44,10 @@ class Model {
     Vec3 offset;
     BspNode* bspRoot = nullptr;
     std::map<std::string, Parser*, std::less<>> parsers;
-    // Called for each "map_Kd" line, in file order. Null (the default) records the file
-    // name and leaves the texture id 0, so the readers need no GL; the scene assembly
-    // sets the GL texture loader before each loadObj.
+    // Called for each image file that "map_Kd" lines name, once per file, in file order.
+    // Null (the default) records the file name and leaves the texture id 0, so the
+    // readers need no GL; the scene assembly sets the GL texture loader before each
+    // loadObj.
     TextureLoader textureLoader = nullptr;
     // The folder loadObj reads the OBJ file from, and with it the MTL libraries and the
     // images they name, written like resourceDirectory (ending in its separator); empty
@@ -60,6 +62,10 @@ class Model {
     RecordPool<Material> materialPool;
     // The file and line being read, for messages; empty outside loadObj.
     SourceLine source;
+    // The texture each image file gave (0 when it did not load), by the file: its device
+    // and inode, or its path when it cannot be looked up. Every material that names a
+    // file shares the one decode and upload.
+    std::map<std::string, int32_t, std::less<>> loadedTextures;
 
     Model(float scale, Vec3 offset);
     ~Model();
@@ -70,9 +76,15 @@ class Model {
     // output.
     // Never throws: when memory runs out the lines read so far are kept.
     void loadObj(const std::string& fileName);
+    // loadObj on a file the caller has opened (at `path`, which messages name), without
+    // the "Loading" line; closes the file.
+    void readObj(std::FILE* file, const std::string& path, const std::string& fileName);
     // Where this model's files are read from: directory, or resourceDirectory when that
     // is empty.
     const std::string& readDirectory() const;
+    // The path of a file that this model's files name: readDirectory() followed by
+    // `name` as nativeName takes it.
+    std::string filePath(std::string_view name) const;
     // The lines of an open OBJ file, each handed to the parser of its keyword.
     void readLines(std::FILE* file);
     // Orders groups by ascending texture id (no material counts as 0); not stable.
@@ -89,6 +101,9 @@ class Model {
     // image and has no texture yet, then orders the groups by texture again: for a model
     // read before there was a GL context to load them into.
     void loadTextures();
+    // The texture of the image at `path` (a resource path), loaded with textureLoader the
+    // first time the file is asked for; `namedAt` as TextureLoader takes it.
+    int32_t textureFor(const std::string& path, const std::string& namedAt);
 
     // Building the partition tree (src/bsp/partition.cpp) and drawing (src/bsp/
     // model_draw.cpp) are declared here, as members, and defined with the rest of the

@@ -2,11 +2,12 @@
 
 #include "app/resources.h"
 #include "model/fast/line_reader.h"
-#include "model/fast/scan_number.h"
 #include "model/fast/token_split.h"
 #include "model/model.h"
+#include "model/number_token.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -59,8 +60,9 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
     if (tokens.size() > 2) {
         std::string whole(restOfLine(tokens, 1));
         if (isContainedName(whole)) {
-            if (std::FILE* file = openResource(model->readDirectory() + whole)) {
-                readLibrary(file, model->readDirectory() + whole);
+            const std::string path = model->filePath(whole);
+            if (std::FILE* file = openResource(path)) {
+                readLibrary(file, path);
                 return;
             }
         }
@@ -68,11 +70,13 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
     // The tokens are views into the line, which reading a library does not touch.
     for (size_t i = 1; i < tokens.size(); ++i) {
         if (!acceptFileName(tokens[i])) continue;
-        std::string path = model->readDirectory();
-        path.append(tokens[i]);
+        const std::string path = model->filePath(tokens[i]);
         std::FILE* file = openResource(path);
         if (!file) {
+            const int error = errno;
             std::printf("Could not locate MTL file:'%s'\n", path.c_str());
+            report("the library named here is not read: %s",
+                   openFailureReason(nativePath(path), error).c_str());
             continue;
         }
         readLibrary(file, path);
@@ -100,6 +104,8 @@ void ParserMaterial::readLibrary(std::FILE* file, const std::string& path) {
                     found->second->parse(lineTokens);
                 else
                     reportUnknownKeyword(model->source, lineTokens[0]);
+            } else {
+                reportSkippedLine(model->source, reader);
             }
             lineTokens.clear();
         }
@@ -185,7 +191,7 @@ const MapOption mapOptions[] = {
 
 bool isNumber(std::string_view token) {
     float value;
-    return scanFloatPadded(token, value);
+    return readFloatToken(token, value);
 }
 
 // The index of the first token after the options of a map line (tokens.size() when
@@ -215,8 +221,8 @@ void ParserMTLmap_Kd::parse(std::vector<std::string_view>& tokens) {
     std::string_view name = restOfLine(tokens, first);
     Material* material = targetMaterial(tokens[0]);
     if (!material || !acceptFileName(name)) return;
-    std::string path = model->readDirectory();
-    path.append(name);
-    material->textureId = model->textureLoader ? model->textureLoader(path.c_str()) : 0;
+    const std::string path = model->filePath(name);
     material->textureFile = name;
+    material->textureNamedAt = model->source.path + ":" + std::to_string(model->source.line);
+    material->textureId = model->textureFor(path, material->textureNamedAt);
 }

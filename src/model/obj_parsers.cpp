@@ -2,8 +2,8 @@
 
 #include "app/resources.h"
 #include "model/fast/plain_corner.h"
-#include "model/fast/scan_number.h"
 #include "model/model.h"
+#include "model/number_token.h"
 
 #include <cmath>
 #include <cstring>
@@ -45,7 +45,7 @@ inline void readNumbers(const Parser& parser, const std::vector<std::string_view
     if (__builtin_expect(tokens.size() > count, 1)) {
         bool whole = true;
         for (size_t i = 0; i < count; ++i)
-            whole &= scanFloatPadded(tokens[i + 1], numbers[i]);
+            whole &= readFloatToken(tokens[i + 1], numbers[i]);
         if (__builtin_expect(!whole, 0)) readMalformed(parser, tokens, numbers, count);
     } else {
         readShortLine(parser, tokens, numbers, count, required);
@@ -133,7 +133,7 @@ bool isIndex(std::string_view piece) {
     size_t at = piece[0] == '+' || piece[0] == '-' ? 1 : 0;
     if (at == piece.size()) return false;
     for (; at < piece.size(); ++at)
-        if (!scanDetail::isDigit(piece[at])) return false;
+        if (piece[at] < '0' || piece[at] > '9') return false;
     return true;
 }
 
@@ -164,7 +164,7 @@ __attribute__((noinline)) bool readAnyCorner(const Parser& parser, std::string_v
                           quotedToken(token).c_str(), quotedToken(piece).c_str());
             return false;
         }
-        corner.index[slot] = scanInt(piece);
+        corner.index[slot] = readIndexToken(piece);
         corner.has |= 1u << slot;
     }
     return true;

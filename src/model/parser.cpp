@@ -1,8 +1,8 @@
 #include "model/parser.h"
 
 #include "app/resources.h"
-#include "model/fast/scan_number.h"
 #include "model/model.h"
+#include "model/number_token.h"
 
 #include <cstdarg>
 #include <string>
@@ -34,7 +34,7 @@ bool Parser::acceptFileName(std::string_view name) const {
 
 float Parser::number(const std::vector<std::string_view>& tokens, size_t at) const {
     float value;
-    if (scanFloatPadded(tokens[at], value)) return value;
+    if (readFloatToken(tokens[at], value)) return value;
     report("\"%s\" number %s is not a number; read as 0", std::string(tokens[0]).c_str(),
            quotedToken(tokens[at]).c_str());
     return 0.0f;

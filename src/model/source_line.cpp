@@ -25,6 +25,13 @@ void reportEarlyStop(const SourceLine& source, const std::exception& failure) {
                    failure.what());
 }
 
+bool reportSkippedLine(const SourceLine& source, const LineReader& reader) {
+    if (reader.skippedLine != reader.lineNumber || reader.skippedLine == 0) return false;
+    reportLine(source.path, source.line, "the line is longer than %zu MiB (%llu bytes); skipped",
+               kLongestLine >> 20, static_cast<unsigned long long>(reader.skippedLength));
+    return true;
+}
+
 void reportUnknownKeyword(SourceLine& source, std::string_view keyword) {
     if (source.unknownKeywords.count(keyword)) return;
     source.unknownKeywords.emplace(keyword);

@@ -25,6 +25,10 @@ struct SourceLine {
 void reportEarlyStop(const SourceLine& source, const LineReader& reader);
 void reportEarlyStop(const SourceLine& source, const std::exception& failure);
 
+// Says, when the line the reader returned last was one too long to be read, that it was
+// skipped; false (and nothing said) for any other line.
+bool reportSkippedLine(const SourceLine& source, const LineReader& reader);
+
 // Says, at the first line that has it, that `keyword` is not one the reader takes and
 // that its lines are skipped; later lines with it are skipped silently.
 void reportUnknownKeyword(SourceLine& source, std::string_view keyword);

@@ -2,13 +2,22 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 // The directory F12 saves into, relative to the working directory.
 extern const char* const kScreenshotDirectory;
 
-// `directory` + "/quorvel-YYYYMMDD-HHMMSS.png" for the local time `now`, with "-2",
-// "-3" ... before ".png" when a file of that name exists already.
-std::string freeScreenshotPath(const std::string& directory, std::time_t now);
+// `directory` + "/quorvel-YYYYMMDD-HHMMSS.png" for the local time `now`, or with
+// "-2", "-3" ... before ".png" for a `count` of 2, 3 ...; a count of 1 adds nothing.
+std::string screenshotPath(const std::string& directory, std::time_t now, int count);
+
+// Writes the encoded `png` under the first screenshotPath for `now` that no file takes,
+// created so that a name taken meanwhile, by another program saving in the same
+// second, is never written over. `path` is the name it got; false, with `error`
+// naming the path and the reason, when it cannot be written.
+bool saveScreenshotFile(const std::string& directory, std::time_t now,
+                        const std::vector<unsigned char>& png, std::string& path,
+                        std::string& error);
 
 // Writes the finished frame (call after Engine::render's last pass, before the swap)
 // to a free path in kScreenshotDirectory, made when missing, and prints the path, or

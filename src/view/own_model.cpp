@@ -7,34 +7,54 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// True when the triangle is more than a point or a line: in double, so that a model of
+// any size a float holds counts (the float products overflow past about 4e9 units and
+// underflow below about 1e-11).
+bool hasArea(const Face& face) {
+    const Vec3* p = face.positions;
+    const double ax = double(p[1].x) - p[0].x, ay = double(p[1].y) - p[0].y,
+                 az = double(p[1].z) - p[0].z;
+    const double bx = double(p[2].x) - p[0].x, by = double(p[2].y) - p[0].y,
+                 bz = double(p[2].z) - p[0].z;
+    const double x = ay * bz - az * by, y = az * bx - ax * bz, z = ax * by - ay * bx;
+    const double area = x * x + y * y + z * z;
+    return std::isfinite(area) && area > 0.0;
+}
+
+} // namespace
 
 Model* readOwnModel(const std::string& path, std::string& reason) {
-    // Opened first as the reader opens it, since the reader says only that it could not.
-    std::FILE* file = openResource(path);
+    // The path is the user's, taken as written: a backslash is part of a name. The file
+    // is opened once, here, so that why it cannot be is the reason given.
+    std::FILE* file = openRegularFile(path);
     if (!file) {
-        reason = openFailureReason(errno);
+        const int error = errno;
+        reason = openFailureReason(path, error);
         return nullptr;
     }
-    std::fclose(file);
 
-    const size_t slash = path.rfind('/');
+    // The reader puts the folder, with its separator, before the file name.
+    const std::filesystem::path written(path);
+    std::string folder = written.has_parent_path() ? written.parent_path().string() : ".";
+    if (folder.back() != '/') folder += '/';
     Model* model = new Model(1.0f, Vec3());
-    model->directory = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-    model->loadObj(slash == std::string::npos ? path : path.substr(slash + 1));
+    model->directory = folder;
+    const std::string name = written.filename().string();
+    std::printf("Loading OBJ file:'%s'.\n", (folder + name).c_str());
+    model->readObj(file, folder + name, name);
 
     size_t faces = 0;
     bool anyArea = false;
     for (const FaceGroup* group : model->groups) {
         faces += group->faces.size();
-        for (const Face* face : group->faces) {
-            const Vec3* p = face->positions;
-            const float area = (p[1] - p[0]).cross(p[2] - p[0]).length();
-            anyArea = anyArea || (std::isfinite(area) && area > 0.0f);
-        }
+        for (const Face* face : group->faces)
+            anyArea = anyArea || hasArea(*face);
     }
-    if (model->fileName.empty())
-        reason = "the reader could not open it";
-    else if (faces == 0)
+    if (faces == 0)
         reason = "no faces to draw (an OBJ file of points or lines only, or not an OBJ file)";
     else if (!anyArea)
         reason = "none of its faces has an area (each is a point or a line)";

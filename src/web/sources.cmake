@@ -3,6 +3,8 @@
 # them too; paths from the repository's root.
 set(QUORVEL_PAGE_SOURCES
     src/web/atlas_text.cpp
+    src/web/float_from_chars.cpp
+    src/web/page_display.cpp
     src/web/page_main.cpp
     src/web/page_options.cpp
     src/web/page_text.cpp

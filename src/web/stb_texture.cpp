@@ -29,13 +29,13 @@ int nextPowerOfTwo(int n) {
 
 } // namespace
 
-int32_t decodeImageTexture(const char* path, std::vector<unsigned char>& file, const std::string&,
-                           const ImageHeader&) {
+int32_t decodeImageTexture(const char* path, const char* namedAt, std::vector<unsigned char>& file,
+                           const std::string&, const ImageHeader&) {
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(file.data(), int(file.size()), &width, &height, &channels, 0),
         stbi_image_free);
-    if (!pixels) return reportImageFailure(path, stbi_failure_reason());
+    if (!pixels) return reportImageFailure(path, namedAt, stbi_failure_reason());
     file = std::vector<unsigned char>();
     warnUnlessPowerOfTwo(path, width, height);
     // Grey images as their colour, in RGBA; WebGL takes no other forms of theirs.

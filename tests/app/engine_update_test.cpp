@@ -29,7 +29,6 @@ void resetFrameState() {
     fpsMillis = 0.0f;
     fps = 0.0f;
     paused = 0;
-    fineTuning = 0;
     lastMouseX = 0;
     lastMouseY = 0;
 }
@@ -80,7 +79,7 @@ class EngineUpdateTest : public testing::Test {
     }
 
     // One update at `ticks`; returns what it printed.
-    std::string frameAt(uint32_t ticks) {
+    std::string frameAt(uint64_t ticks) {
         script.ticks = ticks;
         testing::internal::CaptureStdout();
         engine.update();
@@ -92,6 +91,18 @@ class EngineUpdateTest : public testing::Test {
     ScopedInputSource scripted{script.source()};
     Engine engine{Engine::Detached{}};
 };
+
+// A clock started weeks late: the first frame's time does not fit 32 bits, and the drift
+// still runs forwards by all of it.
+TEST_F(EngineUpdateTest, firstFrameOfMoreMillisecondsThan32BitsHoldDriftsByThemAll) {
+    const int64_t ms = 3000000000;
+    frameAt(uint64_t(ms));
+    EXPECT_EQ(frameTime, ms);
+    EXPECT_EQ(engine.drift.clock, ms);
+    EXPECT_FLOAT_EQ(engine.camera->eye.z, float(60.0 + valleyDrift(ms).z));
+    frameAt(uint64_t(ms) + 40);
+    EXPECT_EQ(frameTime, 40);
+}
 
 TEST_F(EngineUpdateTest, firstFrameMeasuresFromTickZeroAndAnimatesByIt) {
     frameAt(1000);

@@ -10,9 +10,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -116,9 +119,14 @@ TEST_F(ProgramTest, WithoutAResourceDirectoryNamesWhereItLookedAndRunsOn) {
     std::string missing;
     for (const char* name : {"TENSO.OBJ", "IKAL.OBJ", "SKY1.OBJ", "SKY2.OBJ"}) {
         std::string path = std::string(".\\ressources\\") + name;
-        missing += "Loading OBJ file:'" + path + "'.\nCould not load OBJ file:'" + path + "'\n";
+        missing += "Loading OBJ file:'" + path + "'.\nCould not load OBJ file:'" + path + "'\n" +
+                   path + ": No such file or directory\n";
         if (std::string(name) == "TENSO.OBJ") missing += "\t'' will use Binary Space Partition.\n";
     }
+    // The build's own program also looks beside its executable, as an installed one does.
+    std::string installed = std::string(QUORVEL_BINARY);
+    installed = installed.substr(0, installed.rfind('/'));
+    installed = installed.substr(0, installed.rfind('/')) + "/share/quorvel/ressources/";
     EXPECT_EQ(program.out(),
               "Starting bsp.\n"
               "Initiating SDL......OK.\n"
@@ -127,12 +135,14 @@ TEST_F(ProgramTest, WithoutAResourceDirectoryNamesWhereItLookedAndRunsOn) {
               "Video card supports GL_ARB_shading_language.\n"
               "Video card supports GL_EXT_framebuffer_object.\n"
               "No resource directory '.\\ressources\\' in the working directory '" +
-                  folder +
+                  folder + "', nor the installed one '" + installed +
                   "': shaders, models and textures will be missing.\n"
                   "Loading Shader file:'.\\ressources\\vert_simpleTexture.glsl'.\n"
                   "Could not load Shader file:'.\\ressources\\vert_simpleTexture.glsl'\n"
+                  ".\\ressources\\vert_simpleTexture.glsl: No such file or directory\n"
                   "Loading Shader file:'.\\ressources\\frag_simpleTexture.glsl'.\n"
-                  "Could not load Shader file:'.\\ressources\\frag_simpleTexture.glsl'\n" +
+                  "Could not load Shader file:'.\\ressources\\frag_simpleTexture.glsl'\n"
+                  ".\\ressources\\frag_simpleTexture.glsl: No such file or directory\n" +
                   missing + "Ending bsp.\n");
     EXPECT_EQ(program.err(), "");
 }
@@ -295,6 +305,18 @@ class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
             << "v 0 0 0\nv 1 1 1\nv 2 2 2\nvn 0 0 1\nf 1//1 2//1 3//1\n";
         ASSERT_EQ(mkfifo((folder + "/pipe.obj").c_str(), 0600), 0);
         mkdir((folder + "/folder.obj").c_str(), 0700);
+        socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(socketFd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string socketPath = folder + "/socket.obj";
+        ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, socketPath.c_str());
+        ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        std::ofstream(folder + "/empty.obj");
+    }
+    void TearDown() override {
+        if (socketFd >= 0) close(socketFd);
     }
 
     std::string expand(std::string text) const {
@@ -305,6 +327,7 @@ class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
 
     TemporaryDirectory directory{"command-line"};
     const std::string folder = directory.path;
+    int socketFd = -1;
 };
 
 TEST_P(CommandLine, AnswersWithoutAWindow) {
@@ -327,6 +350,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandLineCase{"Help", {"--help"}, 0, kUsage, ""},
         CommandLineCase{"Version", {"--version"}, 0, "quorvel " QUORVEL_VERSION "\n", ""},
+        CommandLineCase{"HelpShort", {"-h"}, 0, kUsage, ""},
+        CommandLineCase{"HelpAfterAModel", {"a.obj", "--help"}, 0, kUsage, ""},
+        CommandLineCase{"VersionByAPrefix", {"--vers"}, 0, "quorvel " QUORVEL_VERSION "\n", ""},
+        CommandLineCase{"ValueToAFlag",
+                        {"--help=yes"},
+                        2,
+                        "",
+                        "quorvel: option '--help' takes no value\n"
+                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
         CommandLineCase{"UnknownOption",
                         {"--frobnicate"},
                         2,
@@ -353,12 +385,25 @@ INSTANTIATE_TEST_SUITE_P(
                         {"@/folder.obj"},
                         1,
                         "Starting bsp.\n",
-                        "Cannot show the model '@/folder.obj': not a regular file.\n"},
+                        "Cannot show the model '@/folder.obj': a directory, not a regular file.\n"},
         CommandLineCase{"Fifo",
                         {"@/pipe.obj"},
                         1,
                         "Starting bsp.\n",
-                        "Cannot show the model '@/pipe.obj': not a regular file.\n"},
+                        "Cannot show the model '@/pipe.obj': a FIFO, not a regular file.\n"},
+        CommandLineCase{"Socket",
+                        {"@/socket.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/socket.obj': a socket, not a regular file.\n"},
+        CommandLineCase{
+            "EmptyFile",
+            {"@/empty.obj"},
+            1,
+            "Starting bsp.\nLoading OBJ file:'@/empty.obj'.\n@/empty.obj:1: the file is "
+            "empty; the model has nothing to draw\n",
+            "Cannot show the model '@/empty.obj': no faces to draw (an OBJ file of "
+            "points or lines only, or not an OBJ file).\n"},
         CommandLineCase{"LinesOnly",
                         {"lines.obj"},
                         1,

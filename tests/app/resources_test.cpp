@@ -38,3 +38,40 @@ TEST(ResourceMessages, LineNumbersAndTokenLengthsPastTheIntRange) {
               "'" + std::string(quotedLength, 'z') + "'... (2147483653 bytes)");
     munmap(memory, size);
 }
+
+TEST(ResourceNames, StayInsideTheFolderUnlessAbsoluteOrClimbing) {
+    struct Case {
+        const char* name;
+        bool contained;
+    };
+    const Case cases[] = {
+        {"a.png", true},
+        {"sub/a.png", true},
+        {"sub\\a.png", true},
+        {"..a.png", true},
+        {"a..b/c.png", true},
+        {"./a.png", true},
+        {"", false},
+        {"/a.png", false},
+        {"\\a.png", false},
+        {"C:a.png", false},
+        {"..", false},
+        {"../a.png", false},
+        {"sub/../a.png", false},
+        {"sub\\..\\a.png", false},
+        {"sub/..", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isContainedName(c.name), c.contained) << "'" << c.name << "'";
+}
+
+// The installed folder is printed in messages: absolute, folded, ending in '/'.
+TEST(ResourceNames, TheInstalledFolderIsAFoldedAbsolutePath) {
+    const std::string folder = installedResourceDirectory();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder[0], '/');
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(folder.find("/../"), std::string::npos) << folder;
+    EXPECT_EQ(folder.find("/./"), std::string::npos) << folder;
+    EXPECT_NE(folder.find("share/quorvel/ressources/"), std::string::npos) << folder;
+}

@@ -439,6 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "",
                            "Loading Shader file:'{dir}frag_simpleTexture.glsl'.\n"
                            "Could not load Shader file:'{dir}frag_simpleTexture.glsl'\n"
+                           "{dir}frag_simpleTexture.glsl: No such file or directory\n"
                            "Loading OBJ file:'{dir}TENSO.OBJ'.\n"},
         WithoutPostProcess{"link_failure", {}, kNoMain, "Shader program failed linking.\n"}),
     [](const auto& info) { return std::string(info.param.name); });

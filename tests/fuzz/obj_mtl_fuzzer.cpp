@@ -3,14 +3,14 @@
 // through loadObj as the program reads its models. Beside them lie a FIFO ("fifo.mtl")
 // and a directory ("dir.mtl"), which an "mtllib" line may name: reading must neither
 // block nor fail. Texture names come from the model's texture hook, so no GL is needed.
-// The number conversion (its value and where it stops) is also checked against the C
-// library on the first line; every corner the readers store, and every corner of the
+// The number conversion (whether a token is a number, and its value) is also checked
+// against the C library on the first line; every corner the readers store, and every corner of the
 // partition built from them, is finite.
 
 #include "app/resources.h"
 #include "bsp/bsp_node.h"
-#include "model/fast/scan_number.h"
 #include "model/model.h"
+#include "model/number_token.h"
 
 #include <cerrno>
 #include <climits>
@@ -29,7 +29,7 @@ std::string directory;
 
 // Texture names as a driver hands them out, with 0 (an image that failed) for some
 // paths, so that the groups sort by several ids.
-int32_t giveTextureName(const char* path) {
+int32_t giveTextureName(const char* path, const char*) {
     static int32_t next = 1;
     return std::strlen(path) % 3 == 0 ? 0 : next++;
 }
@@ -48,24 +48,31 @@ void checkNumbers(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), length);
     char* expectedStop = nullptr;
     float expected = std::strtof(text.c_str(), &expectedStop);
-    const char* stop = nullptr;
-    float got = scanFloat(text, &stop);
-    if (std::isnan(expected) ? !std::isnan(got) : std::memcmp(&expected, &got, sizeof got) != 0) {
-        std::fprintf(stderr, "scanFloat('%s') = %.9g, strtof gives %.9g\n", text.c_str(), got,
+    const bool whole = !text.empty() && *expectedStop == '\0';
+    float got = 0.0f;
+    if (readFloatToken(text, got) != whole) {
+        std::fprintf(stderr, "readFloatToken('%s') %s it a number, strtof %s\n", text.c_str(),
+                     whole ? "does not take" : "takes", whole ? "does" : "does not");
+        std::abort();
+    }
+    if (whole &&
+        (std::isnan(expected) ? !std::isnan(got) : std::memcmp(&expected, &got, sizeof got) != 0)) {
+        std::fprintf(stderr, "readFloatToken('%s') = %.9g, strtof gives %.9g\n", text.c_str(), got,
                      expected);
         std::abort();
     }
-    if (stop - text.data() != expectedStop - text.c_str()) {
-        std::fprintf(stderr, "scanFloat('%s') stops after %td bytes, strtof after %td\n",
-                     text.c_str(), stop - text.data(), expectedStop - text.c_str());
-        std::abort();
-    }
+    // Indices: an optional sign and digits, as the face reader hands them over.
+    const size_t digitsFrom = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (text.size() == digitsFrom ||
+        text.find_first_not_of("0123456789", digitsFrom) != std::string::npos)
+        return;
     errno = 0;
     long reference = std::strtol(text.c_str(), nullptr, 10);
-    if (errno == 0 && reference >= INT_MIN && reference <= INT_MAX &&
-        scanInt(text) != int(reference)) {
-        std::fprintf(stderr, "scanInt('%s') = %d, strtol gives %ld\n", text.c_str(), scanInt(text),
-                     reference);
+    if (errno == ERANGE || reference > INT_MAX) reference = text[0] == '-' ? INT_MIN : INT_MAX;
+    if (reference < INT_MIN) reference = INT_MIN;
+    if (readIndexToken(text) != int(reference)) {
+        std::fprintf(stderr, "readIndexToken('%s') = %d, strtol gives %ld\n", text.c_str(),
+                     readIndexToken(text), reference);
         std::abort();
     }
 }

@@ -85,14 +85,15 @@ TEST_F(ShaderLoader, CompilesAFileAndNamesItsFullPath) {
     EXPECT_EQ(out, "Loading Shader file:'" + directory + "frag.glsl'.\n");
 }
 
-TEST_F(ShaderLoader, MissingFileGivesTwoLinesAndNoShader) {
+TEST_F(ShaderLoader, MissingFileSaysWhyAndGivesNoShader) {
     ::testing::internal::CaptureStdout();
     uint32_t shader = loadShader("absent.glsl", GL_VERTEX_SHADER_ARB);
     std::fflush(stdout);
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(shader, 0u);
     EXPECT_EQ(out, "Loading Shader file:'" + directory + "absent.glsl'.\n" +
-                       "Could not load Shader file:'" + directory + "absent.glsl'\n");
+                       "Could not load Shader file:'" + directory + "absent.glsl'\n" + directory +
+                       "absent.glsl: No such file or directory\n");
 }
 
 // A driver that runs out of shader objects: its create function hands back 0.
@@ -125,22 +126,24 @@ TEST_F(ShaderLoader, ObjectThatCannotBeCreatedIsReportedByFileName) {
 
 namespace {
 
-// Not a regular file, or one that cannot be read to its end: the two lines of a missing
-// file and no shader, so the program runs on as without the file. Each load runs in a
-// child, so that a loader that blocks on the FIFO fails instead of hanging the test.
+// Not a regular file, or one that cannot be read to its end: the lines of a missing file
+// with what it is, or the read error, and no shader, so the program runs on as without
+// the file. Each load runs in a child, so that a loader that blocks on the FIFO fails
+// instead of hanging the test.
 TEST_F(ShaderFiles, WhatCannotBeReadWholeCountsAsMissing) {
     ASSERT_EQ(mkfifo((directory + "fifo.glsl").c_str(), 0600), 0);
     ASSERT_EQ(mkdir((directory + "dir.glsl").c_str(), 0700), 0);
     ASSERT_EQ(symlink("/proc/self/mem", (directory + "mem.glsl").c_str()), 0);
     struct Case {
         const char* file;
-        const char* between; // printed between the two lines
+        const char* between; // printed before the "Could not load" line
+        const char* after;   // and after it
     };
     const Case cases[] = {
-        {"fifo.glsl", ""},
-        {"dir.glsl", ""},
-        {"mem.glsl", "@mem.glsl:1: read error (Input/output error); the rest of the file is not "
-                     "read\n"},
+        {"fifo.glsl", "", "@fifo.glsl: a FIFO, not a regular file\n"},
+        {"dir.glsl", "", "@dir.glsl: a directory, not a regular file\n"},
+        {"mem.glsl",
+         "@mem.glsl:1: read error (Input/output error); the rest of the file is not read\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -152,7 +155,7 @@ TEST_F(ShaderFiles, WhatCannotBeReadWholeCountsAsMissing) {
         for (size_t at; (at = out.find(directory)) != std::string::npos;)
             out.replace(at, directory.size(), "@");
         EXPECT_EQ(out, std::string("Loading Shader file:'@") + c.file + "'.\n" + c.between +
-                           "Could not load Shader file:'@" + c.file + "'\n");
+                           "Could not load Shader file:'@" + c.file + "'\n" + c.after);
     }
 }
 

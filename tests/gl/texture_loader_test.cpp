@@ -1,5 +1,6 @@
 #include "gl/texture_loader.h"
 
+#include "app/resources.h"
 #include "gl/gl_api.h"
 #include "support/gl_test_context.h"
 #include "support/in_child.h"
@@ -199,24 +200,36 @@ TEST_F(TextureFiles, UnreadableImageGivesTextureZeroAndKeepsSdlRunning) {
     EXPECT_EQ(after, before) << "no texture made";
 
     std::string garbage = dir + "garbage.png";
-    std::FILE* file = std::fopen(garbage.c_str(), "wb");
-    std::fputs("\x89PNG\r\n\x1a\nnot really", file);
-    std::fclose(file);
+    // The PNG signature and an end chunk, with no image between them.
+    std::ofstream(garbage, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\0IEND", 16);
     testing::internal::CaptureStdout();
     EXPECT_EQ(loadTexture(garbage.c_str()), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("SDL could not load image.bmp: ", 0),
               0u);
 }
 
+// The resource directory written with backslashes is found; elsewhere a backslash is
+// part of a file's name, as the system has it.
 TEST_F(TextureFiles, ResourcePathsWithBackslashesAreFound) {
     std::vector<unsigned char> pixels = gradient(2, 2, 4);
     ASSERT_NE(stbi_write_png((dir + "a.png").c_str(), 2, 2, 4, pixels.data(), 8), 0);
-    std::string path = dir.substr(0, dir.size() - 1) + "\\a.png";
+    ASSERT_NE(stbi_write_png((dir + "b\\c.png").c_str(), 2, 2, 4, pixels.data(), 8), 0);
+    const std::string saved = resourceDirectory;
+    resourceDirectory = dir;
+    for (char& c : resourceDirectory)
+        if (c == '/') c = '\\';
+    for (const std::string& path : {resourceDirectory + "a.png", dir + "b\\c.png"}) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStdout();
+        int32_t texture = loadTexture(path.c_str());
+        testing::internal::GetCapturedStdout();
+        ASSERT_GT(texture, 0);
+        EXPECT_EQ(readBack(texture, 2, 2), pixels);
+    }
     testing::internal::CaptureStdout();
-    int32_t texture = loadTexture(path.c_str());
+    EXPECT_EQ(loadTexture((dir + "b/c.png").c_str()), 0) << "no folder b";
     testing::internal::GetCapturedStdout();
-    ASSERT_GT(texture, 0);
-    EXPECT_EQ(readBack(texture, 2, 2), pixels);
+    resourceDirectory = saved;
 }
 
 // Every failure prints the fixed "image.bmp" line with SDL's reason, then a line that
@@ -225,7 +238,6 @@ TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
     std::vector<unsigned char> small = gradient(4, 4, 3);
     ASSERT_NE(stbi_write_png((dir + "whole.png").c_str(), 4, 4, 3, small.data(), 12), 0);
     const std::string whole = readFile(dir + "whole.png");
-    std::ofstream(dir + "truncated.png", std::ios::binary) << whole.substr(0, whole.size() / 2);
     std::ofstream(dir + "empty.png", std::ios::binary);
     ASSERT_EQ(mkfifo((dir + "fifo.png").c_str(), 0600), 0);
     ASSERT_EQ(mkdir((dir + "dir.png").c_str(), 0700), 0);
@@ -236,24 +248,78 @@ TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
     };
     const Case cases[] = {
         {"empty.png", "Unsupported image format"},
-        {"truncated.png", ""},
-        {"fifo.png", "not a regular file"},
-        {"dir.png", "not a regular file"},
+        {"fifo.png", "a FIFO, not a regular file"},
+        {"dir.png", "a directory, not a regular file"},
         {"mem.png", "read error (Input/output error)"},
         {"missing.png", "No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::string path = dir + c.file;
-        ChildRun run = runInChild([&] { return int(loadTexture(path.c_str())); }, 20);
-        ASSERT_FALSE(run.timedOut) << "loading blocked";
-        EXPECT_EQ(run.status, 0) << "no texture";
-        std::string first = "SDL could not load image.bmp: " + std::string(c.reason);
-        std::string second = path + ": the image is not loaded; its material is drawn untextured\n";
-        // The reason may go on past what the case names; the second line is exact.
-        EXPECT_EQ(run.out.substr(0, first.size()), first);
-        size_t firstEnd = run.out.find('\n');
-        EXPECT_EQ(firstEnd == std::string::npos ? "" : run.out.substr(firstEnd + 1), second);
+        // Named by a library line, the second line starts with that line.
+        for (const char* namedAt : {static_cast<const char*>(nullptr), "a.mtl:3"}) {
+            ChildRun run = runInChild([&] { return int(loadTexture(path.c_str(), namedAt)); }, 20);
+            ASSERT_FALSE(run.timedOut) << "loading blocked";
+            EXPECT_EQ(run.status, 0) << "no texture";
+            std::string first = "SDL could not load image.bmp: " + std::string(c.reason);
+            std::string second = (namedAt ? std::string(namedAt) + ": the image '" + path + "'"
+                                          : path + ": the image") +
+                                 " is not loaded; its material is drawn untextured\n";
+            // The reason may go on past what the case names; the second line is exact.
+            EXPECT_EQ(run.out.substr(0, first.size()), first);
+            size_t firstEnd = run.out.find('\n');
+            EXPECT_EQ(firstEnd == std::string::npos ? "" : run.out.substr(firstEnd + 1), second);
+        }
+    }
+}
+
+// A PNG or JPEG file that ends before the end its format marks is refused with one line
+// before it is decoded: SDL_image would draw what there is of a JPEG and leave the rest
+// grey, and take a PNG without its last chunk. Whole files, and bytes after the end
+// marker, are no cause.
+TEST_F(TextureFiles, ImagesCutShortAreRefusedWithTheLineThatNamesThem) {
+    std::vector<unsigned char> pixels = gradient(16, 16, 3);
+    ASSERT_NE(stbi_write_png((dir + "whole.png").c_str(), 16, 16, 3, pixels.data(), 48), 0);
+    ASSERT_NE(stbi_write_jpg((dir + "whole.jpg").c_str(), 16, 16, 3, pixels.data(), 90), 0);
+    const std::string png = readFile(dir + "whole.png");
+    const std::string jpg = readFile(dir + "whole.jpg");
+    // A progressive JPEG: its scans are separated by tables.
+    const std::string command =
+        "convert -size 16x16 gradient:red-blue -interlace JPEG '" + dir + "progressive.jpg'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string progressive = readFile(dir + "progressive.jpg");
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* format; // of a file cut short; null for one that loads
+    };
+    const Case cases[] = {
+        {"half.png", png.substr(0, png.size() / 2), "PNG"},
+        {"no-end.png", png.substr(0, png.size() - 12), "PNG"},
+        {"half.jpg", jpg.substr(0, jpg.size() / 2), "JPEG"},
+        {"no-end.jpg", jpg.substr(0, jpg.size() - 2), "JPEG"},
+        {"half-progressive.jpg", progressive.substr(0, progressive.size() / 2), "JPEG"},
+        {"whole.png", png, nullptr},
+        {"whole.jpg", jpg, nullptr},
+        {"progressive.jpg", progressive, nullptr},
+        {"trailing.jpg", jpg + "trailing bytes", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir + c.file;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        testing::internal::CaptureStdout();
+        const int32_t texture = loadTexture(path.c_str(), "a.mtl:7");
+        const std::string printed = testing::internal::GetCapturedStdout();
+        if (!c.format) {
+            EXPECT_GT(texture, 0);
+            EXPECT_EQ(printed, "");
+            continue;
+        }
+        EXPECT_EQ(texture, 0);
+        EXPECT_EQ(printed, "a.mtl:7: the image '" + path +
+                               "' is cut short: the file ends before its " + c.format +
+                               " data does; its material is drawn untextured\n");
     }
 }
 
@@ -281,29 +347,38 @@ TEST_F(TextureFiles, ImagesLargerThanTheGlTakesAreRefusedBeforeDecoding) {
     size_t frame = jpg.find("\xFF\xC0");
     ASSERT_NE(frame, std::string::npos);
     jpg.replace(frame + 5, 4, big16(3) + big16(60000));
+    // 16384 wide, which the GL takes but SDL 1.2 does not: its surface would fail as
+    // "Out of memory".
+    std::string wide = bytesOf(dir + "small.png");
+    wide.replace(16, 8, big16(0) + big16(16384) + big16(0) + big16(2));
+    const std::string widest = std::to_string(std::min(largest, kWidestSdlImage));
+    const std::string limit = widest + " x " + std::to_string(largest);
+    const std::string sdl = "SDL 1.2 decodes images up to 16383 pixels wide";
+    const std::string gl = "the largest texture the GL takes";
     struct Case {
         const char* file;
         const std::string& bytes;
-        const char* size;
+        std::string size;
+        const std::string& why;
     };
     const Case cases[] = {
-        {"huge.png", png, "16383 x 65535"},
-        {"wide.tga", tga, nullptr},
-        {"wide.jpg", jpg, "60000 x 3"},
+        {"huge.png", png, "16383 x 65535", gl},
+        {"wide.tga", tga, std::to_string(largest + 1) + " x 2",
+         largest + 1 > kWidestSdlImage ? sdl : gl},
+        {"wide.jpg", jpg, "60000 x 3", sdl},
+        {"wide.png", wide, "16384 x 2", sdl},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::ofstream(dir + c.file, std::ios::binary) << c.bytes;
-        std::string size = c.size ? c.size : std::to_string(largest + 1) + " x 2";
         GLint before = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
         testing::internal::CaptureStdout();
         int32_t texture = loadTexture((dir + c.file).c_str());
         std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(texture, 0);
-        EXPECT_EQ(printed, dir + c.file + ": the image is " + size +
-                               ", larger than the largest texture the GL takes (" +
-                               std::to_string(largest) + " x " + std::to_string(largest) +
+        EXPECT_EQ(printed, dir + c.file + ": the image is " + c.size + ", more than the " + limit +
+                               " the program takes (" + c.why +
                                "); its material is drawn untextured\n");
         GLint after = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &after);

@@ -31,7 +31,6 @@ class KeyHandlerTest : public testing::Test {
         delete engine.camera;
         frameTime = 0;
         paused = 0;
-        fineTuning = 0;
     }
 
     // Runs one dispatch with the key state and the presses of this frame's events, and
@@ -245,7 +244,7 @@ TEST_F(KeyHandlerTest, withShiftEveryParameterKeyCrossesItsRangeInTenSecondsOrMo
             for (int fine : {0, 1}) {
                 SCOPED_TRACE(std::string(p.consoleLabel) + " key " + char(key) +
                              (fine ? " with Shift" : ""));
-                fineTuning = fine;
+                engine.fineTuning = fine;
                 engine.*p.value = from;
                 keys[key] = 1;
                 dispatch();

@@ -63,9 +63,11 @@ TEST_F(ModelFiles, MtllibReadsEveryLibraryItNames) {
     write("my lib.mtl", "newmtl spaced\n");
     write("a.obj", "mtllib one.mtl none.mtl two.mtl\nmtllib my lib.mtl\nmtllib \tmy  lib.mtl\n");
     auto model = load("a.obj");
-    EXPECT_EQ(messages(), "Could not locate MTL file:'@none.mtl'\n"
-                          "Could not locate MTL file:'@my'\n"
-                          "Could not locate MTL file:'@lib.mtl'\n");
+    const char* const missing = "the library named here is not read: No such file or directory";
+    EXPECT_EQ(messages(),
+              "Could not locate MTL file:'@none.mtl'\n@a.obj:1: " + std::string(missing) +
+                  "\nCould not locate MTL file:'@my'\n@a.obj:3: " + missing +
+                  "\nCould not locate MTL file:'@lib.mtl'\n@a.obj:3: " + missing + "\n");
     EXPECT_EQ(model->materials.count("first"), 1u);
     EXPECT_EQ(model->materials.count("second"), 1u);
     EXPECT_EQ(model->materials.count("spaced"), 1u);
@@ -153,49 +155,80 @@ TEST_F(ModelFiles, ColourLinesOfANamelessMaterialDoNotFillThePreviousOne) {
 TEST_F(ModelFiles, MissingLibrary) {
     write("a.obj", "mtllib none.mtl\ng a\nusemtl m\n");
     auto model = load("a.obj");
-    EXPECT_EQ(messages(), "Could not locate MTL file:'@none.mtl'\n"
-                          "@a.obj:3: material 'm' is not defined; the group has no material\n");
+    EXPECT_EQ(messages(),
+              "Could not locate MTL file:'@none.mtl'\n"
+              "@a.obj:1: the library named here is not read: No such file or directory\n"
+              "@a.obj:3: material 'm' is not defined; the group has no material\n");
 }
 
 // What the texture hook was asked for, and the names it hands back in turn.
 std::vector<std::string> requestedImages;
+std::vector<std::string> requestedFrom;
 std::vector<int32_t> textureNames;
 
-int32_t recordTextureRequest(const char* path) {
+int32_t recordTextureRequest(const char* path, const char* namedAt) {
     requestedImages.push_back(path);
+    requestedFrom.push_back(namedAt);
     int32_t name = textureNames.front();
     textureNames.erase(textureNames.begin());
     return name;
 }
 
-TEST_F(ModelFiles, EveryMapKdAsksTheHookForItsOwnTextureAndGroupsSortByIt) {
-    write("a.mtl", "newmtl first\nmap_Kd sub.bmp\nnewmtl second\nmap_Kd sub.bmp\nnewmtl bare\n");
+// An image file named by several materials, under one name or another, is loaded once and
+// its texture shared: the first line that names it is the one its messages name.
+TEST_F(ModelFiles, EachImageFileIsLoadedOnceAndGroupsSortByTheirTexture) {
+    write("sub.bmp", "image");
+    write("other.bmp", "image");
+    write("a.mtl", "newmtl first\nmap_Kd sub.bmp\nnewmtl second\nmap_Kd sub.bmp\n"
+                   "newmtl third\nmap_Kd ./sub.bmp\nnewmtl fourth\nmap_Kd other.bmp\n"
+                   "newmtl bare\n");
     write("a.obj", std::string(triangleData) + "mtllib a.mtl\n"
                                                "g s\nusemtl second\nf 1//1 2//1 3//1\n"
-                                               "g f\nusemtl first\nf 1//1 2//1 3//1\n"
+                                               "g o\nusemtl fourth\nf 1//1 2//1 3//1\n"
                                                "g b\nusemtl bare\nf 1//1 2//1 3//1\n");
     requestedImages.clear();
+    requestedFrom.clear();
     textureNames = {20, 10};
     auto model = load("a.obj", recordTextureRequest);
     EXPECT_EQ(messages(), "");
-    EXPECT_EQ(requestedImages, (std::vector<std::string>{dir + "sub.bmp", dir + "sub.bmp"}))
-        << "one request per line, in file order, with the path as the readers form it";
-    EXPECT_EQ(model->materials.at("first")->textureId, 20);
-    EXPECT_EQ(model->materials.at("second")->textureId, 10);
+    EXPECT_EQ(requestedImages, (std::vector<std::string>{dir + "sub.bmp", dir + "other.bmp"}))
+        << "one request per file, in file order, with the path as the readers form it";
+    EXPECT_EQ(shortened(requestedFrom[0]), "@a.mtl:2");
+    EXPECT_EQ(shortened(requestedFrom[1]), "@a.mtl:8");
+    for (const char* name : {"first", "second", "third"})
+        EXPECT_EQ(model->materials.at(name)->textureId, 20) << name;
+    EXPECT_EQ(model->materials.at("fourth")->textureId, 10);
     EXPECT_EQ(model->materials.at("bare")->textureId, 0);
-    EXPECT_EQ(model->materials.at("first")->textureFile, "sub.bmp");
+    EXPECT_EQ(model->materials.at("third")->textureFile, "./sub.bmp");
     ASSERT_EQ(model->groups.size(), 3u);
     EXPECT_EQ(model->groups[0]->name, "b");
-    EXPECT_EQ(model->groups[1]->name, "s");
-    EXPECT_EQ(model->groups[2]->name, "f");
+    EXPECT_EQ(model->groups[1]->name, "o");
+    EXPECT_EQ(model->groups[2]->name, "s");
+
+    // Read first and loaded later, as a model of one's own is: once per file too, from
+    // the line that named it.
+    model = load("a.obj");
+    requestedImages.clear();
+    requestedFrom.clear();
+    textureNames = {30, 40};
+    model->textureLoader = recordTextureRequest;
+    model->loadTextures();
+    ASSERT_EQ(requestedImages.size(), 2u);
+    const int32_t sub = requestedImages[0] == dir + "sub.bmp" ? 30 : 40;
+    EXPECT_EQ(shortened(requestedFrom[sub == 30 ? 0 : 1]), "@a.mtl:4");
+    EXPECT_EQ(model->materials.at("second")->textureId, sub);
+    EXPECT_EQ(model->materials.at("fourth")->textureId, 70 - sub);
 }
 
 // The options before the file name are skipped, whatever their number of arguments;
-// the file name is the rest of the line.
+// the file name is the rest of the line. A backslash separates folders, as files written
+// on Windows have it, unless a file of the name as written is there.
 TEST_F(ModelFiles, MapKdSkipsItsOptionsAndTakesTheRestOfTheLineAsTheFileName) {
+    write("as\\written.png", "a file whose name holds a backslash");
     struct Case {
         const char* line;
         const char* file;
+        const char* path = nullptr; // as loaded, when not the file name
     };
     const Case cases[] = {
         {"map_Kd -s 1 1 1 skin.png", "skin.png"},
@@ -204,7 +237,9 @@ TEST_F(ModelFiles, MapKdSkipsItsOptionsAndTakesTheRestOfTheLineAsTheFileName) {
         {"map_Kd -clamp on -bm 0.5 -blendu off -blendv on -mm 0 1 -texres 512 -imfchan r "
          "-t 0.1 0.1 -cc on -boost 2 my skin.png",
          "my skin.png"},
-        {"map_Kd\t\tsub dir\\wood  grain.jpg \t", "sub dir\\wood  grain.jpg"},
+        {"map_Kd\t\tsub dir\\wood  grain.jpg \t", "sub dir\\wood  grain.jpg",
+         "sub dir/wood  grain.jpg"},
+        {"map_Kd as\\written.png", "as\\written.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -215,7 +250,7 @@ TEST_F(ModelFiles, MapKdSkipsItsOptionsAndTakesTheRestOfTheLineAsTheFileName) {
         auto model = load("a.obj", recordTextureRequest);
         EXPECT_EQ(messages(), "");
         EXPECT_EQ(model->materials.at("m")->textureFile, c.file);
-        EXPECT_EQ(requestedImages, std::vector<std::string>{dir + c.file});
+        EXPECT_EQ(requestedImages, std::vector<std::string>{dir + (c.path ? c.path : c.file)});
         EXPECT_EQ(model->materials.at("m")->textureId, 3);
     }
 }

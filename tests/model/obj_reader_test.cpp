@@ -296,9 +296,16 @@ TEST_F(ModelFiles, Utf16TextIsReportedAndNotRead) {
 
 TEST_F(ModelFiles, MissingFileLeavesTheModelEmpty) {
     auto model = load("none.obj");
-    EXPECT_EQ(output, "Loading OBJ file:'@none.obj'.\nCould not load OBJ file:'@none.obj'\n");
+    EXPECT_EQ(output, "Loading OBJ file:'@none.obj'.\nCould not load OBJ file:'@none.obj'\n"
+                      "@none.obj: No such file or directory\n");
     EXPECT_EQ(model->fileName, "");
     EXPECT_TRUE(model->groups.empty());
+
+    // An empty file opens, and is said to be empty.
+    write("empty.obj", "");
+    auto empty = load("empty.obj");
+    EXPECT_EQ(messages(), "@empty.obj:1: the file is empty; the model has nothing to draw\n");
+    EXPECT_EQ(empty->fileName, "empty.obj");
 }
 
 // Each faulty line prints one message naming the file and line, is skipped, and

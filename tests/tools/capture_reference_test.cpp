@@ -22,10 +22,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -169,6 +173,11 @@ TEST(CaptureDrift, ThreeHoursKeepTheSceneAndBothTurnsGoWithoutACut) {
          {"--frame-ms", "1000", "--check", "--start-ms", std::to_string(nearTurn - 60000)},
          "at 1 shoot first.png\nat 300 quit\n",
          300},
+        // A first frame of more milliseconds than 32 bits hold, signed or not.
+        {"past 32 bits",
+         {"--frame-ms", "1000", "--check", "--start-ms", "3000000000"},
+         "at 1 shoot first.png\nat 2 quit\n",
+         2},
     };
     WorkingDirectory work;
     Image start;
@@ -420,18 +429,115 @@ TEST(CaptureVideo, ANameWithoutAnExtensionIsWrittenAsMp4) {
                     {work.pathVariable, "FFMPEG_ARGUMENTS=" + work.path + "/arguments"});
     ASSERT_EQ(capture.status, 0) << capture.transcript;
     EXPECT_EQ(readFile(work.path + "/run").size(), size_t(2) * 1024 * 768 * 3);
-    EXPECT_NE(readFile(work.path + "/arguments").find("\n-f\nmp4\n" + work.path + "/run.part\n"),
-              std::string::npos);
+    const std::string arguments = readFile(work.path + "/arguments");
+    const std::string format = "\n-f\nmp4\n";
+    const size_t start = arguments.find(format + work.path + "/run.") + format.size();
+    ASSERT_GE(start, format.size()) << arguments;
+    const std::string written = arguments.substr(start, arguments.find('\n', start) - start);
+    EXPECT_EQ(written.substr(written.size() - 5), ".part") << "a temporary name of its own";
     EXPECT_EQ(namesIn(work.path),
               (std::vector<std::string>{"arguments", "bin", "ressources", "run", "video.script"}));
 }
+
+// The file type of what `path` itself is (a link is not followed); 0 when nothing is.
+mode_t typeOf(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+struct VideoTargetCase {
+    const char* name;
+    // Makes what the case is about in `dir`, as the target "video.mp4" and whatever
+    // else; false when it cannot here.
+    std::function<bool(const std::string& dir)> make;
+    mode_t typeAfter;    // what video.mp4 is after the run
+    const char* videoIn; // the file in `dir` that holds the frames, "" for none
+};
+
+void PrintTo(const VideoTargetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CaptureVideoTarget : public ::testing::TestWithParam<VideoTargetCase> {};
+
+// Nothing is renamed over a video target that is not a regular file, nor over a name
+// that someone else's file takes.
+TEST_P(CaptureVideoTarget, IsReplacedOnlyWhenItIsARegularFile) {
+    const VideoTargetCase& c = GetParam();
+    VideoDirectory work;
+    const std::string target = work.path + "/video.mp4";
+    if (!c.make(work.path)) GTEST_SKIP() << "needs root";
+    const size_t twoFrames = size_t(2) * 1024 * 768 * 3;
+    std::string piped;
+    std::thread reader;
+    if (typeOf(target) == S_IFIFO) reader = std::thread([&] { piped = readFile(target); });
+    Capture capture(work.file("video.script", "at 2 quit\n"), {"--video", target},
+                    QUORVEL_SOURCE_DIR, {work.pathVariable});
+    if (reader.joinable()) {
+        // A reader still waiting for a writer that never came is let go.
+        const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+        reader.join();
+    }
+    EXPECT_EQ(capture.status, 0) << capture.transcript;
+    EXPECT_EQ(typeOf(target), c.typeAfter);
+    if (*c.videoIn) {
+        EXPECT_EQ(readFile(work.path + "/" + c.videoIn).size(), twoFrames);
+    }
+    if (c.typeAfter == S_IFIFO) {
+        EXPECT_EQ(piped.size(), twoFrames);
+    }
+    EXPECT_EQ(readFile(work.path + "/video.part.mp4"), "someone's");
+    for (const std::string& name : namesIn(work.path))
+        EXPECT_TRUE(name == "video.part.mp4" || name.find(".part") == std::string::npos)
+            << name << " was left behind";
+}
+
+// Each case also has a file under the name the tool once took for its unfinished video.
+bool withTakenTemporaryName(const std::string& dir) {
+    std::ofstream(dir + "/video.part.mp4") << "someone's";
+    return true;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CaptureVideoTarget,
+    ::testing::Values(VideoTargetCase{"RegularFile",
+                                      [](const std::string& d) {
+                                          std::ofstream(d + "/video.mp4") << "old";
+                                          return withTakenTemporaryName(d);
+                                      },
+                                      S_IFREG, "video.mp4"},
+                      VideoTargetCase{"LinkToAFile",
+                                      [](const std::string& d) {
+                                          return symlink("real.mp4", (d + "/video.mp4").c_str()) ==
+                                                     0 &&
+                                                 withTakenTemporaryName(d);
+                                      },
+                                      S_IFLNK, "real.mp4"},
+                      VideoTargetCase{"Fifo",
+                                      [](const std::string& d) {
+                                          return mkfifo((d + "/video.mp4").c_str(), 0666) == 0 &&
+                                                 withTakenTemporaryName(d);
+                                      },
+                                      S_IFIFO, ""},
+                      // A device node of the test's own that is /dev/null, which a run as root once
+                      // turned into a regular file.
+                      VideoTargetCase{"Device",
+                                      [](const std::string& d) {
+                                          return geteuid() == 0 &&
+                                                 mknod((d + "/video.mp4").c_str(), S_IFCHR | 0666,
+                                                       makedev(1, 3)) == 0 &&
+                                                 withTakenTemporaryName(d);
+                                      },
+                                      S_IFCHR, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CaptureVideo, WithoutFfmpegSaysSoAndOpensNoWindow) {
     WorkingDirectory work;
     Capture capture(work.file("video.script", "at 2 quit\n"), {"--video", work.path + "/run.mp4"},
                     QUORVEL_SOURCE_DIR, {"PATH=" + work.path});
     EXPECT_EQ(capture.status, 2);
-    EXPECT_EQ(capture.transcript, "quorvel-capture: --video pipes the frames to ffmpeg, and no "
+    EXPECT_EQ(capture.transcript, "quorvel-capture: '--video' pipes the frames to ffmpeg, and no "
                                   "ffmpeg is on PATH (on Debian: apt-get install ffmpeg)\n");
 }
 

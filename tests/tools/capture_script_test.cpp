@@ -77,6 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadScriptCase{"QuitWithWords", "at 5 quit now", "\"quit\" takes nothing after it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A UTF-8 byte-order mark before the first line is no part of it: only the bad second
+// line is reported.
+TEST(CaptureScriptErrors, AByteOrderMarkStartsNoLine) {
+    ScriptFile script("\xEF\xBB\xBF"
+                      "at 1 shoot fine.png\nat 0 quit\n");
+    ChildProcess capture({captureBinary(), "--script", script.path}, QUORVEL_SOURCE_DIR);
+    EXPECT_EQ(capture.wait(30), 2);
+    EXPECT_EQ(capture.err(), "quorvel-capture: " + script.path +
+                                 ":2: frame \"0\" is not a whole number from 1 to 1000000\n");
+}
+
 TEST(CaptureScriptErrors, EveryBadLineIsReportedAndDragsAddUpAcrossFrames) {
     // The two drags are fine alone; together, in frame order rather than file order,
     // they leave the window at the second one.
@@ -116,30 +127,26 @@ TEST_P(CaptureBadOptions, AreRefusedWithStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Options, CaptureBadOptions,
     ::testing::Values(
-        BadOptionCase{"Unknown", {"--frames", "3", "--fast"}, "unknown option \"--fast\""},
-        BadOptionCase{"MissingValue", {"--frames"}, "--frames needs a value"},
+        BadOptionCase{"Unknown", {"--frames", "3", "--fast"}, "unknown option '--fast'"},
+        BadOptionCase{"MissingValue", {"--frames"}, "option '--frames' needs a value"},
         BadOptionCase{"FrameTimeZero",
                       {"--frame-ms", "0", "--frames", "3"},
-                      "--frame-ms takes a whole number from 1 to 60000, not \"0\""},
+                      "option '--frame-ms' takes a whole number from 1 to 60000, not '0'"},
         BadOptionCase{"FramesNotANumber",
                       {"--frames", "ten"},
-                      "--frames takes a whole number from 1 to 1000000, not \"ten\""},
-        BadOptionCase{"NothingEndsTheRun", {}, "nothing ends the run: give --frames N or a script"},
+                      "option '--frames' takes a whole number from 1 to 1000000, not 'ten'"},
+        BadOptionCase{
+            "NothingEndsTheRun", {}, "nothing ends the run: give '--frames N' or a script"},
         BadOptionCase{"RealtimeWithScript",
                       {"--realtime", "--script", "x"},
-                      "--realtime reads the window's own input and takes no --script"},
+                      "'--realtime' reads the window's own input and takes no '--script'"},
         BadOptionCase{"CheckWithRealtime",
                       {"--realtime", "--check"},
-                      "--check and --start-ms go with a scripted run, whose frames come at "
-                      "--frame-ms"},
-        // The scripted clock is SDL's 32-bit count of milliseconds.
-        BadOptionCase{"PastTheClock",
-                      {"--frames", "1000000", "--frame-ms", "4000", "--start-ms", "300000000"},
-                      "1000000 frames of 4000 ms run past the 49 days that SDL's millisecond "
-                      "clock holds"},
+                      "'--check' and '--start-ms' go with a scripted run, whose frames come at "
+                      "'--frame-ms'"},
         BadOptionCase{"SecondsWithoutRealtime",
                       {"--frames", "3", "--seconds", "5"},
-                      "--seconds and --report-seconds go with --realtime"},
+                      "'--seconds' and '--report-seconds' go with '--realtime'"},
         BadOptionCase{"TwoModels",
                       {"--frames", "3", "a.obj", "b.obj"},
                       "one model at a time: 'a.obj' and 'b.obj'"},
@@ -150,18 +157,21 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--script", "docs"},
                       "cannot read script docs: not a regular file"},
         // NaN compares false with both ends of a range; infinity is beyond them.
-        BadOptionCase{"SecondsNaN",
-                      {"--realtime", "--seconds", "nan"},
-                      "--seconds takes a number from 0 to 10000000, not \"nan\""},
+        BadOptionCase{
+            "SecondsNaN",
+            {"--realtime", "--seconds", "nan"},
+            "option '--seconds' takes a number of seconds above 0, up to 10000000, not 'nan'"},
         BadOptionCase{"ReportSecondsNaN",
                       {"--realtime", "--report-seconds", "-NaN"},
-                      "--report-seconds takes a number from 0 to 10000000, not \"-NaN\""},
-        BadOptionCase{"SecondsInfinite",
-                      {"--realtime", "--seconds", "inf"},
-                      "--seconds takes a number from 0 to 10000000, not \"inf\""},
+                      "option '--report-seconds' takes a number of seconds above 0, up to "
+                      "10000000, not '-NaN'"},
+        BadOptionCase{
+            "SecondsInfinite",
+            {"--realtime", "--seconds", "inf"},
+            "option '--seconds' takes a number of seconds above 0, up to 10000000, not 'inf'"},
         BadOptionCase{"FrameTimeNaN",
                       {"--frame-ms", "nan", "--frames", "3"},
-                      "--frame-ms takes a whole number from 1 to 60000, not \"nan\""},
+                      "option '--frame-ms' takes a whole number from 1 to 60000, not 'nan'"},
         // Output paths are checked before the window opens (the working directory is
         // the source tree).
         BadOptionCase{"OutInAMissingFolder",
@@ -175,7 +185,39 @@ INSTANTIATE_TEST_SUITE_P(
                       "cannot write the video a/missing/run.mp4: No such file or directory"},
         BadOptionCase{"VideoIsADirectory",
                       {"--frames", "3", "--video", "docs"},
-                      "cannot write the video docs: Is a directory"}),
+                      "cannot write the video docs: Is a directory"},
+        // getopt_long's forms and refusals, quoted one way.
+        BadOptionCase{"ValueAfterEquals",
+                      {"--frames=ten"},
+                      "option '--frames' takes a whole number from 1 to 1000000, not 'ten'"},
+        BadOptionCase{
+            "ValueToAFlag", {"--frames=3", "--check=yes"}, "option '--check' takes no value"},
+        BadOptionCase{"AmbiguousPrefix",
+                      {"--fr", "3"},
+                      "option '--fr' is ambiguous: '--frame-ms', '--frames'"},
+        BadOptionCase{"UnknownShort", {"--frames", "3", "-x"}, "unknown option '-x'"},
+        BadOptionCase{"NumberWithATail",
+                      {"--frames", "3x"},
+                      "option '--frames' takes a whole number from 1 to 1000000, not '3x'"},
+        // Odd values, refused before any window with the reason.
+        BadOptionCase{"EmptyVideo",
+                      {"--frames", "3", "--video", ""},
+                      "option '--video' takes a name, not ''"},
+        BadOptionCase{
+            "EmptyOut", {"--frames", "3", "--out="}, "option '--out' takes a name, not ''"},
+        BadOptionCase{"EmptyScript", {"--script", ""}, "option '--script' takes a name, not ''"},
+        BadOptionCase{"UnknownContainer",
+                      {"--frames", "3", "--video", "v.xyz"},
+                      "cannot write the video v.xyz: no container goes by '.xyz' (.mp4, .m4v, "
+                      ".mov, .mkv, .webm, .avi, .ogv or .gif; MP4 without an extension)"},
+        BadOptionCase{"SecondsZero",
+                      {"--realtime", "--seconds", "0"},
+                      "option '--seconds' takes a number of seconds above 0, up to 10000000, not "
+                      "'0'"},
+        BadOptionCase{"ReportSecondsZero",
+                      {"--realtime", "--report-seconds=0"},
+                      "option '--report-seconds' takes a number of seconds above 0, up to "
+                      "10000000, not '0'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without $DISPLAY the tool starts an X server of its own. The fixed 33 ms clock
@@ -201,14 +243,22 @@ TEST(CaptureScriptedInput, KeysActInTheirFramesOnTheFixedClockWithoutADisplay) {
 }
 
 // A model that cannot be shown ends the run as it ends the program: one line with the
-// reason, status 1, no window.
-TEST(CaptureOwnModel, ThatCannotBeShownEndsTheRunBeforeAWindow) {
-    ChildProcess capture({captureBinary(), "--frames", "3", "/nonexistent/model.obj"},
-                         QUORVEL_SOURCE_DIR, {"DISPLAY=", "XAUTHORITY="});
+// reason, status 1, no window; after "--" a model may start with '-'.
+class CaptureOwnModel : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(CaptureOwnModel, ThatCannotBeShownEndsTheRunBeforeAWindow) {
+    std::vector<std::string> argv = {captureBinary()};
+    argv.insert(argv.end(), GetParam().begin(), GetParam().end());
+    ChildProcess capture(argv, QUORVEL_SOURCE_DIR, {"DISPLAY=", "XAUTHORITY="});
     EXPECT_EQ(capture.wait(120), 1);
     EXPECT_EQ(capture.err(),
-              "Cannot show the model '/nonexistent/model.obj': No such file or directory.\n");
+              "Cannot show the model '" + GetParam().back() + "': No such file or directory.\n");
     EXPECT_EQ(capture.out(), "Starting bsp.\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, CaptureOwnModel,
+                         ::testing::Values(std::vector<std::string>{"--frames", "3",
+                                                                    "/nonexistent/model.obj"},
+                                           std::vector<std::string>{"--frames=3", "--", "-x.obj"}));
 
 } // namespace

@@ -17,8 +17,8 @@ struct PageCase {
     const char* name;
     std::string program;
     const char* page; // in the source tree
-    // A --help line that starts with `lead` names one thing the page must have an
-    // entry for: the word after it, when that starts with `termStart`.
+    // A --help line that starts with `lead` and then `termStart` names what the page must
+    // have an entry for: the word after `lead` or, for options, each dashed word there.
     const char* lead;
     const char* termStart;
 };
@@ -64,10 +64,18 @@ TEST_P(ManualPage, hasAnEntryForEverythingHelpLists) {
     int found = 0;
     for (std::string line; std::getline(help, line);) {
         if (line.rfind(lead + c.termStart, 0) != 0) continue;
-        const std::string term =
-            line.substr(lead.size(), line.find(' ', lead.size()) - lead.size());
-        ++found;
-        EXPECT_TRUE(entries.count(term)) << c.page << " has no entry for " << term;
+        // The head of the line, up to the two spaces before its text, names the thing;
+        // of an option's head ("-h, --help", "--out DIR") each dashed word.
+        const std::string head =
+            line.substr(lead.size(), line.find("  ", lead.size()) - lead.size());
+        std::istringstream words(head);
+        for (std::string term; words >> term;) {
+            if (*c.termStart && term[0] != '-') continue;
+            if (term.back() == ',') term.pop_back();
+            ++found;
+            EXPECT_TRUE(entries.count(term)) << c.page << " has no entry for " << term;
+            if (!*c.termStart) break;
+        }
     }
     EXPECT_GT(found, 0) << "--help has no line '" << lead << c.termStart << "':\n" << program.out();
 }
@@ -79,6 +87,56 @@ INSTANTIATE_TEST_SUITE_P(
                              "-"},
                     PageCase{"CaptureScriptCommands", captureBinary(),
                              "packaging/quorvel-capture.6", "  at FRAME ", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Both programs' --help fits a terminal of 80 columns.
+TEST(ProgramHelp, FitsEightyColumns) {
+    for (const std::string& binary : {std::string(QUORVEL_BINARY), captureBinary()}) {
+        ChildProcess program({binary, "--help"}, QUORVEL_SOURCE_DIR, {"DISPLAY=:9999"});
+        ASSERT_EQ(program.wait(60), 0) << binary;
+        std::istringstream help(program.out());
+        for (std::string line; std::getline(help, line);)
+            EXPECT_LE(line.size(), 80u) << binary << ": " << line;
+    }
+}
+
+TEST(ProgramVersion, IsTheSameForBoth) {
+    ChildProcess capture({captureBinary(), "--version"}, QUORVEL_SOURCE_DIR, {"DISPLAY=:9999"});
+    EXPECT_EQ(capture.wait(60), 0);
+    EXPECT_EQ(capture.out(), "quorvel-capture " QUORVEL_VERSION "\n");
+}
+
+struct WriteErrorCase {
+    const char* name;
+    std::string program;
+    const char* option;
+    const char* programName;
+};
+
+void PrintTo(const WriteErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WriteError : public testing::TestWithParam<WriteErrorCase> {};
+
+// Written to a full device, --help and --version fail and say so instead of ending
+// with status 0.
+TEST_P(WriteError, OnTheStandardOutputIsAFailure) {
+    const WriteErrorCase& c = GetParam();
+    ChildProcess program({"/bin/sh", "-c", "exec \"$0\" \"$1\" > /dev/full", c.program, c.option},
+                         QUORVEL_SOURCE_DIR, {"DISPLAY=:9999"});
+    EXPECT_EQ(program.wait(60), 1);
+    EXPECT_EQ(program.err(),
+              std::string(c.programName) + ": write error: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, WriteError,
+    testing::Values(WriteErrorCase{"QuorvelHelp", QUORVEL_BINARY, "--help", "quorvel"},
+                    WriteErrorCase{"QuorvelVersion", QUORVEL_BINARY, "--version", "quorvel"},
+                    WriteErrorCase{"CaptureHelp", captureBinary(), "--help", "quorvel-capture"},
+                    WriteErrorCase{"CaptureVersion", captureBinary(), "--version",
+                                   "quorvel-capture"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "app/resources.h"
 #include "capture_options.h"
 #include "capture_script.h"
+#include "cli/command_line.h"
+#include "cli/option_scan.h"
 #include "frame_checker.h"
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
+#include "lib/spawn_process.h"
 #include "model/model.h"
 #include "output_paths.h"
 #include "private_x_server.h"
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -107,7 +111,7 @@ class FinishedFrame {
 
 bool shoot(const std::string& outDir, const std::string& file, int frame, bool announce,
            FinishedFrame& finished) {
-    std::string path = outDir + "/" + file;
+    const std::string path = (std::filesystem::path(outDir) / file).string();
     std::string error;
     if (!writePng(path, kWindowWidth, kWindowHeight, finished.pixels().data(), error)) {
         std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
@@ -129,7 +133,7 @@ bool shootEveryFrame(const CaptureOptions& options, int frame, FinishedFrame& fi
 int runScripted(Engine& engine, const CaptureOptions& options, const CaptureScript& script,
                 const std::string& ffmpeg, FrameChecker* checker) {
     std::unique_ptr<VideoPipe> video;
-    ScriptedInput input(script, options.frameMs, uint32_t(options.startMs));
+    ScriptedInput input(script, options.frameMs, options.startMs);
     ScopedInputSource scoped(input.source());
     const bool endsAtLastFrame = options.frames == 0 && !script.hasQuit();
     int frame = 1;
@@ -212,15 +216,19 @@ int runRealtime(Engine& engine, const CaptureOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    openMissingStandardStreams();
     CaptureOptions options;
     std::string error;
     if (!parseCaptureOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kName, error.c_str(), kName);
         return 2;
     }
-    if (options.help) {
-        std::printf(kCaptureUsage, kMostChange, kMostRise);
-        return 0;
+    if (options.help || options.version) {
+        if (options.help)
+            printCaptureHelp(stdout);
+        else
+            printVersion(stdout, kName);
+        return finishOutput(stdout, kName) ? 0 : 1;
     }
 
     CaptureScript script;
@@ -238,16 +246,7 @@ int main(int argc, char** argv) {
         if (!errors.empty()) return 2;
     }
     if (!options.realtime && options.frames == 0 && script.lastFrame() == 0) {
-        std::fprintf(stderr, "%s: nothing ends the run: give --frames N or a script\n", kName);
-        return 2;
-    }
-    const int lastFrame = options.frames > 0 ? options.frames : script.lastFrame();
-    if (!options.realtime &&
-        options.startMs + int64_t(lastFrame) * options.frameMs > int64_t(UINT32_MAX)) {
-        std::fprintf(stderr,
-                     "%s: %d frames of %d ms run past the 49 days that SDL's millisecond clock "
-                     "holds\n",
-                     kName, lastFrame, options.frameMs);
+        std::fprintf(stderr, "%s: nothing ends the run: give '--frames N' or a script\n", kName);
         return 2;
     }
     if (!prepareOutDirectory(options.outDir, error) ||
@@ -260,7 +259,7 @@ int main(int argc, char** argv) {
         ffmpeg = findOnPath("ffmpeg");
         if (ffmpeg.empty()) {
             std::fprintf(stderr,
-                         "%s: --video pipes the frames to ffmpeg, and no ffmpeg is on PATH "
+                         "%s: '--video' pipes the frames to ffmpeg, and no ffmpeg is on PATH "
                          "(on Debian: apt-get install ffmpeg)\n",
                          kName);
             return 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // The command line of quorvel-capture; see kCaptureUsage.
@@ -18,12 +19,19 @@ struct CaptureOptions {
     bool check = false;
     int64_t startMs = 0; // the scripted clock's reading before the first frame
     bool help = false;
+    bool version = false;
     std::string modelPath; // empty: the shipped scene
 };
 
-// The --help text, as a printf format taking kMostChange and kMostRise.
-extern const char* const kCaptureUsage;
-
 // False, with `error` set, for an unknown option, a missing or bad value, or options
-// that do not go together.
+// that do not go together. With --help or --version the rest is not checked.
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);
+
+// The --help text.
+void printCaptureHelp(std::FILE* to);
+
+// Whether --video can write `path`: its extension, in any case, names a container of
+// the list, or it has none (then MP4 is written).
+bool videoContainerKnown(const std::string& path);
+// The containers' extensions, for messages: ".mp4, .m4v, ... or .gif".
+std::string videoContainerList();

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -93,7 +94,11 @@ bool CaptureScript::hasQuit() const {
 CaptureScript parseCaptureScript(const std::string& name, const std::string& text,
                                  std::vector<std::string>& errors) {
     CaptureScript script;
-    std::istringstream lines(text);
+    // Editors that save UTF-8 may start the file with a byte-order mark.
+    const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                                 ? text.substr(kByteOrderMark.size())
+                                 : text);
     std::string line;
     int lineNumber = 0;
     while (std::getline(lines, line)) {

@@ -1,7 +1,10 @@
 #include "output_paths.h"
 
+#include "shot/output_file.h"
+
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,10 +19,10 @@ int unwritableReason(const std::string& directory) {
     return 0;
 }
 
+// The folder that holds `path`: "." for a bare name.
 std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? "." : parent.string();
 }
 
 } // namespace
@@ -37,10 +40,12 @@ bool prepareOutDirectory(const std::string& directory, std::string& error) {
 }
 
 bool checkVideoPath(const std::string& path, std::string& error) {
-    struct stat info;
-    int reason = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
-                     ? EISDIR
-                     : unwritableReason(folderOf(path));
+    // Where the video will go, as the writing itself finds it.
+    OutputTarget target;
+    int reason = findOutputTarget(path, target);
+    if (reason == 0)
+        reason = target.inPlace ? (access(target.path.c_str(), W_OK) == 0 ? 0 : errno)
+                                : unwritableReason(folderOf(target.path));
     if (reason == 0) return true;
     error = "cannot write the video " + path + ": " + std::strerror(reason);
     return false;

@@ -10,6 +10,7 @@
 // can be made in it.
 bool prepareOutDirectory(const std::string& directory, std::string& error);
 
-// Checks that a video can be written at `path`: its folder exists and files can be
-// made in it, and `path` is not a directory.
+// Checks that a video can be written at `path`: its folder (that of the file a link
+// names) exists and files can be made in it, and `path` is not a directory; a device
+// or FIFO, which is written in place, must be writable.
 bool checkVideoPath(const std::string& path, std::string& error);

@@ -1,8 +1,7 @@
 #include "private_x_server.h"
 
+#include "app/display_connection.h"
 #include "lib/private_display.h"
-
-#include <X11/Xlib.h>
 
 #include <cstdlib>
 
@@ -15,19 +14,12 @@ void stopServer() {
     server = nullptr;
 }
 
-bool displayAnswers() {
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) return false;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    XCloseDisplay(display);
-    return true;
-}
-
 } // namespace
 
 bool ensureXDisplay(std::string& error) {
-    if (displayAnswers()) return true;
+    // The connection that finds the display answering stays open until SDL has its own:
+    // closed here, it could take a resetting server down just as SDL connects.
+    if (holdDisplayConnection()) return true;
     server = new PrivateDisplay();
     if (server->name().empty()) {
         stopServer();

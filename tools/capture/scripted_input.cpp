@@ -25,7 +25,7 @@ SDL_Event keyEvent(Uint8 type, int key) {
 
 } // namespace
 
-ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs, uint32_t startMs)
+ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs, int64_t startMs)
     : script(script), frameMs(frameMs), startMs(startMs) {
     // The engine remembers the pointer from motion events only; tell it where the
     // scripted pointer starts so that the first drag is measured from there.
@@ -33,7 +33,7 @@ ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs, uint32_t 
 }
 
 std::vector<std::string> ScriptedInput::beginFrame(int frame) {
-    ticks = startMs + static_cast<uint32_t>(frame) * static_cast<uint32_t>(frameMs);
+    ticks = static_cast<uint64_t>(startMs + int64_t(frame) * frameMs);
     std::vector<std::string> shots;
     for (; next < script.commands.size() && script.commands[next].frame <= frame; ++next) {
         const ScriptCommand& c = script.commands[next];

@@ -16,7 +16,7 @@
 class ScriptedInput : private QueuedInput {
   public:
     // startMs: the clock before the first frame.
-    ScriptedInput(const CaptureScript& script, int frameMs, uint32_t startMs);
+    ScriptedInput(const CaptureScript& script, int frameMs, int64_t startMs);
 
     // Applies the commands of `frame` (1 for the first) and sets the clock to
     // startMs + frame x frameMs. Returns the files to shoot after this frame's render.
@@ -28,7 +28,7 @@ class ScriptedInput : private QueuedInput {
   private:
     const CaptureScript& script;
     const int frameMs;
-    const uint32_t startMs;
+    const int64_t startMs;
     size_t next = 0;
     int pointerX = kScriptPointerStartX;
     int pointerY = kScriptPointerStartY;

@@ -2,77 +2,57 @@
 
 #include "app/render_sizes.h"
 #include "lib/spawn_process.h"
+#include "shot/output_file.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-std::string findOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    if (!path) return "";
-    std::string directories = path;
-    for (size_t start = 0; start <= directories.size();) {
-        size_t end = directories.find(':', start);
-        if (end == std::string::npos) end = directories.size();
-        std::string directory = directories.substr(start, end - start);
-        // An empty entry is the working directory.
-        std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
-        struct stat info;
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return "";
-}
-
-namespace {
-
-// The dot that starts the extension of the file name in `path`; npos when it has none
-// (a leading dot, as in ".mp4", starts a name, not an extension).
-size_t extensionDot(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
-        dot == (slash == std::string::npos ? 0 : slash + 1))
-        return std::string::npos;
-    return dot;
-}
-
-std::string partialName(const std::string& path) {
-    const size_t dot = extensionDot(path);
-    if (dot == std::string::npos) return path + ".part";
-    return path.substr(0, dot) + ".part" + path.substr(dot);
-}
-
-} // namespace
 
 VideoPipe::~VideoPipe() {
     if (pid > 0) {
         close(input);
         waitForProcess(pid);
-        std::remove(partialPath.c_str());
+        if (!partialPath.empty()) unlink(partialPath.c_str());
     }
 }
 
 bool VideoPipe::start(const std::string& ffmpeg, const std::string& path, int frameMs,
                       std::string& error) {
     finalPath = path;
-    partialPath = partialName(path);
+    OutputTarget target;
+    if (const int reason = findOutputTarget(path, target)) {
+        error = "cannot write the video " + path + ": " + std::strerror(reason);
+        return false;
+    }
+    targetPath = target.path;
+    // A device or FIFO gets the video as ffmpeg writes it; a file is made under a
+    // temporary name of its own, which ffmpeg then writes over, and renamed at the end.
+    std::string written = targetPath;
+    if (!target.inPlace) {
+        std::string prefix, suffix;
+        temporaryNameParts(targetPath, true, prefix, suffix);
+        int fd = -1;
+        if (const int reason = createUniqueFile(prefix, suffix, partialPath, fd)) {
+            error = "cannot write the video " + path + ": " + std::strerror(reason);
+            return false;
+        }
+        close(fd);
+        written = partialPath;
+    }
     const std::string size = std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight);
     const std::string rate = "1000/" + std::to_string(frameMs);
     std::vector<std::string> args = {ffmpeg,        "-loglevel", "error",         "-y",
                                      "-f",          "rawvideo",  "-pixel_format", "rgb24",
                                      "-video_size", size,        "-framerate",    rate,
                                      "-i",          "-",         "-pix_fmt",      "yuv420p"};
-    // ffmpeg picks the format by the extension, which a name without one lacks.
-    if (extensionDot(path) == std::string::npos) args.insert(args.end(), {"-f", "mp4"});
-    args.push_back(partialPath);
+    // ffmpeg picks the format by the extension of the name it writes, which keeps the
+    // target's; a target without one (a device's name, say) is written as MP4.
+    if (extensionDot(targetPath) == std::string::npos) args.insert(args.end(), {"-f", "mp4"});
+    args.push_back(written);
     int fds[2];
     if (!openPipe(fds)) {
         error = std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);
@@ -83,10 +63,10 @@ bool VideoPipe::start(const std::string& ffmpeg, const std::string& path, int fr
     // Its own process group: a Ctrl-C in the terminal reaches this tool alone, which
     // then ends the video properly.
     options.ownProcessGroup = true;
-    // A failed exec shows as exit status 127, read in finish or at the first write.
     pid = spawnProcess(args, options);
     if (pid < 0) {
         error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
+        if (!partialPath.empty()) unlink(partialPath.c_str());
         close(fds[0]);
         close(fds[1]);
         return false;
@@ -99,18 +79,10 @@ bool VideoPipe::start(const std::string& ffmpeg, const std::string& path, int fr
 }
 
 bool VideoPipe::addFrame(const std::vector<unsigned char>& rgb, std::string& error) {
-    const unsigned char* data = rgb.data();
-    size_t left = rgb.size();
-    while (left > 0) {
-        ssize_t n = write(input, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = "ffmpeg stopped taking frames at frame " + std::to_string(frameCount + 1) +
-                    " (" + std::strerror(errno) + ")";
-            return false;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
+    if (const int reason = writeAll(input, rgb.data(), rgb.size())) {
+        error = "ffmpeg stopped taking frames at frame " + std::to_string(frameCount + 1) + " (" +
+                std::strerror(reason) + ")";
+        return false;
     }
     ++frameCount;
     return true;
@@ -121,16 +93,25 @@ bool VideoPipe::finish(std::string& error) {
     input = -1;
     const int status = waitForProcess(pid);
     pid = -1;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-        std::rename(partialPath.c_str(), finalPath.c_str()) == 0)
-        return true;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        error = "cannot write " + finalPath + ": " + std::strerror(errno);
-    else if (WIFEXITED(status))
+    const bool encoded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (encoded && partialPath.empty()) return true;
+    if (encoded) {
+        const int reason = putInPlace(partialPath, targetPath, WhenTaken::replace);
+        if (reason == 0) return true;
+        // What was a file or nothing at the start has become something else meanwhile:
+        // the finished video stays under its temporary name rather than going over it.
+        if (reason == EEXIST) {
+            error = "cannot put the video in place: " + targetPath +
+                    " is no longer a regular file; the video is " + partialPath;
+            return false;
+        }
+        error = "cannot write " + finalPath + ": " + std::strerror(reason);
+    } else if (WIFEXITED(status)) {
         error = "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status)) +
                 "; no video written to " + finalPath;
-    else
+    } else {
         error = "ffmpeg died; no video written to " + finalPath;
-    std::remove(partialPath.c_str());
+    }
+    if (!partialPath.empty()) unlink(partialPath.c_str());
     return false;
 }

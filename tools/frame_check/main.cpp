@@ -4,6 +4,7 @@
 // near-black or more than half in one colour, 2 when a file cannot be read. Used on
 // the frames quorvel-capture writes of the long drift. The change is only shown: it
 // tells a cut only between frames one second apart (quorvel-capture --check).
+#include "cli/option_scan.h"
 #include "frame_statistics.h"
 
 #include <SDL.h>
@@ -41,7 +42,21 @@ bool readRgb(const char* path, std::vector<uint8_t>& rgb, int& width, int& heigh
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
+    const option options[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
+    std::vector<const char*> frames;
+    std::string error;
+    bool help = false;
+    if (!scanOptions(
+            argc, argv, "h", options, [&](const OptionFound&) { return help = true; },
+            [&](const char* frame) {
+                frames.push_back(frame);
+                return true;
+            },
+            error)) {
+        std::fprintf(stderr, "frame_check: %s\nTry 'frame_check --help'.\n", error.c_str());
+        return 2;
+    }
+    if (help || frames.empty()) {
         std::printf("Usage: frame_check FRAME.png...\n"
                     "Near-black: all three channels below %d. Flat colour: the most common "
                     "colour at 5 bits a channel.\nA frame fails with more than %.0f%% near-black "
@@ -49,18 +64,18 @@ int main(int argc, char** argv) {
                     "list, 0 to 255 (see quorvel-capture --check); between frames one second "
                     "apart more than %.2f is a cut.\n",
                     kNearBlack, kMostNearBlack * 100.0, kMostFlatColour * 100.0, kMostChange);
-        return argc < 2 ? 2 : 0;
+        return help ? 0 : 2;
     }
     int failed = 0, unreadable = 0;
     std::printf("%-40s %10s %11s  %-13s %7s %s\n", "frame", "near-black", "flat colour",
                 "(its bin)", "change", "verdict");
     std::vector<uint8_t> previous;
     int previousWidth = 0, previousHeight = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (const char* frame : frames) {
         int width = 0, height = 0;
         std::vector<uint8_t> rgb;
-        if (!readRgb(argv[i], rgb, width, height)) {
-            std::fprintf(stderr, "frame_check: %s: cannot read: %s\n", argv[i], IMG_GetError());
+        if (!readRgb(frame, rgb, width, height)) {
+            std::fprintf(stderr, "frame_check: %s: cannot read: %s\n", frame, IMG_GetError());
             ++unreadable;
             continue;
         }
@@ -71,13 +86,14 @@ int main(int argc, char** argv) {
         if (!previous.empty() && width == previousWidth && height == previousHeight)
             std::snprintf(change, sizeof change, "%.2f",
                           frameChange(previous.data(), rgb.data(), width, height));
-        std::printf("%-40s %9.1f%% %10.1f%%  (%3d,%3d,%3d) %7s %s\n", argv[i], s.nearBlack * 100.0,
+        std::printf("%-40s %9.1f%% %10.1f%%  (%3d,%3d,%3d) %7s %s\n", frame, s.nearBlack * 100.0,
                     s.flatColour * 100.0, s.flatRed, s.flatGreen, s.flatBlue, change,
                     passes ? "ok" : "FAILS");
         previous = std::move(rgb);
         previousWidth = width;
         previousHeight = height;
     }
-    std::printf("%d frames, %d fail, %d unreadable\n", argc - 1 - unreadable, failed, unreadable);
+    std::printf("%d frames, %d fail, %d unreadable\n", int(frames.size()) - unreadable, failed,
+                unreadable);
     return unreadable ? 2 : failed ? 1 : 0;
 }

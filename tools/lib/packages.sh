@@ -2,10 +2,10 @@
 # Sourced by tools/demo.sh and tools/test.sh.
 
 QUORVEL_RUN_PACKAGES="cmake make g++ libsdl1.2-dev libsdl-image1.2-dev libpng-dev freeglut3-dev
-    libglu1-mesa-dev libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick"
+    libx11-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick"
 
 QUORVEL_TEST_PACKAGES="$QUORVEL_RUN_PACKAGES googletest libgtest-dev libbenchmark-dev
-    libx11-dev libxtst-dev libstb-dev libtinyobjloader-dev glslang-tools
+    libxtst-dev libstb-dev libtinyobjloader-dev glslang-tools
     clang-14 libclang-rt-14-dev valgrind procps dpkg-dev file lintian desktop-file-utils
     libassimp-dev assimp-testmodels"
 

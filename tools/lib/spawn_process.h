@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -16,12 +17,15 @@ struct SpawnOptions {
     int input = -1;
     int output = -1;
     int errors = -1;
-    // Further descriptors the program keeps open under their own numbers.
+    // Further descriptors the program keeps open under their own numbers (3 or above:
+    // the three above take 0 to 2).
     std::vector<int> inherited;
     // A process group of its own: a Ctrl-C in the terminal then reaches this process
     // alone, which stops the child itself.
     bool ownProcessGroup = false;
     // SIGTERM to the child when this process ends, even when it is killed outright.
+    // Such a child is made by fork and exec, which costs time in proportion to this
+    // process's memory (about 20 ms from 500 MB); any other by posix_spawn.
     bool endWithParent = false;
     // A program name without a slash is looked up on $PATH (the changed one, when
     // `environment` sets it).
@@ -29,11 +33,18 @@ struct SpawnOptions {
 };
 
 // Starts `argv` (argv[0] the program) in a child process set up by `options`. Returns
-// its id, or -1 when no process could be made. A program that cannot be run ends
-// with exit status 127. Descriptors of this process other than the ones `options`
-// names reach the program only where they were opened without close-on-exec (see
-// openPipe).
+// its id, or -1 with errno set when no process could be made or its program cannot be
+// run (missing, not executable, a working directory that cannot be entered); a child
+// with endWithParent ends with exit status 127 then instead. Descriptors of this
+// process other than the ones `options` names reach the program only where they were
+// opened without close-on-exec (see openPipe). The program starts with no signal
+// blocked and with SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE at their defaults; a
+// signal sent to the child before its program runs is held until then, not lost.
 pid_t spawnProcess(const std::vector<std::string>& argv, const SpawnOptions& options = {});
+
+// The first directory of `path` (a $PATH value, entries separated by ':') that holds
+// an executable regular file `name`, joined with it; empty when none does.
+std::string findOnPath(const std::string& name, const char* path = std::getenv("PATH"));
 
 // A pipe whose two ends close on exec, so that a child keeps only the end it is
 // given. False when none could be made.

@@ -37,7 +37,14 @@ LineReader::LineReader(std::FILE* file)
 }
 
 bool LineReader::nextBlock(std::string_view& line) {
-    if (!atEnd && fill()) return next(line);
+    if (!atEnd && fill()) {
+        if (!skipped) return next(line);
+        skipped = false;
+        line = std::string_view(buffer.get() + begin, 0);
+        ++lineNumber;
+        skippedLine = lineNumber;
+        return true;
+    }
     atEnd = true;
     if (begin == end || error || utf16) return false;
     size_t length = end - begin;
@@ -58,8 +65,14 @@ bool LineReader::fill() {
         begin = 0;
         end = pending;
     }
+    // The buffer grows to hold the longest line and its line feed.
+    constexpr size_t largest = kLongestLine + 1;
+    if (end == capacity && capacity == largest) {
+        skipLongLine();
+        return true;
+    }
     if (end == capacity) {
-        size_t grown = capacity * 2;
+        size_t grown = capacity * 2 < largest ? capacity * 2 : largest;
         std::unique_ptr<char[]> larger(new (std::nothrow) char[grown + tokenizePadding]());
         if (!larger) {
             error = ENOMEM;
@@ -84,4 +97,32 @@ bool LineReader::fill() {
         }
     }
     return got > 0;
+}
+
+void LineReader::skipLongLine() {
+    // The buffer holds nothing but the start of the line: it is read over, block by
+    // block, to the line feed, and what follows the feed is kept as the unread text.
+    uint64_t length = end;
+    begin = end = scanned = 0;
+    feeds = 0;
+    skipped = true;
+    for (;;) {
+        size_t got = std::fread(buffer.get(), 1, capacity, file);
+        if (got == 0) {
+            if (std::ferror(file)) error = errno ? errno : EIO;
+            atEnd = true;
+            break;
+        }
+        const void* feed = std::memchr(buffer.get(), '\n', got);
+        if (!feed) {
+            length += got;
+            continue;
+        }
+        const size_t at = static_cast<const char*>(feed) - buffer.get();
+        length += at;
+        begin = scanned = at + 1;
+        end = got;
+        break;
+    }
+    skippedLength = length;
 }

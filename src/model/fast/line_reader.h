@@ -9,10 +9,16 @@
 #include <emmintrin.h>
 #endif
 
+// The longest line a reader takes, in bytes up to its line feed (a carriage return
+// before the feed counted): far beyond any line a model or material file holds, so that
+// a file without line breaks is never held whole.
+constexpr size_t kLongestLine = size_t(16) << 20;
+
 // Reads a text file line by line from large blocks. A line ends at a line feed; a
 // carriage return just before it is dropped; a last line without a line feed still
 // counts (and loses a carriage return at its end too). A UTF-8 byte-order mark at the
-// start is skipped. Lines of any length are taken whole.
+// start is skipped. A line longer than kLongestLine is read past without being kept: it
+// is returned empty, with skippedLine set to its number.
 class LineReader {
   public:
     // Does not take ownership of `file`.
@@ -50,6 +56,10 @@ class LineReader {
     // The file starts with a UTF-16 byte-order mark: it is not text of single bytes, and
     // no line is returned.
     bool utf16 = false;
+    // The number of the last line that was longer than kLongestLine, and its length as
+    // kLongestLine counts it; 0 while there was none.
+    int64_t skippedLine = 0;
+    uint64_t skippedLength = 0;
 
   private:
     // Finds the line feeds of the next (up to) 64 bytes.
@@ -83,6 +93,8 @@ class LineReader {
     // next() once the text read so far is used up: reads on, or returns the last line.
     bool nextBlock(std::string_view& line);
     bool fill();
+    // Reads past the rest of a line that fills the buffer at its largest.
+    void skipLongLine();
 
     std::FILE* file;
     std::unique_ptr<char[]> buffer;
@@ -96,4 +108,6 @@ class LineReader {
     uint64_t feeds = 0;
     bool atEnd = false;
     bool started = false;
+    // fill() has read past a long line, which nextBlock returns next.
+    bool skipped = false;
 };

@@ -65,3 +65,49 @@ TEST(LineReader, LinesAcrossBlocksAndLongerThanABlock) {
     for (int i : {0, 1, 99999, 199999})
         EXPECT_EQ(numbered[i], std::to_string(i));
 }
+
+// A line longer than kLongestLine is read past: returned empty, with its number and
+// length, and the lines after it are read as before. One that long and no longer is a
+// line like any other; a carriage return before the line feed counts.
+TEST(LineReader, LinesLongerThanTheLongestAreReadPastAndNotKept) {
+    struct Case {
+        const char* name;
+        size_t length; // of the long line, as the file holds it up to its line feed
+        const char* end;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"the longest", kLongestLine, "\n", false},
+        {"the longest, CR included", kLongestLine - 1, "\r\n", false},
+        {"one byte more", kLongestLine + 1, "\n", true},
+        {"one byte more with its CR", kLongestLine, "\r\n", true},
+        {"many blocks more", 5 * kLongestLine / 2, "\n", true},
+        {"at the end of the file", kLongestLine + 7, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tail = *c.end ? "b\n" : "";
+        const std::string content = "a\n" + std::string(c.length, 'x') + c.end + tail;
+        std::FILE* file = std::tmpfile();
+        std::fwrite(content.data(), 1, content.size(), file);
+        std::rewind(file);
+        LineReader reader(file);
+        std::vector<size_t> lengths;
+        std::string_view line;
+        while (reader.next(line)) {
+            lengths.push_back(line.size());
+            if (reader.lineNumber != 2) continue;
+            EXPECT_EQ(reader.skippedLine, c.skipped ? 2 : 0);
+            if (c.skipped) {
+                EXPECT_EQ(reader.skippedLength, c.length + (c.end[0] == '\r' ? 1 : 0));
+            } else {
+                EXPECT_EQ(line.find_first_not_of('x'), std::string_view::npos);
+            }
+        }
+        std::fclose(file);
+        std::vector<size_t> expected{1, c.skipped ? 0 : c.length};
+        if (!tail.empty()) expected.push_back(1);
+        EXPECT_EQ(lengths, expected);
+        EXPECT_EQ(reader.error, 0);
+    }
+}

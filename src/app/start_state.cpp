@@ -3,15 +3,8 @@
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "model/model.h"
-#include "view/model_orbit.h"
 
 #include <cstdio>
-
-void Engine::readFrameKeys(const uint8_t* keys, const KeyPresses& presses) {
-    if (frameKeys.helpPanel.pressed(keys, presses)) helpPanelShown = !helpPanelShown;
-    if (frameKeys.backToStart.pressed(keys, presses)) restoreStartState();
-    if (frameKeys.screenshot.pressed(keys, presses)) screenshotRequested = true;
-}
 
 void Engine::rememberStartState() {
     startState.hasCamera = camera != nullptr;
