@@ -28,7 +28,11 @@ bool looping = false;
 std::string droppedModel;
 
 // clang-format off
-EM_JS(void, publishFrames, (int frames), { window.quorvelFrames = frames; });
+EM_JS(void, publishFrames, (int frames), {
+    window.quorvelFrames = frames;
+    if (frames === 1 && window.quorvelFirstFrameMs === undefined)
+        window.quorvelFirstFrameMs = performance.now();
+});
 EM_JS(void, publishState, (const char* state), {
     window.quorvelState = UTF8ToString(state);
     if (Module.onQuorvelState) Module.onQuorvelState(window.quorvelState);
