@@ -17,7 +17,7 @@ BenchStart::BenchStart(const char* benchmark, const char* sceneDirectory) {
     const int nowhere = open("/dev/null", O_WRONLY);
     dup2(nowhere, 1);
     close(nowhere);
-    engine = startProgram("");
+    engine = startProgram("", UpAxis::PlusY);
     if (!engine) std::fprintf(stderr, "%s: no window; run it under an X display\n", benchmark);
 }
 

@@ -91,9 +91,9 @@ void initGL() {
     std::printf("OK.\n");
 }
 
-Model* readModelToShow(const std::string& path) {
+Model* readModelToShow(const std::string& path, UpAxis up) {
     std::string reason;
-    Model* model = readOwnModel(path, reason);
+    Model* model = readOwnModel(path, reason, up);
     if (!model) {
         std::fflush(stdout);
         std::fprintf(stderr, "Cannot show the model '%s': %s.\n", path.c_str(), reason.c_str());
@@ -101,11 +101,11 @@ Model* readModelToShow(const std::string& path) {
     return model;
 }
 
-Engine* startProgram(const std::string& modelPath) {
+Engine* startProgram(const std::string& modelPath, UpAxis up) {
     std::printf("Starting bsp.\n");
     Model* ownModel = nullptr;
     if (!modelPath.empty()) {
-        ownModel = readModelToShow(modelPath);
+        ownModel = readModelToShow(modelPath, up);
         if (!ownModel) return nullptr;
     }
     initSDL();

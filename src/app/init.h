@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "import/up_axis.h"
+
 #include <string>
 
 class Engine;
@@ -26,12 +28,13 @@ void initSDL();
 void initGL();
 
 // The program's start-up, shared by quorvel and quorvel-capture: prints "Starting
-// bsp.", reads the model at `modelPath` when one is named (empty: the shipped scene),
+// bsp.", reads the model at `modelPath` when one is named (empty: the shipped scene)
+// with its file's `up` axis turned to point up,
 // opens the window, sets the GL state and builds the Engine with its scene. Null when
 // the model cannot be shown, which one line on standard error says before any window
 // opens, or when the window could not be made; SDL is shut down again then.
-Engine* startProgram(const std::string& modelPath);
+Engine* startProgram(const std::string& modelPath, UpAxis up);
 
-// The model at `path` read to be shown (readOwnModel), or null once one line on
-// standard error has said why it cannot be.
-Model* readModelToShow(const std::string& path);
+// The model at `path` read to be shown (readOwnModel) with its file's `up` axis turned
+// to point up, or null once one line on standard error has said why it cannot be.
+Model* readModelToShow(const std::string& path, UpAxis up);

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
             printVersion(stdout);
         return finishOutput(stdout, "quorvel") ? 0 : 1;
     }
-    Engine* engine = startProgram(line.modelPath);
+    Engine* engine = startProgram(line.modelPath, line.up);
     if (!engine) return 1;
     while (engine->running) {
         engine->update();

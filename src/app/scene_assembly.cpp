@@ -90,6 +90,7 @@ void Engine::assembleOwnModel(Model* ownModel) {
     groundModel->loadTextures();
 
     ownModel->textureLoader = loadTexture;
+    ownModel->memoryTextureLoader = loadTextureFromMemory;
     ownModel->loadTextures();
     // The camera's field of view and aspect decide the placement, which then decides
     // where the camera looks from.

@@ -125,9 +125,13 @@ int answerOptions(bool read, bool help, const char* program, const char* path,
 }
 
 bool finishOutput(std::FILE* stream, const char* program) {
+    // Text longer than the stream's buffer was partly written while it was printed: a
+    // write that failed then left its errno, and fflush finds nothing more to write.
+    const int earlier = errno;
     errno = 0;
     if (std::fflush(stream) == 0 && !std::ferror(stream)) return true;
+    const int error = errno ? errno : earlier;
     std::fprintf(stderr, "%s: write error: %s\n", program,
-                 errno ? std::strerror(errno) : "the output failed");
+                 error ? std::strerror(error) : "the output failed");
     return false;
 }

@@ -150,13 +150,19 @@ bool uploadable(const ImageHeader& header, const char* path, const char* namedAt
     return false;
 }
 
-int32_t loadImageTexture(const char* path, const char* namedAt) {
-    std::vector<unsigned char> file;
-    if (!readImageFile(path, file)) return reportFailure(path, namedAt);
-    std::string extension = extensionOf(path);
+// The image file's bytes `file` into a texture; `extension` (may be empty) types the
+// decoding, `path` and `namedAt` name the image in messages. Frees `file` once decoded.
+int32_t imageTexture(std::vector<unsigned char>& file, std::string extension, const char* path,
+                     const char* namedAt) {
     ImageHeader header = readImageHeader(file.data(), file.size(), extension);
     if (!uploadable(header, path, namedAt)) return 0;
     return decodeImageTexture(path, namedAt, file, extension, header);
+}
+
+int32_t loadImageTexture(const char* path, const char* namedAt) {
+    std::vector<unsigned char> file;
+    if (!readImageFile(path, file)) return reportFailure(path, namedAt);
+    return imageTexture(file, extensionOf(path), path, namedAt);
 }
 
 } // namespace
@@ -167,7 +173,7 @@ int32_t decodeImageTexture(const char* path, const char* namedAt, std::vector<un
     // Typed by the file name's extension, as IMG_Load does.
     std::string type = extension;
     SurfaceHandle surface(IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1,
-                                           type.empty() ? nullptr : &type[0]),
+                                           type.empty() ? nullptr : type.data()),
                           SDL_FreeSurface);
     if (!surface) return reportFailure(path, namedAt);
     file = std::vector<unsigned char>();
@@ -252,5 +258,20 @@ int32_t loadTexture(const char* path, const char* namedAt) {
     } catch (const std::bad_alloc&) {
         SDL_SetError("Out of memory");
         return reportFailure(path, namedAt);
+    }
+}
+
+int32_t loadTextureFromMemory(const unsigned char* bytes, size_t size, const char* typeHint,
+                              const char* name) {
+    try {
+        if (size > size_t(INT_MAX)) {
+            SDL_SetError("the image is too large");
+            return reportFailure(name, nullptr);
+        }
+        std::vector<unsigned char> image(bytes, bytes + size);
+        return imageTexture(image, typeHint ? typeHint : "", name, nullptr);
+    } catch (const std::bad_alloc&) {
+        SDL_SetError("Out of memory");
+        return reportFailure(name, nullptr);
     }
 }

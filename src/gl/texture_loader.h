@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@ struct ImageHeader;
 // the library line that names the image, or null) starts the lines that name the file.
 // Only a regular file is read. Never throws.
 int32_t loadTexture(const char* path, const char* namedAt = nullptr);
+
+// The same for an image file's bytes held in memory (an image embedded in a model file):
+// `typeHint` is its format as the model file gives it ("png", "jpg"; empty or null lets
+// the bytes tell), `name` what the messages call it. The bytes are copied: the caller
+// keeps them.
+int32_t loadTextureFromMemory(const unsigned char* bytes, size_t size, const char* typeHint,
+                              const char* name);
 
 // The widest image SDL 1.2 decodes into a surface: its rows of 4 bytes a pixel are
 // counted in 16 bits.

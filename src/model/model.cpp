@@ -80,8 +80,25 @@ const std::string& Model::readDirectory() const {
     return directory.empty() ? resourceDirectory : directory;
 }
 
+namespace {
+
+bool isFile(const std::string& path) {
+    struct stat info;
+    return stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
 std::string Model::filePath(std::string_view name) const {
-    return readDirectory() + nativeName(readDirectory(), name);
+    const std::string native = nativeName(readDirectory(), name);
+    if (!namesAnyFile) return readDirectory() + native;
+    const std::string path =
+        !native.empty() && native[0] == '/' ? native : readDirectory() + native;
+    if (isFile(path)) return path;
+    const size_t slash = native.rfind('/');
+    if (slash == std::string::npos) return path;
+    const std::string beside = readDirectory() + native.substr(slash + 1);
+    return isFile(beside) ? beside : path;
 }
 
 void Model::readLines(std::FILE* file) {
@@ -162,16 +179,36 @@ void Model::transform(double turnDegrees, float factor, Vec3 shift) {
 }
 
 void Model::loadTextures() {
-    if (!textureLoader) return;
-    // Each material once, also when its image does not load.
+    // Each material once, also when its image does not load; each image once, whichever
+    // materials name it (textureFor, and the embedded images by their names).
     std::set<Material*> tried;
     for (FaceGroup* group : groups) {
         Material* material = group->material;
         if (!material || material->textureId != 0 || material->textureFile.empty() ||
             !tried.insert(material).second)
             continue;
-        material->textureId = textureFor(filePath(material->textureFile), material->textureNamedAt);
+        const auto embedded = embeddedImages.find(material->textureFile);
+        if (embedded == embeddedImages.end()) {
+            material->textureId =
+                textureFor(filePath(material->textureFile), material->textureNamedAt);
+            continue;
+        }
+        if (!memoryTextureLoader) continue;
+        // Under a key no file's device and inode take.
+        auto found = loadedTextures.find("embedded:" + material->textureFile);
+        if (found == loadedTextures.end()) {
+            const std::string name =
+                readDirectory() + fileName + " (image " + material->textureFile + ")";
+            const EmbeddedImage& image = embedded->second;
+            found = loadedTextures
+                        .emplace("embedded:" + material->textureFile,
+                                 memoryTextureLoader(image.bytes.data(), image.bytes.size(),
+                                                     image.typeHint.c_str(), name.c_str()))
+                        .first;
+        }
+        material->textureId = found->second;
     }
+    if (memoryTextureLoader) embeddedImages.clear();
     sortGroupsByTexture();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "camera/vec3.h"
+#include "model/embedded_image.h"
 #include "model/face.h"
 #include "model/face_group.h"
 #include "model/fast/record_pool.h"
@@ -23,6 +24,11 @@ class Parser;
 // its name; 0 means no texture, drawn untextured. `namedAt` is the library line that
 // names the image, "<file>:<line>", for messages.
 using TextureLoader = int32_t (*)(const char* path, const char* namedAt);
+// Loads an image file's bytes held in memory into a texture and returns its name, 0 for
+// none. `typeHint` is the image format as the model file gives it (may be empty), `name`
+// what messages call the image.
+using MemoryTextureLoader = int32_t (*)(const unsigned char* bytes, size_t size,
+                                        const char* typeHint, const char* name);
 
 // One mesh read from an OBJ file, with its materials, its groups of triangles, the
 // load-time transform (scale, then offset) and the placement used when drawn.
@@ -53,6 +59,14 @@ class Model {
     // images they name, written like resourceDirectory (ending in its separator); empty
     // (the default) reads from resourceDirectory.
     std::string directory;
+    // Set for a model the user chose: its files may name images and libraries anywhere,
+    // by absolute path or with "..", and filePath looks for them beside the model too.
+    // The scene's own files stay inside their folder.
+    bool namesAnyFile = false;
+    // Images held in the model file itself, by the name a material's textureFile gives
+    // them; loadTextures decodes each once, with memoryTextureLoader, and frees them.
+    std::map<std::string, EmbeddedImage, std::less<>> embeddedImages;
+    MemoryTextureLoader memoryTextureLoader = nullptr;
 
     // The storage of everything the readers make; the arrays above point into it.
     RecordPool<Vec3> vectorPool;
@@ -62,6 +76,16 @@ class Model {
     RecordPool<Material> materialPool;
     // The file and line being read, for messages; empty outside loadObj.
     SourceLine source;
+    // A "vn" line gave the zero vector: the faces read from then on look their normals
+    // over for it.
+    bool zeroNormalRead = false;
+    // Set before loadObj for a model of one's own: each position is stored less
+    // `origin`, the position of the first "v" line, the difference taken in double before
+    // it becomes a float, so that a model far from its file's origin (map coordinates)
+    // keeps its shape. The scene's models store their positions as written.
+    bool recentre = false;
+    bool originSet = false;
+    double origin[3] = {0.0, 0.0, 0.0};
     // The texture each image file gave (0 when it did not load), by the file: its device
     // and inode, or its path when it cannot be looked up. Every material that names a
     // file shares the one decode and upload.
@@ -83,7 +107,9 @@ class Model {
     // is empty.
     const std::string& readDirectory() const;
     // The path of a file that this model's files name: readDirectory() followed by
-    // `name` as nativeName takes it.
+    // `name` as nativeName takes it. With namesAnyFile an absolute name is taken as it
+    // is, and a name under which no file lies (an exporter's path on another machine)
+    // becomes the file of its last part in readDirectory(), when one lies there.
     std::string filePath(std::string_view name) const;
     // The lines of an open OBJ file, each handed to the parser of its keyword.
     void readLines(std::FILE* file);
@@ -97,9 +123,10 @@ class Model {
     // Before the partition, which would keep the old boxes. `scale` and `offset` go on
     // saying how the file was read.
     void transform(double turnDegrees, float factor, Vec3 shift);
-    // Loads, with textureLoader, the image of every material that a group uses, names an
-    // image and has no texture yet, then orders the groups by texture again: for a model
-    // read before there was a GL context to load them into.
+    // Loads, with textureLoader (memoryTextureLoader for an embedded image), the image of
+    // every material that a group uses, names an image and has no texture yet, each
+    // image once, then orders the groups by texture again: for a model read before there
+    // was a GL context to load them into. The embedded images are freed.
     void loadTextures();
     // The texture of the image at `path` (a resource path), loaded with textureLoader the
     // first time the file is asked for; `namedAt` as TextureLoader takes it.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -59,7 +60,7 @@ void ParserMaterial::parse(std::vector<std::string_view>& tokens) {
     // the line is read as one name when a file of that name is there.
     if (tokens.size() > 2) {
         std::string whole(restOfLine(tokens, 1));
-        if (isContainedName(whole)) {
+        if (model->namesAnyFile || isContainedName(whole)) {
             const std::string path = model->filePath(whole);
             if (std::FILE* file = openResource(path)) {
                 readLibrary(file, path);
@@ -152,10 +153,21 @@ void readColour(const Parser& parser, std::vector<std::string_view>& tokens,
     }
     Material* material = parser.targetMaterial(keyword);
     if (!material) return;
-    float r = parser.number(tokens, 1);
-    float g = tokens.size() == 2 ? r : parser.number(tokens, 2);
-    float b = tokens.size() == 2 ? r : parser.number(tokens, 3);
-    material->*colour = Colour{r, g, b, 1.0f};
+    // One number for a grey.
+    const size_t given = tokens.size() == 2 ? 1 : 3;
+    float rgb[3];
+    for (size_t i = 0; i < given; ++i) {
+        rgb[i] = parser.number(tokens, i + 1);
+        // A colour that is no number, or beyond the float range, would draw white or in
+        // a colour of its own; the material keeps what it had.
+        if (!std::isfinite(rgb[i])) {
+            parser.report("\"%s\" number %s is not finite; line skipped",
+                          std::string(keyword).c_str(), quotedToken(tokens[i + 1]).c_str());
+            return;
+        }
+    }
+    if (given == 1) rgb[1] = rgb[2] = rgb[0];
+    material->*colour = Colour{rgb[0], rgb[1], rgb[2], 1.0f};
 }
 
 } // namespace

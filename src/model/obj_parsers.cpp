@@ -5,6 +5,8 @@
 #include "model/model.h"
 #include "model/number_token.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -77,6 +79,32 @@ zeroNonFinite(const Parser& parser, const std::vector<std::string_view>& tokens,
     }
 }
 
+// The position of a "v" line whose numbers were read as `n`, less the model's origin
+// (which the first such line sets), in double: the numbers as the file writes them
+// where a double reads them so, else as read.
+__attribute__((noinline)) Vec3 recentred(Model& model, const std::vector<std::string_view>& tokens,
+                                         const float (&n)[3]) {
+    double p[3];
+    for (int i = 0; i < 3; ++i) {
+        p[i] = n[i];
+        const std::string_view token = tokens[i + 1];
+        double precise;
+        const auto [stop, failure] =
+            std::from_chars(token.data(), token.data() + token.size(), precise);
+        // Another form ("+1", "0x1p3") or a number read as 0 for its fault keeps the float.
+        if (failure == std::errc() && stop == token.data() + token.size() && float(precise) == n[i])
+            p[i] = precise;
+    }
+    if (!model.originSet) {
+        std::copy(p, p + 3, model.origin);
+        model.originSet = true;
+    }
+    const double s = model.scale;
+    return Vec3(float(s * (p[0] - model.origin[0]) + model.offset.x),
+                float(s * (p[1] - model.origin[1]) + model.offset.y),
+                float(s * (p[2] - model.origin[2]) + model.offset.z));
+}
+
 } // namespace
 
 void ParserVertice::parse(std::vector<std::string_view>& tokens) {
@@ -91,6 +119,10 @@ void ParserVertice::parse(std::vector<std::string_view>& tokens) {
         x = s * n[0] + o.x;
         y = s * n[1] + o.y;
         z = s * n[2] + o.z;
+    }
+    if (__builtin_expect(model->recentre, 0)) {
+        appendRecord(model->vertices, model->vectorPool.make(recentred(*model, tokens, n)));
+        return;
     }
     appendRecord(model->vertices, model->vectorPool.make(x, y, z));
 }
@@ -109,7 +141,15 @@ void ParserTexture::parse(std::vector<std::string_view>& tokens) {
 void ParserNormal::parse(std::vector<std::string_view>& tokens) {
     float n[3];
     readNumbers(*this, tokens, n);
-    if (__builtin_expect(!allFinite(n[0], n[1], n[2]), 0)) zeroNonFinite(*this, tokens, n, 3);
+    if (__builtin_expect(!allFinite(n[0], n[1], n[2]), 0)) {
+        zeroNonFinite(*this, tokens, n, 3);
+    } else if (__builtin_expect(n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f, 0)) {
+        report("\"vn\" is the zero vector, which points nowhere; the faces that use it take "
+               "their own normal there");
+    }
+    // Kept in its place, so that the later indices still point where the file means them
+    // to; the faces read it as missing.
+    if (n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f) model->zeroNormalRead = true;
     appendRecord(model->normals, model->vectorPool.make(n[0], n[1], n[2]));
 }
 
@@ -229,7 +269,7 @@ void ParserFace::parse(std::vector<std::string_view>& tokens) {
     CornerIndices corners[3];
     if (__builtin_expect(tokens.size() != 4, 0) || !readPlainCorner(tokens[1], corners[0]) ||
         !readPlainCorner(tokens[2], corners[1]) || !readPlainCorner(tokens[3], corners[2]) ||
-        (corners[0].has & corners[1].has & corners[2].has) != cornerFull)
+        (corners[0].has & corners[1].has & corners[2].has) != cornerFull || model->zeroNormalRead)
         return readPolygon(tokens);
     size_t positions = model->vertices.size();
     size_t texCoords = model->texCoords.size();
@@ -276,6 +316,10 @@ void ParserFace::readPolygon(std::vector<std::string_view>& tokens) {
         CornerIndices& corner = cornerScratch[k];
         if (!readPlainCorner(token, corner) && !readAnyCorner(*this, token, corner)) return;
         if (!resolveCorner(*this, token, corner, available)) return;
+        // A zero normal is none: the corner takes the polygon's.
+        if (model->zeroNormalRead && (corner.has & cornerNormal) &&
+            *model->normals[corner.index[2] - 1] == Vec3())
+            corner.has &= ~cornerNormal;
         common &= corner.has;
     }
     positionScratch.resize(count);
@@ -294,12 +338,19 @@ void ParserFace::readPolygon(std::vector<std::string_view>& tokens) {
         const CornerIndices& corner = cornerScratch[k];
         return corner.has & cornerTexture ? *model->texCoords[corner.index[1] - 1] : noTexCoord;
     };
-    // A fan from the first corner: (0, 1, 2), (0, 2, 3), ...
-    for (size_t k = 1; k + 1 < count; ++k) {
+    // A convex polygon is fanned from its first corner, a concave one cut into ears.
+    triangleScratch.clear();
+    if (triangulator.cut(positionScratch, triangleScratch) == PolygonCut::fanTooLarge)
+        report("the polygon of %zu corners is not convex, and too large to be cut into ears "
+               "(%zu corners at most); it is fanned from its first corner",
+               count, kLargestEarClippedPolygon);
+    for (size_t t = 0; t + 2 < triangleScratch.size(); t += 3) {
+        const uint32_t a = triangleScratch[t], b = triangleScratch[t + 1],
+                       c = triangleScratch[t + 2];
         Face* face = model->facePool.makeFrom([&] {
-            return Face{{positionScratch[0], positionScratch[k], positionScratch[k + 1]},
-                        {normalOf(0), normalOf(k), normalOf(k + 1)},
-                        {texCoordOf(0), texCoordOf(k), texCoordOf(k + 1)}};
+            return Face{{positionScratch[a], positionScratch[b], positionScratch[c]},
+                        {normalOf(a), normalOf(b), normalOf(c)},
+                        {texCoordOf(a), texCoordOf(b), texCoordOf(c)}};
         });
         appendRecord(group->faces, face);
     }

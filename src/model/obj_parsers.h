@@ -3,14 +3,17 @@
 #include "camera/vec3.h"
 #include "model/fast/plain_corner.h"
 #include "model/parser.h"
+#include "model/polygon_triangles.h"
 
+#include <cstdint>
 #include <vector>
 
 // The parsers of the OBJ keywords, as Model::Model puts them in its keyword table. The
 // "mtllib" keyword reads a material library: ParserMaterial, in mtl_parsers.h.
 
-// "v x y z": a position, scaled and offset by the model's transform. In "v", "vt" and
-// "vn" a missing number, or one that is not finite, is reported and read as 0.
+// "v x y z": a position, scaled and offset by the model's transform, and for a model
+// read with Model::recentre less its origin. In "v", "vt" and "vn" a missing number, or
+// one that is not finite, is reported and read as 0.
 class ParserVertice : public Parser {
   public:
     using Parser::Parser;
@@ -24,7 +27,8 @@ class ParserTexture : public Parser {
     void parse(std::vector<std::string_view>& tokens) override;
 };
 
-// "vn x y z": a normal, stored as read.
+// "vn x y z": a normal, stored as read. The zero vector is reported, and the faces take
+// it as no normal.
 class ParserNormal : public Parser {
   public:
     using Parser::Parser;
@@ -32,7 +36,8 @@ class ParserNormal : public Parser {
 };
 
 // "f a b c ...": a polygon of three or more corners, each v, v/vt, v//vn or v/vt/vn,
-// as the triangles of a fan from its first corner, copied by value. Indices count from 1,
+// as triangles copied by value: a fan from its first corner when it is convex, its ears
+// when it is not (PolygonTriangulator). Indices count from 1,
 // negative ones back from the last element defined above. A corner without a texture
 // coordinate gets (0, 0); one without a normal gets the polygon's unit normal (its corners
 // counter-clockwise), so that it is shaded flat.
@@ -46,6 +51,8 @@ class ParserFace : public Parser {
     void readPolygon(std::vector<std::string_view>& tokens);
     std::vector<CornerIndices> cornerScratch;
     std::vector<Vec3> positionScratch;
+    std::vector<uint32_t> triangleScratch;
+    PolygonTriangulator triangulator;
 };
 
 // "usemtl name": gives the current group the named material; after faces of another

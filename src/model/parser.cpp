@@ -27,7 +27,7 @@ Material* Parser::targetMaterial(std::string_view keyword) const {
 }
 
 bool Parser::acceptFileName(std::string_view name) const {
-    if (isContainedName(std::string(name))) return true;
+    if (model->namesAnyFile || isContainedName(std::string(name))) return true;
     report("file name %s leaves the resource directory; line skipped", quotedToken(name).c_str());
     return false;
 }

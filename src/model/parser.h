@@ -30,8 +30,9 @@ class Parser {
     FaceGroup* targetGroup() const;
     // The material that colour and texture lines fill; reports the line when there is none.
     Material* targetMaterial(std::string_view keyword) const;
-    // True when `name` from a data file may be opened below the resource directory;
-    // reports the line otherwise.
+    // True when `name` from a data file may be opened: below the resource directory, or
+    // anywhere for a model whose files may name any file (Model::namesAnyFile); reports
+    // the line otherwise.
     bool acceptFileName(std::string_view name) const;
     // tokens[at] as a number; one that is not wholly a number ("7,5", "75abc") is reported
     // and read as 0.

@@ -1,13 +1,10 @@
 #include "view/own_model.h"
 
-#include "app/resources.h"
+#include "import/model_file.h"
 #include "model/model.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -27,25 +24,10 @@ bool hasArea(const Face& face) {
 
 } // namespace
 
-Model* readOwnModel(const std::string& path, std::string& reason) {
-    // The path is the user's, taken as written: a backslash is part of a name. The file
-    // is opened once, here, so that why it cannot be is the reason given.
-    std::FILE* file = openRegularFile(path);
-    if (!file) {
-        const int error = errno;
-        reason = openFailureReason(path, error);
-        return nullptr;
-    }
-
-    // The reader puts the folder, with its separator, before the file name.
-    const std::filesystem::path written(path);
-    std::string folder = written.has_parent_path() ? written.parent_path().string() : ".";
-    if (folder.back() != '/') folder += '/';
-    Model* model = new Model(1.0f, Vec3());
-    model->directory = folder;
-    const std::string name = written.filename().string();
-    std::printf("Loading OBJ file:'%s'.\n", (folder + name).c_str());
-    model->readObj(file, folder + name, name);
+Model* readOwnModel(const std::string& path, std::string& reason, UpAxis up) {
+    const ModelFormat* format = nullptr;
+    Model* model = readModelFile(path, format, reason);
+    if (!model) return nullptr;
 
     size_t faces = 0;
     bool anyArea = false;
@@ -55,10 +37,13 @@ Model* readOwnModel(const std::string& path, std::string& reason) {
             anyArea = anyArea || hasArea(*face);
     }
     if (faces == 0)
-        reason = "no faces to draw (an OBJ file of points or lines only, or not an OBJ file)";
+        reason = "no faces to draw (the file holds points or lines only, or nothing)";
     else if (!anyArea)
         reason = "none of its faces has an area (each is a point or a line)";
-    if (reason.empty()) return model;
+    if (reason.empty()) {
+        standUp(*model, up);
+        return model;
+    }
     delete model;
     return nullptr;
 }

@@ -42,7 +42,7 @@ EM_JS(void, publishState, (const char* state), {
 void showDroppedModel() {
     const std::string path = droppedModel;
     droppedModel.clear();
-    Model* model = readModelToShow(path);
+    Model* model = readModelToShow(path, options.up);
     if (!model) return;
     delete engine;
     engine = new Engine(model);
@@ -76,7 +76,7 @@ void loop() {
 }
 
 void start(const std::string& modelPath) {
-    engine = startProgram(modelPath);
+    engine = startProgram(modelPath, options.up);
     if (!engine) {
         publishState("failed");
         return;

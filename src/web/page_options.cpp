@@ -37,12 +37,9 @@ PageOptions parsePageOptions(const std::vector<std::string>& parameters,
             else
                 options.modelUrl = value;
         } else if (name == "up") {
-            if (value.size() == 2 && (value[0] == '+' || value[0] == '-') &&
-                (value[1] == 'X' || value[1] == 'Y' || value[1] == 'Z' || value[1] == 'x' ||
-                 value[1] == 'y' || value[1] == 'z'))
-                options.up = value;
-            else
-                errors.push_back("up takes +X, -X, +Y, -Y, +Z or -Z, not \"" + value + "\"");
+            if (!parseUpAxis(value, options.up))
+                errors.push_back(std::string("up takes ") + upAxisList() + ", not \"" + value +
+                                 "\"");
         } else {
             errors.push_back("unknown parameter \"" + name + "\"");
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/up_axis.h"
+
 #include <string>
 #include <vector>
 
@@ -12,8 +14,8 @@ struct PageOptions {
     // A model of one's own, fetched from this address (model=URL), with the files it names
     // from beside it; empty for the shipped scene.
     std::string modelUrl;
-    // The model's up axis as written (up=+Z), handed to the program as --up takes it.
-    std::string up;
+    // The axis of the model's file that points up (up=+Z), as --up takes it; +Y by default.
+    UpAxis up = UpAxis::PlusY;
 };
 
 // Reads the address's parameters, each "name=value" with the value decoded. A parameter

@@ -4,6 +4,7 @@
 set(QUORVEL_PAGE_SOURCES
     src/web/atlas_text.cpp
     src/web/float_from_chars.cpp
+    src/web/page_assimp.cpp
     src/web/page_display.cpp
     src/web/page_main.cpp
     src/web/page_options.cpp

@@ -303,6 +303,9 @@ class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
         std::ofstream(folder + "/lines.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\n";
         std::ofstream(folder + "/flat.obj")
             << "v 0 0 0\nv 1 1 1\nv 2 2 2\nvn 0 0 1\nf 1//1 2//1 3//1\n";
+        std::ofstream(folder + "/notes.txt") << "Models to try:\n- the duck\n";
+        std::ofstream(folder + "/image.obj", std::ios::binary)
+            << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << std::string(4000, '\n');
         ASSERT_EQ(mkfifo((folder + "/pipe.obj").c_str(), 0600), 0);
         mkdir((folder + "/folder.obj").c_str(), 0700);
         socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -342,7 +345,7 @@ TEST_P(CommandLine, AnswersWithoutAWindow) {
     EXPECT_EQ(program.err(), expand(c.err));
 }
 
-const char* const kUsage = "Usage: quorvel [MODEL.obj]\n"
+const char* const kUsage = "Usage: quorvel [--up AXIS] [MODEL]\n"
                            "       quorvel --help | --version\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -358,19 +361,31 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         "",
                         "quorvel: option '--help' takes no value\n"
-                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
         CommandLineCase{"UnknownOption",
                         {"--frobnicate"},
                         2,
                         "",
                         "quorvel: unknown option '--frobnicate'\n"
-                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
         CommandLineCase{"TwoModels",
                         {"a.obj", "b.obj"},
                         2,
                         "",
                         "quorvel: one model at a time: 'a.obj' and 'b.obj'\n"
-                        "Usage: quorvel [MODEL.obj]\n       quorvel --help | --version\n"},
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
+        // --up in every case, its '+' optional, whatever follows it.
+        CommandLineCase{"UpAxis",
+                        {"--up=z", "missing.stl"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model 'missing.stl': No such file or directory.\n"},
+        CommandLineCase{"UpAxisUnknown",
+                        {"--up", "+W", "a.stl"},
+                        2,
+                        "",
+                        "quorvel: option '--up' takes +X, -X, +Y, -Y, +Z or -Z, not '+W'\n"
+                        "Usage: quorvel [--up AXIS] [MODEL]\n       quorvel --help | --version\n"},
         CommandLineCase{"MissingModel",
                         {"missing.obj"},
                         1,
@@ -402,14 +417,27 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "Starting bsp.\nLoading OBJ file:'@/empty.obj'.\n@/empty.obj:1: the file is "
             "empty; the model has nothing to draw\n",
-            "Cannot show the model '@/empty.obj': no faces to draw (an OBJ file of "
-            "points or lines only, or not an OBJ file).\n"},
+            "Cannot show the model '@/empty.obj': no faces to draw (the file holds "
+            "points or lines only, or nothing).\n"},
         CommandLineCase{"LinesOnly",
                         {"lines.obj"},
                         1,
                         "Starting bsp.\nLoading OBJ file:'./lines.obj'.\n",
-                        "Cannot show the model 'lines.obj': no faces to draw (an OBJ file of "
-                        "points or lines only, or not an OBJ file).\n"},
+                        "Cannot show the model 'lines.obj': no faces to draw (the file holds "
+                        "points or lines only, or nothing).\n"},
+        // One line, however many lines the file has.
+        CommandLineCase{"NoModelFormat",
+                        {"@/notes.txt"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/notes.txt': not a model file (neither its "
+                        "content nor its name tells a format read here).\n"},
+        CommandLineCase{"BinaryNamedObj",
+                        {"@/image.obj"},
+                        1,
+                        "Starting bsp.\n",
+                        "Cannot show the model '@/image.obj': not a model file (it is named as "
+                        "OBJ, but it does not start as OBJ text).\n"},
         CommandLineCase{"FacesWithoutArea",
                         {"@/flat.obj"},
                         1,

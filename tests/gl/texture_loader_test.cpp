@@ -280,13 +280,16 @@ TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
 TEST_F(TextureFiles, ImagesCutShortAreRefusedWithTheLineThatNamesThem) {
     std::vector<unsigned char> pixels = gradient(16, 16, 3);
     ASSERT_NE(stbi_write_png((dir + "whole.png").c_str(), 16, 16, 3, pixels.data(), 48), 0);
-    ASSERT_NE(stbi_write_jpg((dir + "whole.jpg").c_str(), 16, 16, 3, pixels.data(), 90), 0);
     const std::string png = readFile(dir + "whole.png");
+    // The JPEGs come from ImageMagick: stb's JPEG writer shifts negative values, which the
+    // sanitized build stops at. A checkerboard gives enough data that half a file ends in
+    // its scan; the progressive one has its scans separated by tables.
+    for (const char* shape : {"whole.jpg", "-interlace JPEG progressive.jpg"}) {
+        const std::string command =
+            "cd '" + dir + "' && convert -size 32x32 pattern:checkerboard -strip " + shape;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
     const std::string jpg = readFile(dir + "whole.jpg");
-    // A progressive JPEG: its scans are separated by tables.
-    const std::string command =
-        "convert -size 16x16 gradient:red-blue -interlace JPEG '" + dir + "progressive.jpg'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string progressive = readFile(dir + "progressive.jpg");
     struct Case {
         const char* file;

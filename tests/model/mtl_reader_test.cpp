@@ -125,6 +125,11 @@ TEST_F(ModelFiles, FaultyMaterialLinesAreReportedAndSkipped) {
                                         "line skipped"},
         {"# none yet\nKd 1 1 1", "\"Kd\" has no material to fill (no valid \"newmtl\" above it); "
                                  "line skipped"},
+        // A colour that is not finite would draw white, or yellow for "1 nan 0".
+        {"newmtl m\nKd nan nan nan", "\"Kd\" number 'nan' is not finite; line skipped"},
+        {"newmtl m\nKd 1 nan 0", "\"Kd\" number 'nan' is not finite; line skipped"},
+        {"newmtl m\nKa 1 0 -inf", "\"Ka\" number '-inf' is not finite; line skipped"},
+        {"newmtl m\nKs 1e39", "\"Ks\" number '1e39' is not finite; line skipped"},
         {"# none yet\nmap_Kd x.png", "\"map_Kd\" has no material to fill (no valid \"newmtl\" "
                                      "above it); line skipped"},
     };
@@ -140,6 +145,14 @@ TEST_F(ModelFiles, FaultyMaterialLinesAreReportedAndSkipped) {
             EXPECT_EQ(entry.second->textureFile, "");
         }
     }
+}
+
+TEST_F(ModelFiles, AColourLineSkippedLeavesTheColourBeforeIt) {
+    write("a.mtl", "newmtl m\nKd 0.5 0.25 1\nKd 1 NaN 0\n");
+    write("a.obj", "mtllib a.mtl\n");
+    auto model = load("a.obj");
+    EXPECT_EQ(messages(), "@a.mtl:3: \"Kd\" number 'NaN' is not finite; line skipped\n");
+    EXPECT_TRUE(hasColour(model->materials.at("m")->diffuse, 0.5f, 0.25f, 1.0f));
 }
 
 TEST_F(ModelFiles, ColourLinesOfANamelessMaterialDoNotFillThePreviousOne) {
@@ -284,4 +297,38 @@ TEST_F(ModelFiles, AModelWithADirectoryReadsItsLibraryAndImagesFromThereAlone) {
     ASSERT_EQ(model.materials.count("right"), 1u);
     EXPECT_EQ(model.materials.at("right")->textureId, 7);
     EXPECT_EQ(requestedImages, std::vector<std::string>{dir + "own/skin.png"});
+}
+
+// A model the user chose may name its library and images anywhere: by absolute path,
+// with "..", or by an exporter's path from another machine, which is then looked for
+// beside the model. The scene's own files may not (FaultyMaterialLinesAreReported...).
+TEST_F(ModelFiles, AModelOfOnesOwnNamesItsFilesAnywhere) {
+    for (const char* folder : {"own", "shared", "images"})
+        ASSERT_EQ(mkdir((dir + folder).c_str(), 0755), 0);
+    write("images/up.png", "");
+    write("own/beside.png", "");
+    write("shared/m.mtl", "newmtl absolute\nmap_Kd " + dir +
+                              "images/up.png\n"
+                              "newmtl up\nmap_Kd ../images/up.png\n"
+                              "newmtl elsewhere\nmap_Kd C:\\Users\\someone\\maps\\beside.png\n"
+                              "newmtl gone\nmap_Kd /nowhere/gone.png\n");
+    write("own/m.obj", "mtllib ../shared/m.mtl\n");
+    requestedImages.clear();
+    textureNames = {1, 2, 3, 4};
+    Model model(1.0f, Vec3());
+    model.directory = dir + "own/";
+    model.namesAnyFile = true;
+    model.textureLoader = recordTextureRequest;
+    testing::internal::CaptureStdout();
+    model.loadObj("m.obj");
+    output = shortened(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(output, "Loading OBJ file:'@own/m.obj'.\n");
+    // The absolute name and the one with ".." are one file, loaded once.
+    EXPECT_EQ(requestedImages,
+              (std::vector<std::string>{dir + "images/up.png", dir + "own/beside.png",
+                                        "/nowhere/gone.png"}));
+    EXPECT_EQ(model.materials.at("absolute")->textureId, 1);
+    EXPECT_EQ(model.materials.at("up")->textureId, 1);
+    ASSERT_EQ(model.materials.count("elsewhere"), 1u);
+    EXPECT_EQ(model.materials.at("elsewhere")->textureFile, "C:\\Users\\someone\\maps\\beside.png");
 }

@@ -169,6 +169,44 @@ TEST_F(ModelFiles, CornersWithoutNormalsTakeTheirPolygonsNormal) {
     }
 }
 
+// A zero normal points nowhere: it is reported at its line, and each corner that names it
+// takes its polygon's normal, as a corner without one does; the others keep theirs.
+TEST_F(ModelFiles, ZeroNormalsAreReportedAndTakenAsMissing) {
+    struct Case {
+        const char* normal; // the "vn" line of normal 1
+        const char* message;
+        const char* face;
+        Vec3 corners[3];
+    };
+    const Vec3 up(0, 0, 1), given(0.6f, 0, 0.8f);
+    const char* const zero = "\"vn\" is the zero vector, which points nowhere; the faces that "
+                             "use it take their own normal there";
+    const Case cases[] = {
+        {"vn 0 0 0", zero, "f 1/1/1 2/1/1 3/1/1", {up, up, up}},
+        {"vn 0 0 0", zero, "f 1//1 2//1 3//1", {up, up, up}},
+        {"vn -0 0 -0.0", zero, "f 1//1 2//2 3//1", {up, given, up}},
+        {"vn 0 0 0", zero, "f 1//2 2//1 4//2 3//1", {given, up, given}},
+        // A normal not finite is read as 0, and then taken as missing too.
+        {"vn nan 0 0",
+         "\"vn\" number 'nan' is not finite; read as 0",
+         "f 1//1 2//1 3//1",
+         {up, up, up}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.normal) + ", " + c.face);
+        write("a.obj", std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\n") + c.normal +
+                           "\nvn 0.6 0 0.8\ng a\n" + c.face + "\n");
+        auto model = load("a.obj");
+        EXPECT_EQ(messages(), "@a.obj:6: " + std::string(c.message) + "\n");
+        ASSERT_EQ(model->normals.size(), 2u) << "kept in its place";
+        ASSERT_EQ(model->groups.size(), 1u);
+        ASSERT_FALSE(model->groups[0]->faces.empty());
+        const Face& face = *model->groups[0]->faces[0];
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(face.normals[k], c.corners[k]) << k;
+    }
+}
+
 TEST_F(ModelFiles, GroupsAreNeverMergedAndTakeTheirFirstName) {
     write("a.obj", std::string(triangleData) +
                        "g wall brick\nf 1 2 3\no roof\nf 1 2 3\nf 1 2 3\ng wall\nf 1 2 3\n");

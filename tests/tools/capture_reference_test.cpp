@@ -3,10 +3,12 @@
 #include "app/drift.h"
 #include "app/help_panel.h"
 #include "frame_statistics.h"
+#include "shot/png_writer.h"
 #include "support/capture_tool.h"
 #include "support/child_process.h"
 #include "support/directory_names.h"
 #include "support/ffmpeg_stand_in.h"
+#include "support/gltf_file.h"
 #include "support/read_file.h"
 #include "support/temporary_directory.h"
 
@@ -370,6 +372,85 @@ TEST(CaptureOwnModel, ShowsAModelFromItsOwnFolderByARelativeOrAbsolutePath) {
     // The model fills about 60 % of the view: the frame's corners are clear of it.
     for (const unsigned char* corner : {at(20, 20), at(1003, 20)})
         EXPECT_LT(corner[0], corner[2]) << "the sky's blue";
+}
+
+namespace {
+
+// A binary glTF cube whose six faces show the whole of `png`, an image held in the file,
+// over a red base colour that would show were the image not drawn.
+std::string texturedCubeGlb(const std::string& png) {
+    std::vector<float> positions, uvs;
+    std::vector<uint16_t> indices;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-0.5f, 0.5f}) {
+            const uint16_t first = uint16_t(positions.size() / 3);
+            const float corners[4][2] = {
+                {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            for (const auto& c : corners) {
+                float p[3];
+                p[axis] = side;
+                p[(axis + 1) % 3] = c[0];
+                p[(axis + 2) % 3] = c[1];
+                positions.insert(positions.end(), p, p + 3);
+                uvs.push_back(c[0] + 0.5f);
+                uvs.push_back(c[1] + 0.5f);
+            }
+            for (int k : {0, 1, 2, 0, 2, 3})
+                indices.push_back(uint16_t(first + k));
+        }
+    const std::string image = png + std::string((4 - png.size() % 4) % 4, '\0');
+    const std::string buffer = bytesOf(positions) + bytesOf(uvs) + bytesOf(indices) + image;
+    const size_t p = positions.size() * 4, t = uvs.size() * 4, i = indices.size() * 2;
+    auto view = [](size_t offset, size_t length) {
+        return "{\"buffer\": 0, \"byteOffset\": " + std::to_string(offset) +
+               ", \"byteLength\": " + std::to_string(length) + "}";
+    };
+    const std::string json =
+        R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1},
+                                    "indices": 2, "material": 0}]}],
+        "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1],
+                                                "baseColorTexture": {"index": 0}}}],
+        "textures": [{"source": 0}],
+        "images": [{"bufferView": 3, "mimeType": "image/png"}],
+        "accessors": [
+            {"bufferView": 0, "componentType": 5126, "count": 24, "type": "VEC3",
+             "min": [-0.5, -0.5, -0.5], "max": [0.5, 0.5, 0.5]},
+            {"bufferView": 1, "componentType": 5126, "count": 24, "type": "VEC2"},
+            {"bufferView": 2, "componentType": 5123, "count": 36, "type": "SCALAR"}],
+        "bufferViews": [)" +
+        view(0, p) + ", " + view(p, t) + ", " + view(p + t, i) + ", " +
+        view(p + t + i, png.size()) + R"(],
+        "buffers": [{"byteLength": )" +
+        std::to_string(buffer.size()) + "}]}";
+    return glbFile(json, buffer);
+}
+
+} // namespace
+
+// The image a GLB holds is decoded from memory and drawn: its green covers the cube's
+// faces in the middle of the frame, not the red of the base colour beneath it.
+TEST(CaptureOwnModel, ABinaryGltfDrawsTheImageItHolds) {
+    WorkingDirectory work;
+    const std::vector<unsigned char> green = {40, 200, 60};
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < 16; ++i)
+        pixels.insert(pixels.end(), green.begin(), green.end());
+    std::string error;
+    ASSERT_TRUE(writePng(work.path + "/green.png", 4, 4, pixels.data(), error)) << error;
+    work.file("cube.glb", texturedCubeGlb(readFile(work.path + "/green.png")));
+    Capture capture(work.file("shot.script", "at 1 shoot start.png\nat 1 quit\n"), {"cube.glb"},
+                    work.path);
+    ASSERT_EQ(capture.status, 0) << capture.transcript;
+    EXPECT_NE(capture.transcript.find("Loading binary glTF file:'cube.glb'.\n"), std::string::npos)
+        << capture.transcript;
+    EXPECT_EQ(capture.transcript.find("not loaded"), std::string::npos) << capture.transcript;
+    Image frame;
+    ASSERT_TRUE(loadPng(capture.path("start.png"), frame));
+    const unsigned char* middle = &frame.rgb[(size_t(384) * 1024 + 512) * 3];
+    EXPECT_GT(middle[1], 2 * middle[0]) << "the image's green, not the base colour's red";
+    EXPECT_GT(middle[1], 2 * middle[2]);
 }
 
 // A working directory with the ffmpeg stand-in first on PATH.

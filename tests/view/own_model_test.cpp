@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -67,7 +70,7 @@ TEST_F(OwnModelFiles, ThePathIsTakenAsWritten) {
         ASSERT_NE(model, nullptr) << reason;
         EXPECT_EQ(output, "Loading OBJ file:'" + dir + c.path + "'.\n");
         ASSERT_EQ(model->vertices.size(), 3u);
-        EXPECT_EQ(model->vertices[0]->x, c.x);
+        EXPECT_EQ(model->origin[0], c.x) << "the file read";
     }
     auto coloured = read(dir + "x\\y/m.obj");
     ASSERT_NE(coloured, nullptr);
@@ -93,4 +96,58 @@ TEST_F(OwnModelFiles, ModelsOfAnySizeAFloatHoldsAreShown) {
     write("line.obj", "v 0 0 0\nv 1e30 0 0\nv 2e30 0 0\nf 1 2 3\n");
     EXPECT_EQ(read(dir + "line.obj"), nullptr);
     EXPECT_EQ(reason, "none of its faces has an area (each is a point or a line)");
+}
+
+// A model far from its file's origin keeps its shape: each position is taken less the
+// first one in double before it becomes a float, whose steps at ten million are whole
+// units. Each corner of a sphere so read lies on it, to the float's precision.
+TEST_F(OwnModelFiles, ModelsFarFromTheOriginKeepTheirShape) {
+    struct Case {
+        const char* name;
+        double centre[3];
+        double radius;
+    };
+    const Case cases[] = {
+        {"unit sphere at 1e7", {1e7, 1e7, 1e7}, 1.0},
+        {"10-unit sphere at map coordinates", {500123.0, 250.0, 5400321.0}, 10.0},
+        {"unit sphere at the origin", {0.0, 0.0, 0.0}, 1.0},
+    };
+    const double pi = 3.14159265358979323846;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        const int rings = 12, segments = 24;
+        for (int i = 0; i <= rings; ++i)
+            for (int j = 0; j < segments; ++j) {
+                const double theta = pi * i / rings, phi = 2.0 * pi * j / segments;
+                char line[160];
+                std::snprintf(line, sizeof line, "v %.9f %.9f %.9f\n",
+                              c.centre[0] + c.radius * std::sin(theta) * std::cos(phi),
+                              c.centre[1] + c.radius * std::cos(theta),
+                              c.centre[2] + c.radius * std::sin(theta) * std::sin(phi));
+                text += line;
+            }
+        for (int i = 0; i < rings; ++i)
+            for (int j = 0; j < segments; ++j) {
+                const int a = i * segments + j + 1, b = i * segments + (j + 1) % segments + 1;
+                text += "f " + std::to_string(a) + " " + std::to_string(b) + " " +
+                        std::to_string(b + segments) + " " + std::to_string(a + segments) + "\n";
+            }
+        write("sphere.obj", text);
+        auto model = read(dir + "sphere.obj");
+        ASSERT_NE(model, nullptr) << reason;
+        ASSERT_TRUE(model->originSet);
+        double worst = 0.0;
+        for (const FaceGroup* group : model->groups)
+            for (const Face* face : group->faces)
+                for (const Vec3& p : face->positions) {
+                    double d[3] = {p.x + model->origin[0] - c.centre[0],
+                                   p.y + model->origin[1] - c.centre[1],
+                                   p.z + model->origin[2] - c.centre[2]};
+                    const double off =
+                        std::fabs(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) - c.radius);
+                    worst = std::max(worst, off / c.radius);
+                }
+        EXPECT_LT(worst, 1e-5);
+    }
 }

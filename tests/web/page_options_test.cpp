@@ -12,7 +12,7 @@ TEST(PageOptions, TakeTheCaptureToolsRangesAndLeaveOutWhatIsWrong) {
     EXPECT_EQ(options.frameMs, 33);
     EXPECT_EQ(options.frames, 30);
     EXPECT_EQ(options.modelUrl, "models/a b.obj");
-    EXPECT_EQ(options.up, "+Z");
+    EXPECT_EQ(options.up, UpAxis::PlusZ);
 
     struct Case {
         std::string parameter;
@@ -25,7 +25,7 @@ TEST(PageOptions, TakeTheCaptureToolsRangesAndLeaveOutWhatIsWrong) {
         {"frames=", "frames takes a whole number from 1 to 1000000, not \"\""},
         {"frames=-1", "frames takes a whole number from 1 to 1000000, not \"-1\""},
         {"model=", "model needs the address of an OBJ file"},
-        {"up=Z", "up takes +X, -X, +Y, -Y, +Z or -Z, not \"Z\""},
+        {"up=Z+", "up takes +X, -X, +Y, -Y, +Z or -Z, not \"Z+\""},
         {"speed=2", "unknown parameter \"speed\""},
     };
     for (const Case& c : cases) {

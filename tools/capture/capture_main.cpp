@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
             std::make_unique<DriverWithout>(glProcsOfExtension("GL_EXT_framebuffer_object"));
 
     // From here on the program's own start-up.
-    Engine* engine = startProgram(options.modelPath);
+    Engine* engine = startProgram(options.modelPath, options.up);
     if (!engine) return 1;
     std::unique_ptr<FrameChecker> checker;
     if (options.check) checker = std::make_unique<FrameChecker>(options.frameMs);

@@ -8,14 +8,15 @@
 #include <filesystem>
 #include <utility>
 
-// A printf format: the containers and the cut limits are its arguments.
+// A printf format: the containers, the cut limits and the --up lines are its arguments.
 const char* const kCaptureUsage =
-    R"(Usage: quorvel-capture [OPTION]... [MODEL.obj]
+    R"(Usage: quorvel-capture [OPTION]... [MODEL]
 Runs the Quorvel engine in its 1024 x 768 window (on a private Xvfb when no X
 display answers) with scripted input and a fixed frame time, and writes chosen
 frames as PNG. The data files come from ressources/ in the working directory,
-as for quorvel, or else from the installed data folder. MODEL.obj is shown in
-the structure's place, as quorvel MODEL.obj shows it.
+as for quorvel, or else from the installed data folder. MODEL, a model file of
+any format quorvel reads (quorvel --help lists them), is shown in the
+structure's place, as quorvel MODEL shows it.
 
   --script FILE      the input script (below)
   --out DIR          where the PNG files go (default: the current directory)
@@ -46,9 +47,9 @@ the structure's place, as quorvel MODEL.obj shows it.
   --report-seconds S realtime: every S seconds print the frames so far, the
                      resident memory, the heap in use and the slowest frame
                      of the last S seconds
-  -h, --help         this text
+%s  -h, --help         this text
   --version          the name and version of the program
-  --                 the end of the options: what follows is MODEL.obj, for a
+  --                 the end of the options: what follows is MODEL, for a
                      name that starts with '-'
 
 A value may also be written --option=VALUE. A scripted run ends at a quit line,
@@ -95,6 +96,7 @@ enum Key {
     kSeconds,
     kReportSeconds,
     kVersion,
+    kUp,
     kHelp = 'h',
 };
 
@@ -113,6 +115,7 @@ const option kOptions[] = {
     {"report-seconds", required_argument, nullptr, kReportSeconds},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
+    {"up", required_argument, nullptr, kUp},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -203,6 +206,8 @@ bool takeOption(const OptionFound& found, CaptureOptions& options, std::string& 
         return takeSeconds(found, options.seconds, error);
     case kReportSeconds:
         return takeSeconds(found, options.reportSeconds, error);
+    case kUp:
+        return takeUpAxis(found, options.up, error);
     }
     return true;
 }
@@ -265,5 +270,6 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
 }
 
 void printCaptureHelp(std::FILE* to) {
-    std::fprintf(to, kCaptureUsage, videoContainerList().c_str(), kMostChange, kMostRise);
+    std::fprintf(to, kCaptureUsage, videoContainerList().c_str(), kMostChange, kMostRise,
+                 upOptionHelp(2, 21).c_str());
 }

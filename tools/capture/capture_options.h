@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/up_axis.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -21,6 +23,7 @@ struct CaptureOptions {
     bool help = false;
     bool version = false;
     std::string modelPath; // empty: the shipped scene
+    UpAxis up = UpAxis::PlusY;
 };
 
 // False, with `error` set, for an unknown option, a missing or bad value, or options

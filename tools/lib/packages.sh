@@ -2,12 +2,13 @@
 # Sourced by tools/demo.sh and tools/test.sh.
 
 QUORVEL_RUN_PACKAGES="cmake make g++ libsdl1.2-dev libsdl-image1.2-dev libpng-dev freeglut3-dev
-    libx11-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick"
+    libx11-dev libglu1-mesa-dev libgl1-mesa-dri libassimp-dev xvfb xauth x11-utils xdotool
+    imagemagick"
 
 QUORVEL_TEST_PACKAGES="$QUORVEL_RUN_PACKAGES googletest libgtest-dev libbenchmark-dev
     libxtst-dev libstb-dev libtinyobjloader-dev glslang-tools
     clang-14 libclang-rt-14-dev valgrind procps dpkg-dev file lintian desktop-file-utils
-    libassimp-dev assimp-testmodels"
+    assimp-testmodels f3d"
 
 # The web page: emscripten builds it (with stb for its images and node's acorn, which
 # emcc's optimiser needs), Chromium and Node's WebSocket drive it in its tests.

@@ -1,12 +1,11 @@
 // The OBJ reader beside assimp's on the OBJ files of assimp's test models, third-party
-// files that no one here wrote: per file, the triangles and their bounding box must be
-// what assimp's triangulated reading gives, but where the two differ by design (the table
-// below says why). assimp is used as a black box, through its public interface only.
+// files that no one here wrote: per file, the triangles, their bounding box and the area
+// they cover must be what assimp's triangulated reading gives, but where the two differ
+// by design (the table below says why). assimp is used as a black box, through its public interface only.
 #include "model/model.h"
+#include "support/triangle_box.h"
 
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
-#include <assimp/scene.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,69 +36,18 @@ std::vector<std::string> objFiles() {
     return files;
 }
 
-struct Triangles {
-    size_t count = 0;
-    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
-    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
-
-    void add(float x, float y, float z) {
-        const float v[3] = {x, y, z};
-        for (int a = 0; a < 3; ++a) {
-            low[a] = std::min(low[a], v[a]);
-            high[a] = std::max(high[a], v[a]);
-        }
-    }
-    std::string text() const {
-        std::ostringstream out;
-        out << count << " triangles";
-        if (count)
-            out << " in [" << low[0] << " " << low[1] << " " << low[2] << "] - [" << high[0] << " "
-                << high[1] << " " << high[2] << "]";
-        return out.str();
-    }
-};
-
 // The model as the program reads it: from its own folder, with scale 1 and no offset.
 // What the readers print is kept in `output`.
-Triangles ours(const std::string& file, std::string& output) {
+TriangleBox ours(const std::string& file, std::string& output) {
     fs::path path = models / file;
     Model model(1.0f, Vec3());
     model.directory = path.parent_path().string() + "/";
     testing::internal::CaptureStdout();
     model.loadObj(path.filename().string());
     output = testing::internal::GetCapturedStdout();
-    Triangles triangles;
-    for (const FaceGroup* group : model.groups)
-        for (const Face* face : group->faces) {
-            ++triangles.count;
-            for (const Vec3& p : face->positions)
-                triangles.add(p.x, p.y, p.z);
-        }
+    TriangleBox triangles;
+    triangles.addModel(model);
     return triangles;
-}
-
-// assimp's triangulated reading: the triangles of every mesh, points and lines left out.
-// False when assimp refuses the file.
-bool peer(const std::string& file, Triangles& triangles, std::string& error) {
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile((models / file).string(), aiProcess_Triangulate);
-    if (!scene) {
-        error = importer.GetErrorString();
-        return false;
-    }
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-        const aiMesh* mesh = scene->mMeshes[m];
-        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-            const aiFace& face = mesh->mFaces[f];
-            if (face.mNumIndices != 3) continue;
-            ++triangles.count;
-            for (unsigned k = 0; k < 3; ++k) {
-                const aiVector3D& p = mesh->mVertices[face.mIndices[k]];
-                triangles.add(p.x, p.y, p.z);
-            }
-        }
-    }
-    return true;
 }
 
 // Files the two readers read differently by design, with what this reader makes of them.
@@ -124,12 +72,6 @@ const Difference* differenceOf(const std::string& file) {
     return nullptr;
 }
 
-// Bounds agree to a few units in the last place of the larger coordinate: the two
-// readers convert the same decimals, perhaps rounded differently.
-bool near(float a, float b) {
-    return std::fabs(a - b) <= 4e-6f * std::max({std::fabs(a), std::fabs(b), 1.0f});
-}
-
 } // namespace
 
 TEST(AssimpComparison, EveryObjReadsToTheTrianglesAndBoundsOfAssimpsReading) {
@@ -141,9 +83,12 @@ TEST(AssimpComparison, EveryObjReadsToTheTrianglesAndBoundsOfAssimpsReading) {
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         std::string output, error;
-        Triangles mine = ours(file, output);
-        Triangles theirs;
-        bool peerRead = peer(file, theirs, error);
+        TriangleBox mine = ours(file, output);
+        TriangleBox theirs;
+        // Bounds agree to a few units in the last place of the larger coordinate: the two
+        // readers convert the same decimals, perhaps rounded differently.
+        bool peerRead =
+            assimpTriangles((models / file).string(), aiProcess_Triangulate, theirs, error);
         if (const Difference* d = differenceOf(file)) {
             SCOPED_TRACE(std::string("differs by design: ") + d->why);
             EXPECT_EQ(!peerRead, d->peerRefuses) << error;
@@ -154,9 +99,10 @@ TEST(AssimpComparison, EveryObjReadsToTheTrianglesAndBoundsOfAssimpsReading) {
         EXPECT_EQ(mine.count, theirs.count)
             << "ours: " << mine.text() << "\nassimp: " << theirs.text();
         if (mine.count && theirs.count) {
-            for (int a = 0; a < 3; ++a)
-                EXPECT_TRUE(near(mine.low[a], theirs.low[a]) && near(mine.high[a], theirs.high[a]))
-                    << "ours: " << mine.text() << "\nassimp: " << theirs.text();
+            EXPECT_TRUE(mine.boundsNear(theirs, 4e-6f))
+                << "ours: " << mine.text() << "\nassimp: " << theirs.text();
+            EXPECT_NEAR(mine.area, theirs.area, 1e-5 * theirs.area)
+                << "ours: " << mine.text() << "\nassimp: " << theirs.text();
         }
     }
 }
