@@ -19,7 +19,9 @@
 #include "app/engine.h"
 #include "app/frame_shot.h"
 #include "app/light_source.h"
+#include "app/render_sizes.h"
 #include "app/resources.h"
+#include "app/shaft_program.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "cli/option_scan.h"
@@ -36,7 +38,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -52,7 +53,7 @@ void writePicture(const std::string& name, const std::vector<unsigned char>& rgb
     if (picturesDirectory.empty()) return;
     std::FILE* file = std::fopen((picturesDirectory + "/" + name + ".ppm").c_str(), "wb");
     if (!file) return;
-    std::fprintf(file, "P6 1024 768 255\n");
+    std::fprintf(file, "P6 %d %d 255\n", kWindowWidth, kWindowHeight);
     std::fwrite(rgb.data(), 1, rgb.size(), file);
     std::fclose(file);
 }
@@ -110,7 +111,7 @@ GLhandleARB buildProgram(const std::string& directory, const std::string& fragme
     resourceDirectory = directory;
     std::ofstream(directory + "frag.glsl") << fragmentSource;
     GLhandleARB vertex = loadShader("vert_simpleTexture.glsl", GL_VERTEX_SHADER_ARB);
-    GLhandleARB fragment = loadShader("frag.glsl", GL_FRAGMENT_SHADER_ARB);
+    GLhandleARB fragment = loadShader("frag.glsl", GL_FRAGMENT_SHADER_ARB, shaftProgramPrelude());
     resourceDirectory = saved;
     bool linked = false;
     const GLhandleARB program = linkProgram(vertex, fragment, linked);
@@ -234,11 +235,13 @@ int main(int argc, char** argv) {
             return true;
         },
         [&](const char* path) {
-            std::ifstream file(path);
-            if (!file) error = std::string("cannot read ") + path;
-            candidates.emplace_back(std::filesystem::path(path).filename().string(),
-                                    std::string(std::istreambuf_iterator<char>(file), {}));
-            return bool(file);
+            std::string source;
+            if (!readShaderSource(path, source)) {
+                error = std::string("cannot read ") + path;
+                return false;
+            }
+            candidates.emplace_back(std::filesystem::path(path).filename().string(), source);
+            return true;
         },
         error);
     const int answer = answerOptions(read, help, "postprocess_bench", argv[0], error,

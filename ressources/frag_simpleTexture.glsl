@@ -15,6 +15,12 @@
 // noise. The program may be drawn at any size: the frame draws it once per texel of
 // the occlusion image, whose detail the shafts cannot exceed, and magnifies that.
 
+// The program that compiles this file puts the constants it shares with it before
+// these lines (src/app/shaft_program.h): BACKGROUND, the occlusion image's background,
+// the clear colour as its 8-bit texels hold it, which the ray reads beyond the image;
+// FADE_START and FADE_END, the distances of the light from the image, in image sizes,
+// over which the shafts fade.
+
 uniform sampler2D myTexture;
 uniform vec2 lightPositionOnScreen;
 uniform float exposure;
@@ -25,11 +31,6 @@ uniform float weight;
 // Even: the loop takes two samples per pass. Drawn once per texel of the occlusion
 // image, 52 keep the noise below that of 30 at every pixel of the window.
 const int SAMPLES = 52;
-
-// Distances of the light from the image, in image sizes, over which the shafts fade:
-// a light far beside the view would otherwise streak parallel lines over all of it.
-const float FADE_START = 0.75;
-const float FADE_END = 1.25;
 
 // Limits that keep every power, sum and product of the program inside the float range
 // for any uniform values, so that no infinity or NaN reaches the closing clamp (whose
@@ -48,10 +49,6 @@ const float MAX_LIGHT_DISTANCE = 1.0e4;
 // multiply into one gain, and a decay above 1 adds to every ray's weight, so that no
 // range of each alone could hold their product; the start values give 0.0192.
 const float MAX_BRIGHTNESS = 0.03;
-
-// The occlusion image's background, the clear colour (0.2, 0.2, 0.28) as its 8-bit
-// texels hold it: what the ray reads beyond the image.
-const vec3 BACKGROUND = vec3(51.0, 51.0, 71.0) / 255.0;
 
 // A large negative bias keeps every fetch on the base level should the texture have
 // mipmaps: the offsets make the sample coordinates of neighbouring fragments differ

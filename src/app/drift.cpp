@@ -4,7 +4,6 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
 // 50 units a second. Divided rather than multiplied by 0.05, which binary floating
 // point cannot hold: the first 35 minutes then move the eye, frame by frame, to the
 // very floats that the drift gave before it turned.

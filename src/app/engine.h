@@ -8,6 +8,7 @@
 #include "gl/gl_capabilities.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Camera;
@@ -44,8 +45,8 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     Model* sky2Model = nullptr;
     Model* ikalModel = nullptr;
     // With a model of one's own in the structure's place: the structure file's ground
-    // and river, drawn whole under it, and the swing of the view about it, which is
-    // then the path of `drift`. Null for the shipped scene.
+    // and river, drawn whole under it, and the eye's orbit about it, which the camera
+    // and the light follow in place of `drift`. Null for the shipped scene.
     Model* groundModel = nullptr;
     ModelOrbit* modelOrbit = nullptr;
     std::vector<KeyboardKeyHander*> keyHandlers;
@@ -73,6 +74,10 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     bool lightBehindEye = false;
     // F12 was pressed in this frame's update: render saves the finished frame.
     bool screenshotRequested = false;
+    // The line the last F12 printed, shown over the frames until the input source's
+    // clock (lastTicks) reaches screenshotNoteUntil; empty when no note is shown.
+    std::string screenshotNote;
+    uint32_t screenshotNoteUntil = 0;
     // Of each key of kKeyRows that Engine::update reads, in the rows' order.
     KeyState keyStates[kKeyRowCount][2];
     // The key presses of this frame's events, also of keys already up again.
@@ -121,6 +126,8 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     // Puts back what rememberStartState recorded (the frustum follows) and says so
     // on the console.
     void restoreStartState();
+    // Puts the camera and the light where modelOrbit's view of this frame has them.
+    void followModelOrbit();
     void render();
     void projectLight();
     // Whether the light's sphere may show in the camera's view.
@@ -172,6 +179,9 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     void renderOverlay();
     // The F1 panel in the upper-left corner; expects the overlay's projection.
     void renderHelpPanel();
+    // The note of screenshotNote over the finished frame, while it lasts; after the
+    // overlay and the screenshot it may have saved.
+    void renderScreenshotNote();
 
   private:
     bool ownsScene = false;

@@ -5,6 +5,8 @@
 #include "app/light_source.h"
 #include "app/overlay_text.h"
 #include "app/render_sizes.h"
+#include "app/screenshot_note.h"
+#include "app/shaft_program.h"
 #include "bsp/box.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
@@ -24,8 +26,10 @@ void Engine::render() {
     renderOverlay();
     if (screenshotRequested) {
         screenshotRequested = false;
-        saveScreenshot();
+        screenshotNote = screenshotNoteText(saveScreenshot());
+        screenshotNoteUntil = lastTicks + kScreenshotNoteMillis;
     }
+    renderScreenshotNote();
 }
 
 void Engine::beginFrame() {
@@ -99,18 +103,21 @@ void Engine::drawOcclusionImage() {
     glViewport(kOcclusionInset, kOcclusionInset, kOcclusionWidth, kOcclusionHeight);
     glDisable(GL_TEXTURE_2D);
 
-    // A sphere wholly outside the view would draw nothing. Leaving it out also spares
-    // the first frame, which draws it with the light-shaft program still current, the
-    // driver's compiling of that program for the occlusion target.
+    // The start-up leaves the light-shaft program current, which would shade the first
+    // frame's sphere (and have the driver compile the program for this target).
+    if (glUseProgramObjectARB) glUseProgramObjectARB(0);
+    // A sphere wholly outside the view would draw nothing.
     if (lightSphereInView()) {
         glPushMatrix();
         glTranslatef(light->position[0], light->position[1], light->position[2]);
+        if (light->drawnRadius != LightSource::radius) {
+            const float scale = light->drawnRadius / LightSource::radius;
+            glScalef(scale, scale, scale);
+        }
         enableFogIfReached(lightBounds);
         light->draw();
         glPopMatrix();
     }
-
-    if (glUseProgramObjectARB) glUseProgramObjectARB(0);
 
     // Texturing stays on for the black occluders so that the alpha test still cuts
     // their transparent texels out.
@@ -138,18 +145,10 @@ void Engine::renderScenePass() {
     glEnable(GL_FOG);
 }
 
-namespace {
-
-// The distance of the light from the occlusion image, in image sizes, from which the
-// light-shaft program adds nothing (its FADE_END).
-constexpr float kShaftsGoneAt = 1.25f;
-
-} // namespace
-
 bool Engine::shaftsFadedOut() const {
     const float beside[2] = {std::max(std::fabs(lightPositionOnScreen[0] - 0.5f) - 0.5f, 0.0f),
                              std::max(std::fabs(lightPositionOnScreen[1] - 0.5f) - 0.5f, 0.0f)};
-    return beside[0] * beside[0] + beside[1] * beside[1] >= kShaftsGoneAt * kShaftsGoneAt;
+    return beside[0] * beside[0] + beside[1] * beside[1] >= kShaftFadeEnd * kShaftFadeEnd;
 }
 
 Engine::ImageInTexture Engine::occlusionImageInTexture() const {
@@ -304,10 +303,33 @@ void Engine::renderOverlay() {
     glEnable(GL_DEPTH_TEST);
 }
 
+void Engine::renderScreenshotNote() {
+    if (screenshotNote.empty()) return;
+    if (int32_t(lastTicks - screenshotNoteUntil) >= 0) {
+        screenshotNote.clear();
+        return;
+    }
+    projectOntoWindow(0.1, 600.0);
+    glTranslatef(0.0f, 0.0f, -500.0f);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    const ScreenshotNoteBox box = screenshotNoteBox(screenshotNote);
+    // Dark under the text, as the F1 panel is, above the alpha test's 0.5.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
+    fillRectangle(box.left, box.bottom, box.right, box.top);
+    glDisable(GL_BLEND);
+    drawTextAt(screenshotNote.c_str(), box.left + kScreenshotNotePadding, box.baseline);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
 bool Engine::lightSphereInView() const {
     // The box is half as large again as the sphere's, so that the frustum's planes need
     // not match the projection to the last bit.
-    const float reach = 1.5f * LightSource::radius;
+    const float reach = 1.5f * light->drawnRadius;
     const Vec3 centre(light->position[0], light->position[1], light->position[2]);
     const Vec3 corner(reach, reach, reach);
     const Box box(centre - corner, centre + corner);

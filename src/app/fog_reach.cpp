@@ -1,33 +1,18 @@
 #include "app/fog_reach.h"
 
 #include "gl/gl_api.h"
-#include "model/model.h"
+#include "model/corner_box.h"
 
 #include <algorithm>
 #include <cmath>
 
 BoundingSphere boundingSphereOf(const Model& model) {
-    bool any = false;
-    Vec3 low, high;
-    auto forEachCorner = [&model](auto&& visit) {
-        for (const FaceGroup* group : model.groups)
-            for (const Face* face : group->faces)
-                for (const Vec3& corner : face->positions)
-                    visit(corner);
-    };
-    forEachCorner([&](const Vec3& p) {
-        if (!any) {
-            low = high = p;
-            any = true;
-        }
-        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    });
+    const CornerBox box = cornerBoxOf(model);
     BoundingSphere sphere;
-    if (!any) return sphere;
-    sphere.centre = {0.5f * (low.x + high.x), 0.5f * (low.y + high.y), 0.5f * (low.z + high.z)};
+    if (!box.any) return sphere;
+    sphere.centre = box.centre();
     double radius = 0.0;
-    forEachCorner([&](const Vec3& p) {
+    forEachFiniteCorner(model, [&](const Vec3& p) {
         const double dx = double(p.x) - sphere.centre.x, dy = double(p.y) - sphere.centre.y,
                      dz = double(p.z) - sphere.centre.z;
         radius = std::max(radius, std::sqrt(dx * dx + dy * dy + dz * dz));

@@ -6,7 +6,6 @@
 #include "app/shaft_parameters.h"
 #include "camera/camera.h"
 #include "gl/gl_api.h"
-#include "gl/gl_extensions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,14 +80,7 @@ void Engine::renderHelpPanel() {
     // stays above the alpha test's 0.5.
     glEnable(GL_BLEND);
     glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
-    // The quad glRecti would draw, which the page's GL lacks.
-    bindNoArrayBuffer();
-    glBegin(GL_QUADS);
-    glVertex2i(kLeft, bottom);
-    glVertex2i(right, bottom);
-    glVertex2i(right, kTop);
-    glVertex2i(kLeft, kTop);
-    glEnd();
+    fillRectangle(kLeft, bottom, right, kTop);
     glDisable(GL_BLEND);
 
     for (int i = 0; i < kHelpPanelLines; ++i)

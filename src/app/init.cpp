@@ -2,6 +2,8 @@
 
 #include "app/display_connection.h"
 #include "app/engine.h"
+#include "app/render_sizes.h"
+#include "app/shaft_program.h"
 #include "gl/gl_api.h"
 #include "model/model.h"
 #include "view/own_model.h"
@@ -42,7 +44,7 @@ void initSDL() {
     Uint32 flags = SDL_OPENGL | SDL_HWPALETTE;
     if (info && info->hw_available) flags |= SDL_HWSURFACE;
     if (info && info->blit_hw) flags |= SDL_HWACCEL;
-    videoSurface = SDL_SetVideoMode(1024, 768, 32, flags);
+    videoSurface = SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, flags);
     releaseDisplayConnection();
     if (!videoSurface) {
         std::string reason = SDL_GetError();
@@ -69,7 +71,7 @@ void initSDL() {
 
 void initGL() {
     std::printf("Initiating openGL...");
-    glClearColor(0.2f, 0.2f, 0.28f, 1.0f);
+    glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -78,12 +80,11 @@ void initGL() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glFogi(GL_FOG_MODE, GL_LINEAR);
-    const GLfloat fogColour[4] = {0.2f, 0.2f, 0.28f, 1.0f};
-    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogfv(GL_FOG_COLOR, kClearColour);
     glFogf(GL_FOG_DENSITY, 0.2f);
     glHint(GL_FOG_HINT, GL_FASTEST);
-    glFogf(GL_FOG_START, 7000.0f);
-    glFogf(GL_FOG_END, 10000.0f);
+    glFogf(GL_FOG_START, kFogStart);
+    glFogf(GL_FOG_END, kFogEnd);
     glEnable(GL_FOG);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);

@@ -1,5 +1,8 @@
 #include "app/overlay_text.h"
 
+#include "gl/gl_api.h"
+#include "gl/gl_extensions.h"
+
 #include <cstdio>
 
 char fpsText[10];
@@ -17,4 +20,14 @@ void formatOverlayText(float framesPerSecond, int32_t polygons, int32_t switches
 
 void drawText(const char* text, int32_t y) {
     drawTextAt(text, 262, y);
+}
+
+void fillRectangle(int left, int bottom, int right, int top) {
+    bindNoArrayBuffer();
+    glBegin(GL_QUADS);
+    glVertex2i(left, bottom);
+    glVertex2i(right, bottom);
+    glVertex2i(right, top);
+    glVertex2i(left, top);
+    glEnd();
 }

@@ -4,6 +4,7 @@
 #include "app/engine.h"
 
 #include "app/render_sizes.h"
+#include "app/shaft_program.h"
 #include "gl/gl_extensions.h"
 #include "gl/shader_loader.h"
 
@@ -100,7 +101,8 @@ void Engine::createCopyTexture() {
 
 void Engine::createShaderProgram() {
     vertexShader = loadShader("vert_simpleTexture.glsl", GL_VERTEX_SHADER_ARB);
-    fragmentShader = loadShader("frag_simpleTexture.glsl", GL_FRAGMENT_SHADER_ARB);
+    fragmentShader =
+        loadShader("frag_simpleTexture.glsl", GL_FRAGMENT_SHADER_ARB, shaftProgramPrelude());
 
     // A shader that could not be loaded leaves the program without that stage (see
     // postProcessUsable below).

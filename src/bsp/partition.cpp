@@ -3,11 +3,13 @@
 #include "bsp/bsp_node.h"
 #include "camera/plane.h"
 #include "camera/vec3.h"
+#include "model/corner_box.h"
 #include "model/face.h"
 #include "model/face_group.h"
 #include "model/fast/record_pool.h"
 #include "model/model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,10 +19,6 @@ namespace {
 // face and cutting it must see the same value for a corner, so both go through here.
 inline float planeDistance(const Plane& plane, const Vec3& p) {
     return plane.normal.dot(p) + plane.d;
-}
-
-inline bool isFinite(const Vec3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 // Splits every group by the plane into the groups of the two children, in order.
@@ -39,24 +37,14 @@ void classifyFace(Face& face, FaceGroup& front, FaceGroup& back, const Plane& pl
 void Model::buildBsp() {
     std::printf("\t'%s' will use Binary Space Partition.\n", fileName.c_str());
 
-    // Starting from zero rather than the first corner keeps the origin in the box. A
-    // corner that is not finite is left out: it would make the box, and every cut of
-    // it, infinite or no number at all, and so drop every face of the model.
-    Vec3 minimum;
-    Vec3 maximum;
-    for (const FaceGroup* group : groups) {
-        for (const Face* face : group->faces) {
-            for (const Vec3& p : face->positions) {
-                if (!isFinite(p)) continue;
-                if (p.x > maximum.x) maximum.x = p.x;
-                if (p.y > maximum.y) maximum.y = p.y;
-                if (p.z > maximum.z) maximum.z = p.z;
-                if (p.x < minimum.x) minimum.x = p.x;
-                if (p.y < minimum.y) minimum.y = p.y;
-                if (p.z < minimum.z) minimum.z = p.z;
-            }
-        }
-    }
+    // The box keeps the origin in it. A corner that is not finite is left out: it would
+    // make the box, and every cut of it, infinite or no number at all, and so drop every
+    // face of the model.
+    const CornerBox corners = cornerBoxOf(*this);
+    const Vec3 minimum(std::min(0.0f, corners.minimum.x), std::min(0.0f, corners.minimum.y),
+                       std::min(0.0f, corners.minimum.z));
+    const Vec3 maximum(std::max(0.0f, corners.maximum.x), std::max(0.0f, corners.maximum.y),
+                       std::max(0.0f, corners.maximum.z));
 
     delete bspRoot;
     bspRoot = new BspNode;
@@ -131,8 +119,17 @@ void FaceGroup::split(const Plane& plane, std::vector<FaceGroup*>& front,
     frontHalf->faces.reserve(expected);
     backHalf->faces.reserve(expected);
 
-    for (Face* face : faces)
-        classifyFace(*face, *frontHalf, *backHalf, plane, pool);
+    if (materialRuns.empty()) {
+        for (Face* face : faces)
+            classifyFace(*face, *frontHalf, *backHalf, plane, pool);
+    } else {
+        // Each piece keeps its face's material.
+        forEachFaceMaterial([&](size_t i, Material* of) {
+            frontHalf->useMaterial(of);
+            backHalf->useMaterial(of);
+            classifyFace(*faces[i], *frontHalf, *backHalf, plane, pool);
+        });
+    }
 
     if (frontHalf->faces.empty())
         delete frontHalf;

@@ -10,9 +10,6 @@
 
 namespace {
 
-const double pi = 3.141592653589793;
-const double quarterTurn = 1.5707963267948966;
-
 // 0.1 units per millisecond; the scaled component is rounded to float before the
 // frame time multiplies it.
 Vec3 stepFor(const Vec3& v) {
@@ -21,21 +18,13 @@ Vec3 stepFor(const Vec3& v) {
             static_cast<float>(v.z * 0.1) * ms};
 }
 
-// Turns about the vertical axis in double; the height is kept as it is, which is why
-// the sideways moves also change the height of a camera looking up or down.
-Vec3 turned(const Vec3& d, double theta) {
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    return {static_cast<float>(d.x * c - d.z * s), d.y, static_cast<float>(d.x * s + d.z * c)};
-}
-
-// The point looked at after raising the view by `radians` about the camera's own
+// The point looked at after raising the view by `turn` radians about the camera's own
 // horizontal axis through the eye: the heading and the distance stay, the elevation
 // above the horizon changes. Straight up or down that axis would turn round, and the
 // sense of the drag with it, so the view stays within 89 degrees of the horizon; a
 // view already straight up or down has no heading to keep and stays as it is.
-Vec3 tilted(const Vec3& eye, const Vec3& center, double radians) {
-    const double mostElevation = 89.0 * pi / 180.0;
+Vec3 tilted(const Vec3& eye, const Vec3& center, double turn) {
+    const double mostElevation = radians(89.0);
     const double x = double(center.x) - eye.x;
     const double y = double(center.y) - eye.y;
     const double z = double(center.z) - eye.z;
@@ -43,7 +32,7 @@ Vec3 tilted(const Vec3& eye, const Vec3& center, double radians) {
     if (across == 0.0) return center;
     const double length = std::sqrt(across * across + y * y);
     const double elevation =
-        std::clamp(std::atan2(y, across) + radians, -mostElevation, mostElevation);
+        std::clamp(std::atan2(y, across) + turn, -mostElevation, mostElevation);
     const double scale = length * std::cos(elevation) / across;
     return {static_cast<float>(eye.x + x * scale),
             static_cast<float>(eye.y + length * std::sin(elevation)),
@@ -75,14 +64,16 @@ void Camera::moveByKeys(const uint8_t* keys) {
         center -= m;
         frustum->update();
     }
+    // The view turned a quarter about the vertical, its height kept as it is: which is
+    // why the sideways moves also change the height of a camera looking up or down.
     if (keys[SDLK_LEFT]) {
-        const Vec3 m = stepFor(turned((center - eye).normalised(), quarterTurn));
+        const Vec3 m = stepFor(turnedAboutVertical((center - eye).normalised(), -90.0));
         eye -= m;
         center -= m;
         frustum->update();
     }
     if (keys[SDLK_RIGHT]) {
-        const Vec3 m = stepFor(turned((center - eye).normalised(), -quarterTurn));
+        const Vec3 m = stepFor(turnedAboutVertical((center - eye).normalised(), 90.0));
         eye -= m;
         center -= m;
         frustum->update();
@@ -92,12 +83,8 @@ void Camera::moveByKeys(const uint8_t* keys) {
 void Camera::rotateByMouse(int32_t dx, int32_t dy) {
     if (dx == 0 && dy == 0) return;
 
-    const double a = -static_cast<double>(dx) * pi / 180.0;
-    const double cx = center.x;
-    const double cz = center.z;
-    center.x = static_cast<float>(cx * std::cos(a) - cz * std::sin(a));
-    center.z = static_cast<float>(cx * std::sin(a) + cz * std::cos(a));
-
-    if (dy != 0) center = tilted(eye, center, -static_cast<double>(dy) * pi / 180.0);
+    // A degree a pixel, about the vertical through the origin rather than the eye.
+    center = turnedAboutVertical(center, dx);
+    if (dy != 0) center = tilted(eye, center, radians(-static_cast<double>(dy)));
     frustum->update();
 }

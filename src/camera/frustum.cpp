@@ -9,7 +9,7 @@ Frustum::Frustum(Camera* camera)
 
 void Frustum::update() {
     const Camera& c = *camera;
-    const float t = static_cast<float>(std::tan(c.fovy * 3.141592653589793 / 180.0 * 0.5));
+    const float t = static_cast<float>(std::tan(radians(c.fovy) * 0.5));
     const float nearHalfHeight = c.zNear * t;
     const float nearHalfWidth = c.aspect * nearHalfHeight;
     const float farHalfHeight = t * c.zFar;

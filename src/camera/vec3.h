@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+inline constexpr double kPi = 3.141592653589793;
+
+// `degrees` in radians, in double.
+constexpr double radians(double degrees) {
+    return degrees * kPi / 180.0;
+}
+
 // Three floats; all arithmetic in single precision.
 struct Vec3 {
     float x = 0.0f;
@@ -30,10 +37,21 @@ struct Vec3 {
     }
 };
 
+// No coordinate is infinite or not a number.
+inline bool isFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Finite and of some length: a direction that normalised() can take.
+inline bool hasDirection(const Vec3& v) {
+    return isFinite(v) && v.length() > 0.0f;
+}
+
 // `v` turned by `degrees` about the vertical (y) axis through the origin, positive from
-// +z towards +x; in double, rounded to float at the end.
+// +z towards +x (seen from above, from +x towards -z); in double, rounded to float at
+// the end. The height is kept as it is.
 inline Vec3 turnedAboutVertical(const Vec3& v, double degrees) {
-    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const double a = radians(degrees);
     const double c = std::cos(a), s = std::sin(a);
     return {static_cast<float>(v.x * c + v.z * s), v.y, static_cast<float>(v.z * c - v.x * s)};
 }

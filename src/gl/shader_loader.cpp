@@ -50,7 +50,24 @@ bool readShaderSource(const std::string& path, std::string& source, int* openErr
     return true;
 }
 
-uint32_t loadShader(const std::string& fileName, uint32_t type) {
+std::string withPrelude(const std::string& source, const std::string& prelude) {
+    if (prelude.empty()) return source;
+    size_t at = 0;
+    int version = 110;
+    if (source.compare(0, 8, "#version") == 0) {
+        at = source.find('\n');
+        at = at == std::string::npos ? source.size() : at + 1;
+        version = std::atoi(source.c_str() + 8);
+    }
+    // Before version 330 a #line names the line before the next one.
+    const int lineAfter = at == 0 ? 1 : 2;
+    const std::string line = "#line " + std::to_string(version < 330 ? lineAfter - 1 : lineAfter);
+    std::string head = source.substr(0, at);
+    if (!head.empty() && head.back() != '\n') head += '\n';
+    return head + prelude + line + "\n" + source.substr(at);
+}
+
+uint32_t loadShader(const std::string& fileName, uint32_t type, const std::string& prelude) {
     const std::string path = resourceDirectory + fileName;
     std::printf("Loading Shader file:'%s'.\n", path.c_str());
     std::string source;
@@ -60,6 +77,8 @@ uint32_t loadShader(const std::string& fileName, uint32_t type) {
         if (openError) reportOpenFailure(path, openError);
         return 0;
     }
+
+    source = withPrelude(source, prelude);
 
     GLhandleARB shader = glCreateShaderObjectARB(type);
     if (shader == 0) {

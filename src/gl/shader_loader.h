@@ -4,10 +4,16 @@
 #include <string>
 
 // Compiles the GLSL file `fileName` of the resource directory into a shader object of
-// `type` (GL_VERTEX_SHADER_ARB or GL_FRAGMENT_SHADER_ARB). Returns 0 when the file
-// cannot be opened or the object cannot be created; a compile error prints the
-// driver's log and ends the process with status 1. Needs the shader entry points.
-uint32_t loadShader(const std::string& fileName, uint32_t type);
+// `type` (GL_VERTEX_SHADER_ARB or GL_FRAGMENT_SHADER_ARB), with `prelude` (GLSL lines,
+// each ending in "\n") inserted by withPrelude. Returns 0 when the file cannot be
+// opened or the object cannot be created; a compile error prints the driver's log and
+// ends the process with status 1. Needs the shader entry points.
+uint32_t loadShader(const std::string& fileName, uint32_t type, const std::string& prelude = "");
+
+// `source` with `prelude` after its #version line (at its start when it has none),
+// followed by a #line that numbers the lines after it as the file does, so that the
+// compiler's messages name the file's own lines. `source` unchanged for an empty prelude.
+std::string withPrelude(const std::string& source, const std::string& prelude);
 
 // A new program object with the two shaders attached, linked; `linked` tells whether
 // the link succeeded. A shader of 0 (a file that did not load) is refused by the GL,

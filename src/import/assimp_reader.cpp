@@ -44,14 +44,6 @@ std::string assimpExtension(const ModelFormat& format) {
     return extensions.substr(0, extensions.find(' '));
 }
 
-bool isUsable(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.length() > 0.0f;
-}
-
-bool isFinite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // One line, however many assimp's message has.
 std::string oneLine(std::string text) {
     for (char& c : text)
@@ -162,7 +154,7 @@ class SceneReader {
             double n[3];
             normalTransform.apply(mesh.mNormals[v], n);
             const Vec3 normal{float(n[0]), float(n[1]), float(n[2])};
-            if (isUsable(normal)) normals[v] = normal.normalised();
+            if (hasDirection(normal)) normals[v] = normal.normalised();
         }
     }
 
@@ -193,7 +185,7 @@ class SceneReader {
                 continue;
             }
             const Vec3 faceNormal = (b - a).cross(c - a);
-            const Vec3 flat = isUsable(faceNormal) ? faceNormal.normalised() : Vec3();
+            const Vec3 flat = hasDirection(faceNormal) ? faceNormal.normalised() : Vec3();
             Face* made = model.facePool.makeFrom([&] {
                 Face built;
                 for (int k = 0; k < 3; ++k) {

@@ -9,6 +9,13 @@ class Material;
 class Plane;
 template <typename T> class RecordPool;
 
+// The faces of a group from `first` on, up to the next run's first, are of `material`
+// (not owned; null for none).
+struct MaterialRun {
+    size_t first;
+    Material* material;
+};
+
 // A run of triangles sharing one material: the unit of sorting, partition and drawing.
 class FaceGroup {
   public:
@@ -17,6 +24,11 @@ class FaceGroup {
     std::vector<Face*> faces;
     // Not owned; null when no "usemtl" named a known material (drawn untextured).
     Material* material = nullptr;
+    // Empty while every face is of `material`. A group that holds the faces of several
+    // materials that draw alike (one image, or none, as a model of one's own has them
+    // merged) has the runs from its first face on; `material` is the first, whose
+    // texture they all draw with, and each face is shaded in its own material's colour.
+    std::vector<MaterialRun> materialRuns;
     // Temporary upload arrays, alive only inside buildBuffers.
     float* vertexData = nullptr;
     float* normalData = nullptr;
@@ -26,18 +38,32 @@ class FaceGroup {
     uint32_t vertexBuffer = 0;
     uint32_t normalBuffer = 0;
     uint32_t texCoordBuffer = 0;
-    // A group without a texture also gets a colour per corner, its material's shaded
-    // by the corner's normal (drawing, src/bsp/model_draw.cpp).
-    uint32_t colourBuffer = 0;
     bool buffersBuilt = false;
-    // The built buffers hold the corners' colours.
+    // The group has no texture: it is drawn lit in its material's colour, and its built
+    // normals are of unit length, a face's own where a corner has none (drawing,
+    // src/bsp/model_draw.cpp).
     bool shaded = false;
-    // Positions, normals, texture coordinates and colours kept in memory for drawing
-    // when the driver has no buffer objects; empty otherwise.
+    // Positions, normals and texture coordinates kept in memory for drawing when the
+    // driver has no buffer objects; empty otherwise.
     std::vector<float> clientArrays;
 
     FaceGroup() = default;
     explicit FaceGroup(std::string name) : name(std::move(name)) {}
+
+    // Makes `next` the material of the faces appended from now on.
+    void useMaterial(Material* next);
+    // Appends the faces of `other`, each with its material.
+    void appendFacesOf(const FaceGroup& other);
+    // Calls `visit(i, material)` for each face i in order with the material it is of.
+    template <typename Visit> void forEachFaceMaterial(Visit&& visit) const {
+        size_t run = 0;
+        Material* current = material;
+        for (size_t i = 0; i < faces.size(); ++i) {
+            while (run < materialRuns.size() && materialRuns[run].first <= i)
+                current = materialRuns[run++].material;
+            visit(i, current);
+        }
+    }
 
     // The partition and the drawing of a group live with the rest of the partition
     // and drawing in src/bsp: split in partition.cpp, the buffers in model_draw.cpp.
@@ -51,6 +77,8 @@ class FaceGroup {
     void buildBuffers();
     // Draws the group's 3n vertices from its buffers.
     void drawBuffers();
+    // Points the vertex, normal and texture coordinate arrays at the group's buffers.
+    void bindBuffers();
     // Deletes the three buffers (needs the context) and forgets the built data.
     void releaseBuffers();
 };

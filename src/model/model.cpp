@@ -13,6 +13,7 @@
 #include <cstring>
 #include <set>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,9 @@ const std::string& Model::readDirectory() const {
 
 namespace {
 
+// How many of a name's last parts filePath tries beside the model.
+constexpr size_t kNamePartsTried = 3;
+
 bool isFile(const std::string& path) {
     struct stat info;
     return stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -95,10 +99,26 @@ std::string Model::filePath(std::string_view name) const {
     const std::string path =
         !native.empty() && native[0] == '/' ? native : readDirectory() + native;
     if (isFile(path)) return path;
-    const size_t slash = native.rfind('/');
-    if (slash == std::string::npos) return path;
-    const std::string beside = readDirectory() + native.substr(slash + 1);
-    return isFile(beside) ? beside : path;
+    // A name under which no file lies here was most often written on another machine,
+    // whose folders the files kept below the model's own: its last parts, the longest
+    // first, beside the model, then beside the model's folder (a sibling folder of
+    // images, two parts at the least).
+    std::vector<size_t> starts;
+    for (size_t end = native.size(); starts.size() < kNamePartsTried;) {
+        const size_t slash = end == 0 ? std::string::npos : native.rfind('/', end - 1);
+        if (slash == std::string::npos) break;
+        starts.insert(starts.begin(), slash + 1);
+        if (slash == 0) break;
+        end = slash;
+    }
+    for (const char* up : {"", "../"})
+        for (size_t start : starts) {
+            const bool sibling = *up != '\0';
+            if (sibling && native.find('/', start) == std::string::npos) continue;
+            const std::string candidate = readDirectory() + up + native.substr(start);
+            if (isFile(candidate)) return candidate;
+        }
+    return path;
 }
 
 void Model::readLines(std::FILE* file) {
@@ -159,6 +179,14 @@ void Model::readLines(std::FILE* file) {
         reportLine(source.path, 1, "the file is empty; the model has nothing to draw");
 }
 
+void Model::dropReadTables() {
+    std::vector<Vec3*>().swap(vertices);
+    std::vector<TexCoord*>().swap(texCoords);
+    std::vector<Vec3*>().swap(normals);
+    vectorPool.clear();
+    texCoordPool.clear();
+}
+
 void Model::sortGroupsByTexture() {
     std::sort(groups.begin(), groups.end(), textureLess);
 }
@@ -182,18 +210,17 @@ void Model::loadTextures() {
     // Each material once, also when its image does not load; each image once, whichever
     // materials name it (textureFor, and the embedded images by their names).
     std::set<Material*> tried;
-    for (FaceGroup* group : groups) {
-        Material* material = group->material;
+    auto load = [&](Material* material) {
         if (!material || material->textureId != 0 || material->textureFile.empty() ||
             !tried.insert(material).second)
-            continue;
+            return;
         const auto embedded = embeddedImages.find(material->textureFile);
         if (embedded == embeddedImages.end()) {
             material->textureId =
                 textureFor(filePath(material->textureFile), material->textureNamedAt);
-            continue;
+            return;
         }
-        if (!memoryTextureLoader) continue;
+        if (!memoryTextureLoader) return;
         // Under a key no file's device and inode take.
         auto found = loadedTextures.find("embedded:" + material->textureFile);
         if (found == loadedTextures.end()) {
@@ -207,6 +234,13 @@ void Model::loadTextures() {
                         .first;
         }
         material->textureId = found->second;
+    };
+    // A merged group's other materials draw with its first one's image; each gets its own
+    // texture name all the same, the one of that image.
+    for (FaceGroup* group : groups) {
+        load(group->material);
+        for (const MaterialRun& run : group->materialRuns)
+            load(run.material);
     }
     if (memoryTextureLoader) embeddedImages.clear();
     sortGroupsByTexture();
@@ -222,6 +256,52 @@ int32_t Model::textureFor(const std::string& path, const std::string& namedAt) {
     if (found == loadedTextures.end())
         found = loadedTextures.emplace(key, textureLoader(path.c_str(), namedAt.c_str())).first;
     return found->second;
+}
+
+namespace {
+
+// What a group of `material`'s faces draws: its image's name, or "" for none.
+const std::string& lookOf(const Material* material) {
+    static const std::string none;
+    return material ? material->textureFile : none;
+}
+
+} // namespace
+
+FaceGroup* Model::groupThatDraws(Material* material) {
+    const std::string& look = lookOf(material);
+    auto found = groupsByLook.find(look);
+    if (found == groupsByLook.end()) {
+        // Named after the image it draws, or after its first material.
+        const std::string name = !look.empty() ? look : material ? material->name : "";
+        found = groupsByLook.emplace(look, addGroup(name)).first;
+    }
+    FaceGroup* group = found->second;
+    group->useMaterial(material);
+    currentGroup = group;
+    return group;
+}
+
+void Model::mergeGroupsThatDrawAlike() {
+    std::vector<FaceGroup*> separate;
+    separate.swap(groups);
+    groupsByLook.clear();
+    for (FaceGroup* group : separate) {
+        // A group whose faces went elsewhere (a "g" line before its "usemtl") is dropped.
+        if (group->faces.empty()) continue;
+        auto found = groupsByLook.find(lookOf(group->material));
+        if (found == groupsByLook.end()) {
+            groupsByLook.emplace(lookOf(group->material), group);
+            groups.push_back(group);
+            continue;
+        }
+        found->second->appendFacesOf(*group);
+        // What is left of the group stays with the pool, empty.
+        std::vector<Face*>().swap(group->faces);
+        std::vector<MaterialRun>().swap(group->materialRuns);
+    }
+    currentGroup = nullptr;
+    sortGroupsByTexture();
 }
 
 FaceGroup* Model::addGroup(std::string_view name) {

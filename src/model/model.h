@@ -86,6 +86,13 @@ class Model {
     bool recentre = false;
     bool originSet = false;
     double origin[3] = {0.0, 0.0, 0.0};
+    // Set before loadObj for a model of one's own: the faces of materials that draw
+    // alike (those of one image, and those of none, which draw in their colours) go into
+    // one group, whatever "g", "o" and "usemtl" lines there are, so that a group costs
+    // nothing per line (groupThatDraws). The scene's groups are the file's.
+    bool mergeGroups = false;
+    // The groups of mergeGroups, by what they draw: "" for no image, else the image's name.
+    std::map<std::string, FaceGroup*, std::less<>> groupsByLook;
     // The texture each image file gave (0 when it did not load), by the file: its device
     // and inode, or its path when it cannot be looked up. Every material that names a
     // file shares the one decode and upload.
@@ -109,14 +116,26 @@ class Model {
     // The path of a file that this model's files name: readDirectory() followed by
     // `name` as nativeName takes it. With namesAnyFile an absolute name is taken as it
     // is, and a name under which no file lies (an exporter's path on another machine)
-    // becomes the file of its last part in readDirectory(), when one lies there.
+    // becomes the first file found of its last parts (up to three, the longest first)
+    // below readDirectory(), then of two or three beside it.
     std::string filePath(std::string_view name) const;
     // The lines of an open OBJ file, each handed to the parser of its keyword.
     void readLines(std::FILE* file);
     // Orders groups by ascending texture id (no material counts as 0); not stable.
     void sortGroupsByTexture();
+    // Frees the tables of positions, texture coordinates and normals that the "f" lines
+    // index, once the file is read: the faces hold copies of what they use.
+    void dropReadTables();
     // Appends a new group owned by this model and makes it the current one.
     FaceGroup* addGroup(std::string_view name);
+    // The group of the faces of `material` (null for none) that are read from now on:
+    // with mergeGroups the one of every material that draws alike, made the current one;
+    // `material` is made the material of the faces it is given next.
+    FaceGroup* groupThatDraws(Material* material);
+    // Merges the groups whose materials draw alike, as mergeGroups has them merged while
+    // reading, and for groups made some other way (another format's meshes); groups
+    // without faces are dropped.
+    void mergeGroupsThatDrawAlike();
     // Turns every position read so far (the faces and the vertex table) by
     // `turnDegrees` about the vertical axis through the origin (turnedAboutVertical),
     // scales it by `factor` and moves it by `shift`; the normals are turned alike.

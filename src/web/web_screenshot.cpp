@@ -22,13 +22,14 @@ void appendBytes(void* context, void* data, int size) {
 
 } // namespace
 
-void saveScreenshot() {
+std::string saveScreenshot() {
     const std::vector<unsigned char> pixels = readFrame();
     std::string png;
     if (!stbi_write_png_to_func(appendBytes, &png, kWindowWidth, kWindowHeight, 3, pixels.data(),
                                 kWindowWidth * 3)) {
-        std::printf("Screenshot NOT saved: the PNG could not be made\n");
-        return;
+        const std::string line = "Screenshot NOT saved: the PNG could not be made";
+        std::printf("%s\n", line.c_str());
+        return line;
     }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -46,5 +47,7 @@ void saveScreenshot() {
         setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
     }, png.data(), int(png.size()), name);
     // clang-format on
-    std::printf("Screenshot downloaded: %s\n", name);
+    const std::string line = std::string("Screenshot downloaded: ") + name;
+    std::printf("%s\n", line.c_str());
+    return line;
 }

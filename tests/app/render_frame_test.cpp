@@ -5,6 +5,7 @@
 #include "app/light_source.h"
 #include "app/overlay_text.h"
 #include "app/resources.h"
+#include "app/shaft_program.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "gl/driver_without.h"
@@ -522,7 +523,8 @@ TEST_P(ExtremeUniforms, GiveFiniteColoursInRange) {
     scene.engine.uniformWeight = c.weight;
 
     const std::string closingLine = "gl_FragColor = vec4(clamp(shafts, 0.0, 1.0), 1.0);";
-    std::string unclamped = readRessource("frag_simpleTexture.glsl");
+    std::string unclamped =
+        withPrelude(readRessource("frag_simpleTexture.glsl"), shaftProgramPrelude());
     const size_t at = unclamped.find(closingLine);
     ASSERT_NE(at, std::string::npos) << "the program no longer ends with its clamp";
     unclamped.replace(at, closingLine.size(), "gl_FragColor = vec4(shafts, 1.0);");

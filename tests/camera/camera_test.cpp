@@ -150,12 +150,12 @@ TEST_F(CameraTest, mouseTurnsAboutTheOriginNotTheEye) {
 
 double elevationDegrees(const Camera& c) {
     const Vec3 d = c.center - c.eye;
-    return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 180.0 / 3.141592653589793;
+    return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 180.0 / kPi;
 }
 
 double headingDegrees(const Camera& c) {
     const Vec3 d = c.center - c.eye;
-    return std::atan2(d.x, -d.z) * 180.0 / 3.141592653589793;
+    return std::atan2(d.x, -d.z) * 180.0 / kPi;
 }
 
 // From the start view turned by a quarter turn at a time, dragging down raises the

@@ -13,7 +13,7 @@
 
 namespace {
 
-const double oneDegree = 3.141592653589793 / 180.0;
+const double oneDegree = kPi / 180.0;
 
 // Camera at the origin looking along -z with a 90 degree square view from 1 to 10, so
 // that every corner and plane has round numbers.

@@ -77,13 +77,9 @@ void checkNumbers(const uint8_t* data, size_t size) {
     }
 }
 
-bool finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 void checkFinite(const Face& face) {
     for (int k = 0; k < 3; ++k)
-        if (!finite(face.positions[k]) || !finite(face.normals[k]) ||
+        if (!isFinite(face.positions[k]) || !isFinite(face.normals[k]) ||
             !std::isfinite(face.texCoords[k].u) || !std::isfinite(face.texCoords[k].v)) {
             std::fprintf(stderr, "a corner that is not finite\n");
             std::abort();

@@ -1,5 +1,6 @@
 #include "gl/image_header.h"
 
+#include "support/read_file.h"
 #include "support/temporary_directory.h"
 
 #include <SDL.h>
@@ -8,16 +9,15 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-std::vector<unsigned char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+std::vector<unsigned char> bytesOf(const std::string& path) {
+    const std::string bytes = readFile(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -44,7 +44,7 @@ class ImageFiles : public ::testing::Test {
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
         }
         // A cursor is an icon with type 2.
-        std::vector<unsigned char> icon = readFile(dir + "a.ico");
+        std::vector<unsigned char> icon = bytesOf(dir + "a.ico");
         icon[2] = 2;
         writeFile(dir + "a.cur", std::string(icon.begin(), icon.end()));
         writeFile(dir + "a.xv", "P7 332\n#XVVERSION:Version 2.28\n#END_OF_COMMENTS\n16 5 255\n" +
@@ -89,7 +89,7 @@ std::string extensionOf(const std::string& file) {
 TEST_F(ImageFiles, HeaderGivesTheSizeSdlImageDecodes) {
     for (const Format& f : formats) {
         SCOPED_TRACE(f.file);
-        std::vector<unsigned char> bytes = readFile(dir + f.file);
+        std::vector<unsigned char> bytes = bytesOf(dir + f.file);
         ASSERT_FALSE(bytes.empty());
         std::string extension = extensionOf(f.file);
         ImageHeader header = readImageHeader(bytes.data(), bytes.size(), extension);
@@ -111,7 +111,7 @@ TEST_F(ImageFiles, HeaderGivesTheSizeSdlImageDecodes) {
 TEST_F(ImageFiles, ACutHeaderGivesNoSize) {
     for (const Format& f : formats) {
         SCOPED_TRACE(f.file);
-        std::vector<unsigned char> bytes = readFile(dir + f.file);
+        std::vector<unsigned char> bytes = bytesOf(dir + f.file);
         std::string extension = extensionOf(f.file);
         ImageHeader whole = readImageHeader(bytes.data(), bytes.size(), extension);
         for (size_t size = 0; size < bytes.size() && size < 1200; ++size) {
@@ -140,7 +140,7 @@ TEST(ImageHeader, JpegFramesTellTheirComponentsAndAdobeMarker) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::vector<unsigned char> bytes =
-            readFile(std::string(QUORVEL_SOURCE_DIR) + "/tests/gl/images/" + c.file);
+            bytesOf(std::string(QUORVEL_SOURCE_DIR) + "/tests/gl/images/" + c.file);
         ImageHeader header = readImageHeader(bytes.data(), bytes.size(), "jpg");
         EXPECT_EQ(header.format, "JPEG");
         EXPECT_EQ(header.width, 8);

@@ -58,6 +58,26 @@ TEST_F(ShaderFiles, SourceEndsEveryLineWithExactlyOneLineFeed) {
     EXPECT_FALSE(readShaderSource(directory + "absent.glsl", source));
 }
 
+// The prelude goes after the #version line, which must stay first, and a #line gives
+// the file's next line its own number (by the rule of the file's version).
+TEST(ShaderPrelude, GoesAfterTheVersionLineAndKeepsTheFilesLineNumbers) {
+    const std::string prelude = "const float A = 1.0;\n";
+    struct Case {
+        const char* source;
+        const char* expected;
+    } cases[] = {
+        {"#version 110\nvoid main() {}\n",
+         "#version 110\nconst float A = 1.0;\n#line 1\nvoid main() {}\n"},
+        {"#version 330\nvoid main() {}\n",
+         "#version 330\nconst float A = 1.0;\n#line 2\nvoid main() {}\n"},
+        {"void main() {}\n", "const float A = 1.0;\n#line 0\nvoid main() {}\n"},
+        {"#version 110", "#version 110\nconst float A = 1.0;\n#line 1\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withPrelude(c.source, prelude), c.expected) << c.source;
+    EXPECT_EQ(withPrelude("#version 110\n", ""), "#version 110\n");
+}
+
 class ShaderLoader : public ShaderFiles {
   protected:
     Engine engine{Engine::Detached{}};

@@ -335,24 +335,20 @@ TEST_F(TextureFiles, ImagesLargerThanTheGlTakesAreRefusedBeforeDecoding) {
     std::vector<unsigned char> small = gradient(4, 4, 3);
     ASSERT_NE(stbi_write_png((dir + "small.png").c_str(), 4, 4, 3, small.data(), 12), 0);
     ASSERT_NE(stbi_write_tga((dir + "small.tga").c_str(), 4, 4, 3, small.data()), 0);
-    auto bytesOf = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     auto big16 = [](int v) { return std::string{char(v >> 8), char(v)}; };
     auto little16 = [](int v) { return std::string{char(v), char(v >> 8)}; };
-    std::string png = bytesOf(dir + "small.png");
+    std::string png = readFile(dir + "small.png");
     png.replace(16, 8, big16(0) + big16(16383) + big16(0) + big16(65535));
     png += std::string(2048 - png.size(), '\0');
-    std::string tga = bytesOf(dir + "small.tga");
+    std::string tga = readFile(dir + "small.tga");
     tga.replace(12, 4, little16(largest + 1) + little16(2));
-    std::string jpg = bytesOf(std::string(QUORVEL_SOURCE_DIR) + "/tests/gl/images/cmyk.jpg");
+    std::string jpg = readFile(std::string(QUORVEL_SOURCE_DIR) + "/tests/gl/images/cmyk.jpg");
     size_t frame = jpg.find("\xFF\xC0");
     ASSERT_NE(frame, std::string::npos);
     jpg.replace(frame + 5, 4, big16(3) + big16(60000));
     // 16384 wide, which the GL takes but SDL 1.2 does not: its surface would fail as
     // "Out of memory".
-    std::string wide = bytesOf(dir + "small.png");
+    std::string wide = readFile(dir + "small.png");
     wide.replace(16, 8, big16(0) + big16(16384) + big16(0) + big16(2));
     const std::string widest = std::to_string(std::min(largest, kWidestSdlImage));
     const std::string limit = widest + " x " + std::to_string(largest);

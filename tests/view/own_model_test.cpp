@@ -69,7 +69,8 @@ TEST_F(OwnModelFiles, ThePathIsTakenAsWritten) {
         auto model = read(dir + c.path);
         ASSERT_NE(model, nullptr) << reason;
         EXPECT_EQ(output, "Loading OBJ file:'" + dir + c.path + "'.\n");
-        ASSERT_EQ(model->vertices.size(), 3u);
+        ASSERT_EQ(model->groups.size(), 1u);
+        ASSERT_EQ(model->groups[0]->faces.size(), 1u);
         EXPECT_EQ(model->origin[0], c.x) << "the file read";
     }
     auto coloured = read(dir + "x\\y/m.obj");
@@ -112,14 +113,13 @@ TEST_F(OwnModelFiles, ModelsFarFromTheOriginKeepTheirShape) {
         {"10-unit sphere at map coordinates", {500123.0, 250.0, 5400321.0}, 10.0},
         {"unit sphere at the origin", {0.0, 0.0, 0.0}, 1.0},
     };
-    const double pi = 3.14159265358979323846;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text;
         const int rings = 12, segments = 24;
         for (int i = 0; i <= rings; ++i)
             for (int j = 0; j < segments; ++j) {
-                const double theta = pi * i / rings, phi = 2.0 * pi * j / segments;
+                const double theta = kPi * i / rings, phi = 2.0 * kPi * j / segments;
                 char line[160];
                 std::snprintf(line, sizeof line, "v %.9f %.9f %.9f\n",
                               c.centre[0] + c.radius * std::sin(theta) * std::cos(phi),

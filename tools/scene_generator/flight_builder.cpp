@@ -6,13 +6,12 @@
 #include "scene_textures.h"
 #include "sky_shape.h"
 #include "structure_parts.h"
+#include "vec3d.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // The colonnade's two lines, as round the light; its last pylons stand at z 4600.
 const double kLeftLineX = -900.0, kRightLineX = 420.0;

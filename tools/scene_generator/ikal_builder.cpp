@@ -2,14 +2,13 @@
 
 #include "scene_textures.h"
 #include "shape_kit.h"
+#include "vec3d.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // The craft's shading is baked against a light of its own, above and ahead of it: it
 // rolls all the time, so no fixed world light would stay right.

@@ -2,13 +2,12 @@
 
 #include "noise.h"
 #include "random_stream.h"
+#include "vec3d.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 double smoothstep(double a, double b, double x) {
     double t = std::clamp((x - a) / (b - a), 0.0, 1.0);

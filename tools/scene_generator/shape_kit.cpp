@@ -2,13 +2,10 @@
 
 #include "baked_light.h"
 #include "scene_textures.h"
+#include "vec3d.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-const double kPi = 3.14159265358979323846;
-}
 
 void perpendicularFrame(const Vec3d& direction, Vec3d& side, Vec3d& up) {
     Vec3d d = direction.normalized();

@@ -1,12 +1,12 @@
 #include "sky_builder.h"
 
+#include "vec3d.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
-const double kPi = 3.14159265358979323846;
-
 // Where a sky point is shown, as stored in the file.
 Vec3d stored(const Vec3d& shown) {
     return Vec3d(shown.x, -shown.y, -shown.z);

@@ -1,11 +1,12 @@
 #include "sky_shape.h"
 
+#include "vec3d.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 // The vault of the drift: half-width, crown and floor once the round cap is left
 // behind, reached by this z.
 const double kVaultHalfWidth = 7500.0, kVaultCrown = 3700.0, kVaultFloor = 3200.0;

@@ -3,13 +3,10 @@
 #include "baked_light.h"
 #include "scene_textures.h"
 #include "shape_kit.h"
+#include "vec3d.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-const double kPi = 3.14159265358979323846;
-}
 
 std::vector<Vec3d> catenary(const Vec3d& a, const Vec3d& b, double sag, int segments) {
     std::vector<Vec3d> points;

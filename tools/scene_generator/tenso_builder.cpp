@@ -7,13 +7,12 @@
 #include "scene_textures.h"
 #include "shape_kit.h"
 #include "structure_parts.h"
+#include "vec3d.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // Pylon rows: the left one carries most of what the camera sees, the right one frames
 // the corridor along which the camera drifts and the craft flies.

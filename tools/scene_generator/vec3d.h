@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 // Generator-side vector in double precision; the files store rounded decimals, so the
 // extra precision only keeps the construction arithmetic free of drift.
 struct Vec3d {
