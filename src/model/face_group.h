@@ -33,19 +33,28 @@ class FaceGroup {
     float* vertexData = nullptr;
     float* normalData = nullptr;
     float* texCoordData = nullptr;
-    // The positions; with interleavedGroupBuffers (src/bsp/model_draw.h) every attribute
-    // of each corner in turn, and the other three names 0.
+    // The buffers hold the group's distinct corners (position, normal and texture
+    // coordinate alike) once each, and the index buffer, when there is one, the corner of
+    // each face's each corner; without it they hold every face's corners in order.
+    // With interleavedGroupBuffers (src/bsp/model_draw.h) vertexBuffer holds every
+    // attribute of each corner in turn, and the normal and texture-coordinate names are 0.
     uint32_t vertexBuffer = 0;
     uint32_t normalBuffer = 0;
     uint32_t texCoordBuffer = 0;
+    uint32_t indexBuffer = 0;
+    // What the buffers hold: how many corners, and how many bytes an index takes (2 or
+    // 4; 0 without an index buffer).
+    uint32_t vertexCount = 0;
+    uint32_t indexBytes = 0;
     bool buffersBuilt = false;
     // The group has no texture: it is drawn lit in its material's colour, and its built
     // normals are of unit length, a face's own where a corner has none (drawing,
     // src/bsp/model_draw.cpp).
     bool shaded = false;
-    // Positions, normals and texture coordinates kept in memory for drawing when the
-    // driver has no buffer objects; empty otherwise.
+    // Positions, normals and texture coordinates, and the indices, kept in memory for
+    // drawing when the driver has no buffer objects; empty otherwise.
     std::vector<float> clientArrays;
+    std::vector<uint32_t> clientIndices;
 
     FaceGroup() = default;
     explicit FaceGroup(std::string name) : name(std::move(name)) {}
@@ -73,13 +82,16 @@ class FaceGroup {
     void split(const Plane& plane, std::vector<FaceGroup*>& front, std::vector<FaceGroup*>& back,
                RecordPool<Face>& pool);
 
-    // Fills and uploads the three buffers; needs a current GL context.
+    // Fills and uploads the buffers; needs a current GL context.
     void buildBuffers();
-    // Draws the group's 3n vertices from its buffers.
+    // Draws the group's faces from its buffers.
     void drawBuffers();
-    // Points the vertex, normal and texture coordinate arrays at the group's buffers.
+    // Points the vertex, normal and texture coordinate arrays at the group's buffers, and
+    // binds its index buffer when it has one (drawBuffers unbinds it again).
     void bindBuffers();
-    // Deletes the three buffers (needs the context) and forgets the built data.
+    // Draws `count` faces from face `first` on, with the buffers bound.
+    void drawFaces(size_t first, size_t count);
+    // Deletes the buffers (needs the context) and forgets the built data.
     void releaseBuffers();
 };
 

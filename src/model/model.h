@@ -169,6 +169,7 @@ class Model {
     // destructor, which runs without GL, leaves them alone.
     void releaseGlObjects();
     // Bytes the GL holds for the buffers built so far (the tree's groups included):
-    // they grow as groups come into view for the first time, by 96 per face.
+    // they grow as groups come into view for the first time, by 32 a distinct corner and
+    // the indices of the faces' corners (96 a face drawn without).
     int64_t builtBufferBytes() const;
 };
