@@ -7,6 +7,7 @@
 #include <string>
 
 class Engine;
+class Model;
 
 // The surface of the video mode; null when the window could not be made.
 extern SDL_Surface* videoSurface;
@@ -35,3 +36,8 @@ void initGL();
 // well, without a word, when readingCancelled is set while the model is read: a stop
 // asked for then ends the start-up before the window.
 Engine* startProgram(const std::string& modelPath, UpAxis up);
+
+// The model at `path` read to be shown (readOwnModel) with its file's `up` axis turned
+// to point up, or null once one line on standard error has said why it cannot be; null
+// without a word when readingCancelled was set meanwhile.
+Model* readModelToShow(const std::string& path, UpAxis up);
