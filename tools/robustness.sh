@@ -269,6 +269,9 @@ case_stop_during_load() {
         yes 'v 0.123456 0.654321 0.111111' | head -c 400M
     } >"$model"
     local results="" bad="" signal expected pid start status took
+    # Job control, so that the run takes SIGINT (see case_early_ctrl_c); the shell's
+    # notes on the jobs go nowhere.
+    set -m
     for signal in INT:130 TERM:143 HUP:129; do
         expected="${signal#*:}"
         signal="${signal%:*}"
@@ -277,7 +280,7 @@ case_stop_during_load() {
         sleep 0.2
         start="$(now)"
         kill "-$signal" "$pid"
-        wait "$pid"
+        wait "$pid" 2>/dev/null
         status=$?
         took="$(elapsed "$start")"
         results="$results SIG$signal: $status in $took s;"
@@ -286,6 +289,7 @@ case_stop_during_load() {
             bad=yes
         fi
     done
+    set +m
     rm -f "$model"
     [ -z "$bad" ] && pass "${results# } no window" || fail "${results# }"
 }
