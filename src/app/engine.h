@@ -119,6 +119,8 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     // on the console.
     void restoreStartState();
     void render();
+    // The light's position in the occlusion image, from the current matrices, for the
+    // image's viewport.
     void projectLight();
     // Whether the light's sphere may show in the camera's view.
     bool lightSphereInView() const;

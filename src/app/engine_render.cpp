@@ -7,6 +7,7 @@
 #include "app/render_sizes.h"
 #include "app/shaft_program.h"
 #include "bsp/box.h"
+#include "bsp/model_draw.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "gl/gl_extensions.h"
@@ -54,17 +55,27 @@ void leaveTarget(bool framebuffer, GLuint copy, int width, int height) {
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
 }
 
+// Where the craft's point `p` lands as drawStructureAndCraft places it: rolled by its
+// angle about its own z axis, turned half round about y, moved to its position.
+Vec3 placedOnCraft(const Model& craft, const Vec3& p) {
+    const double a = radians(craft.angle);
+    const double x = p.x * std::cos(a) - p.y * std::sin(a);
+    const double y = p.x * std::sin(a) + p.y * std::cos(a);
+    return {float(craft.position.x - x), float(craft.position.y + y), craft.position.z - p.z};
+}
+
 // The structure untransformed (its tree's boxes are in world coordinates) and the
 // ground under a model of one's own, then the craft at its position, turned about y
 // and rolled about its own z axis.
 void drawStructureAndCraft(const Engine& engine) {
+    const Vec3& eye = engine.camera->eye;
     glPushMatrix();
-    enableFogIfReached(engine.tensoBounds);
+    enableFogIfReached(engine.tensoBounds, eye);
     engine.tensoModel->draw();
     glPopMatrix();
     if (engine.groundModel) {
         glPushMatrix();
-        enableFogIfReached(engine.groundBounds);
+        enableFogIfReached(engine.groundBounds, eye);
         engine.groundModel->draw();
         glPopMatrix();
     }
@@ -73,7 +84,8 @@ void drawStructureAndCraft(const Engine& engine) {
     glTranslatef(ikal.position.x, ikal.position.y, ikal.position.z);
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glRotatef(ikal.angle, 0.0f, 0.0f, 1.0f);
-    enableFogIfReached(engine.ikalBounds);
+    enableFogIfReached({placedOnCraft(ikal, engine.ikalBounds.centre), engine.ikalBounds.radius},
+                       eye);
     ikal.draw();
     glPopMatrix();
 }
@@ -102,8 +114,9 @@ void Engine::drawOcclusionImage() {
     // driver's compiling of that program for the occlusion target.
     if (lightSphereInView()) {
         glPushMatrix();
-        glTranslatef(light->position[0], light->position[1], light->position[2]);
-        enableFogIfReached(lightBounds);
+        const Vec3 lightAt(light->position[0], light->position[1], light->position[2]);
+        glTranslatef(lightAt.x, lightAt.y, lightAt.z);
+        enableFogIfReached({lightAt + lightBounds.centre, lightBounds.radius}, camera->eye);
         glCallList(light->displayList);
         glPopMatrix();
     }
@@ -113,7 +126,7 @@ void Engine::drawOcclusionImage() {
     // Texturing stays on for the black occluders so that the alpha test still cuts
     // their transparent texels out.
     glEnable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    setDrawColour({0.0f, 0.0f, 0.0f, 1.0f});
     drawStructureAndCraft(*this);
     glEnable(GL_FOG);
 
@@ -126,11 +139,13 @@ void Engine::renderScenePass() {
     glViewport(0, 0, kWindowWidth, kWindowHeight);
     glEnable(GL_TEXTURE_2D);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    setDrawColour({1.0f, 1.0f, 1.0f, 1.0f});
     drawStructureAndCraft(*this);
     glPushMatrix();
+    // Turned half round about x: the sky's centre (x, y, z) lands at (x, -y, -z).
     glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
-    enableFogIfReached(sky1Bounds);
+    const Vec3& c = sky1Bounds.centre;
+    enableFogIfReached({Vec3(c.x, -c.y, -c.z), sky1Bounds.radius}, camera->eye);
     sky1Model->draw();
     glPopMatrix();
     glEnable(GL_FOG);
@@ -303,12 +318,13 @@ bool Engine::lightSphereInView() const {
 }
 
 void Engine::projectLight() {
+    // The matrices as the GL holds them, which is where it draws the light; the viewport
+    // is the occlusion image's, which the frame sets before it asks.
     GLdouble modelview[16];
     GLdouble projection[16];
-    GLint viewport[4];
+    const GLint viewport[4] = {0, 0, kOcclusionWidth, kOcclusionHeight};
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
     GLdouble x = 0.0, y = 0.0, z = 0.0;
     if (!gluProject(light->position[0], light->position[1], light->position[2], modelview,
                     projection, viewport, &x, &y, &z)) {

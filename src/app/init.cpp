@@ -2,6 +2,7 @@
 
 #include "app/display_connection.h"
 #include "app/engine.h"
+#include "app/fog_reach.h"
 #include "app/render_sizes.h"
 #include "app/shaft_program.h"
 #include "gl/gl_api.h"
@@ -83,8 +84,8 @@ void initGL() {
     glFogfv(GL_FOG_COLOR, kClearColour);
     glFogf(GL_FOG_DENSITY, 0.2f);
     glHint(GL_FOG_HINT, GL_FASTEST);
-    glFogf(GL_FOG_START, 7000.0f);
-    glFogf(GL_FOG_END, 10000.0f);
+    glFogf(GL_FOG_START, kFogStart);
+    glFogf(GL_FOG_END, kFogEnd);
     glEnable(GL_FOG);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);

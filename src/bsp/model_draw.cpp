@@ -135,21 +135,25 @@ void Model::releaseGlObjects() {
         material.textureId = 0;
     });
     for (const auto& entry : loadedTextures)
-        if (entry.second) textures.insert(static_cast<GLuint>(entry.second));
+        if (entry.second.id) textures.insert(static_cast<GLuint>(entry.second.id));
     loadedTextures.clear();
     for (GLuint texture : textures)
         glDeleteTextures(1, &texture);
+}
+
+DrawState drawState;
+
+void setDrawColour(const Colour& colour) {
+    glColor4f(colour.r, colour.g, colour.b, colour.a);
+    drawState.colour = colour;
 }
 
 namespace {
 
 // A texture with no alpha channel, or none at all (texture 0 leaves texturing without
 // effect), leaves the colour's alpha as it is.
-bool boundTextureIsOpaque(GLuint texture) {
-    if (texture == 0) return true;
-    GLint alphaBits = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
-    return alphaBits == 0;
+bool textureIsOpaque(const Material* material) {
+    return textureOf(material) == 0 || material->textureOpaque;
 }
 
 // The state a draw starts with, so that the groups that need less can do without it:
@@ -160,31 +164,17 @@ bool boundTextureIsOpaque(GLuint texture) {
 // adds nothing.
 class GroupState {
   public:
-    GroupState() {
-        GLfloat colour[4];
-        glGetFloatv(GL_CURRENT_COLOR, colour);
-        GLint function = 0;
-        GLfloat reference = 1.0f;
-        glGetIntegerv(GL_ALPHA_TEST_FUNC, &function);
-        glGetFloatv(GL_ALPHA_TEST_REF, &reference);
-        GLint envMode = 0;
-        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
-        const bool modulated = envMode == GL_MODULATE;
-        alphaTest = glIsEnabled(GL_ALPHA_TEST) && colour[3] == 1.0f && modulated &&
-                    (function == GL_GREATER || function == GL_GEQUAL) && reference < 1.0f;
-        GLint source = 0, destination = 0;
-        glGetIntegerv(GL_BLEND_SRC, &source);
-        glGetIntegerv(GL_BLEND_DST, &destination);
-        blending = glIsEnabled(GL_BLEND) && colour[3] == 1.0f && modulated &&
-                   source == GL_SRC_ALPHA && destination == GL_ONE_MINUS_SRC_ALPHA;
-        texturing = glIsEnabled(GL_TEXTURE_2D) && colour[0] == 0.0f && colour[1] == 0.0f &&
-                    colour[2] == 0.0f && colour[3] == 1.0f && modulated;
-        shading = colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
+    explicit GroupState(const DrawState& state) {
+        const Colour& c = state.colour;
+        alphaTest = state.alphaTest && c.a == 1.0f;
+        blending = state.blending && c.a == 1.0f;
+        texturing = state.texturing && c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 1.0f;
+        shading = c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f;
     }
-    // After binding a group's texture.
-    void applyFor(GLuint texture) {
+    // After binding the texture of a group's material.
+    void applyFor(const Material* material) {
         if (!alphaTest && !blending && !texturing) return;
-        const bool opaque = boundTextureIsOpaque(texture);
+        const bool opaque = textureIsOpaque(material);
         if (alphaTest) set(GL_ALPHA_TEST, !opaque);
         if (blending) set(GL_BLEND, !opaque);
         if (texturing) set(GL_TEXTURE_2D, !opaque);
@@ -219,12 +209,12 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
     Engine& engine = *Engine::engine;
     const Material* previous = nullptr;
     bool bound = false;
-    GroupState state;
+    GroupState state(drawState);
     for (FaceGroup* group : groups) {
         if (!bound || group->material != previous) {
             const GLuint texture = textureOf(group->material);
             glBindTexture(GL_TEXTURE_2D, texture);
-            state.applyFor(texture);
+            state.applyFor(group->material);
             ++engine.textureSwitches;
             previous = group->material;
             bound = true;
@@ -236,7 +226,7 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
         if (coloured) {
             // The current colour is left undefined by a draw from a colour array.
             glDisableClientState(GL_COLOR_ARRAY);
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            setDrawColour(drawState.colour);
         }
         const int64_t polygons = static_cast<int64_t>(group->faces.size());
         engine.polygonsRendered += static_cast<int32_t>(polygons);

@@ -152,15 +152,15 @@ bool uploadable(const ImageHeader& header, const char* path, const char* namedAt
 
 // The image file's bytes `file` into a texture; `extension` (may be empty) types the
 // decoding, `path` and `namedAt` name the image in messages. Frees `file` once decoded.
-int32_t imageTexture(std::vector<unsigned char>& file, std::string extension, const char* path,
-                     const char* namedAt) {
+LoadedTexture imageTexture(std::vector<unsigned char>& file, std::string extension,
+                           const char* path, const char* namedAt) {
     ImageHeader header = readImageHeader(file.data(), file.size(), extension);
-    if (!uploadable(header, path, namedAt)) return 0;
+    if (!uploadable(header, path, namedAt)) return {};
     // Typed by the file name's extension, as IMG_Load does.
     SurfaceHandle surface(IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1,
                                            extension.empty() ? nullptr : extension.data()),
                           SDL_FreeSurface);
-    if (!surface) return reportFailure(path, namedAt);
+    if (!surface) return {reportFailure(path, namedAt)};
     file = std::vector<unsigned char>();
     if (!isPowerOfTwo(surface->w)) std::printf("warning: %s's width is not a power of 2\n", path);
     if (!isPowerOfTwo(surface->h)) std::printf("warning: image.bmp's height is not a power of 2\n");
@@ -182,7 +182,7 @@ int32_t imageTexture(std::vector<unsigned char>& file, std::string extension, co
     if (pixels.format == 0) {
         std::printf("warning: the image is not truecolor..  this will probably break\n");
         surface.reset(toTrueColour(surface.release()));
-        if (!surface) return reportFailure(path, namedAt);
+        if (!surface) return {reportFailure(path, namedAt)};
         pixels = choosePixelFormat(surface->format);
     }
 
@@ -212,39 +212,40 @@ int32_t imageTexture(std::vector<unsigned char>& file, std::string extension, co
     glTexImage2D(GL_TEXTURE_2D, 0, pixels.internalFormat, surface->w, surface->h, 0, pixels.format,
                  GL_UNSIGNED_BYTE, data);
     if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
-    return int32_t(texture);
+    // Without an alpha channel the GL gives every texel an alpha of 1.
+    return {int32_t(texture), pixels.internalFormat == 3};
 }
 
-int32_t loadImageTexture(const char* path, const char* namedAt) {
+LoadedTexture loadImageTexture(const char* path, const char* namedAt) {
     std::vector<unsigned char> file;
-    if (!readImageFile(path, file)) return reportFailure(path, namedAt);
+    if (!readImageFile(path, file)) return {reportFailure(path, namedAt)};
     return imageTexture(file, extensionOf(path), path, namedAt);
 }
 
 } // namespace
 
-int32_t loadTexture(const char* path, const char* namedAt) {
+LoadedTexture loadTexture(const char* path, const char* namedAt) {
     // Called while a model loads, which nothing thrown may leave; what can run out of
     // memory here does so before any texture is made.
     try {
         return loadImageTexture(path, namedAt);
     } catch (const std::bad_alloc&) {
         SDL_SetError("Out of memory");
-        return reportFailure(path, namedAt);
+        return {reportFailure(path, namedAt)};
     }
 }
 
-int32_t loadTextureFromMemory(const unsigned char* bytes, size_t size, const char* typeHint,
-                              const char* name) {
+LoadedTexture loadTextureFromMemory(const unsigned char* bytes, size_t size, const char* typeHint,
+                                    const char* name) {
     try {
         if (size > size_t(INT_MAX)) {
             SDL_SetError("the image is too large");
-            return reportFailure(name, nullptr);
+            return {reportFailure(name, nullptr)};
         }
         std::vector<unsigned char> image(bytes, bytes + size);
         return imageTexture(image, typeHint ? typeHint : "", name, nullptr);
     } catch (const std::bad_alloc&) {
         SDL_SetError("Out of memory");
-        return reportFailure(name, nullptr);
+        return {reportFailure(name, nullptr)};
     }
 }

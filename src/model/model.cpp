@@ -189,8 +189,8 @@ void Model::loadTextures() {
             continue;
         const auto embedded = embeddedImages.find(material->textureFile);
         if (embedded == embeddedImages.end()) {
-            material->textureId =
-                textureFor(filePath(material->textureFile), material->textureNamedAt);
+            material->useTexture(
+                textureFor(filePath(material->textureFile), material->textureNamedAt));
             continue;
         }
         if (!memoryTextureLoader) continue;
@@ -206,14 +206,14 @@ void Model::loadTextures() {
                                                      image.typeHint.c_str(), name.c_str()))
                         .first;
         }
-        material->textureId = found->second;
+        material->useTexture(found->second);
     }
     if (memoryTextureLoader) embeddedImages.clear();
     sortGroupsByTexture();
 }
 
-int32_t Model::textureFor(const std::string& path, const std::string& namedAt) {
-    if (!textureLoader) return 0;
+LoadedTexture Model::textureFor(const std::string& path, const std::string& namedAt) {
+    if (!textureLoader) return {};
     struct stat info;
     const std::string key = stat(nativePath(path).c_str(), &info) == 0
                                 ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)

@@ -4,6 +4,7 @@
 #include "app/engine.h"
 #include "app/frame_shot.h"
 #include "app/light_source.h"
+#include "app/shaft_program.h"
 #include "bsp/model_draw.h"
 #include "camera/camera.h"
 #include "gl/gl_api.h"
@@ -327,6 +328,8 @@ struct TwoTextureScene {
         glTexImage2D(GL_TEXTURE_2D, 0, 4, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         opaque.textureId = static_cast<int32_t>(textures[0]);
         translucent.textureId = static_cast<int32_t>(textures[1]);
+        // As the loader records an image without an alpha channel.
+        opaque.textureOpaque = true;
         // The translucent quad in front first, then the opaque one behind it, then
         // the translucent one again behind both: every order of the depth test shows.
         addQuad(&translucent, -0.6f, -0.5f, 0.4f, 0.6f, 0.5f);
@@ -382,7 +385,7 @@ TEST_F(ModelDraw, OpaqueAndTranslucentGroupsDrawWhatTheFixedStateDraws) {
     };
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(c.name);
-        glColor4fv(c.colour);
+        setDrawColour({c.colour[0], c.colour[1], c.colour[2], c.colour[3]});
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
         scene.drawImmediately();
@@ -395,7 +398,7 @@ TEST_F(ModelDraw, OpaqueAndTranslucentGroupsDrawWhatTheFixedStateDraws) {
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     }
-    glColor4f(1, 1, 1, 1);
+    setDrawColour({1, 1, 1, 1});
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 }
 
@@ -501,12 +504,12 @@ ShadedQuads drawShadedQuads(const GLfloat colour[4]) {
     glOrtho(0, 1, 0, 1, -2, 2);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glColor4fv(colour);
+    setDrawColour({colour[0], colour[1], colour[2], colour[3]});
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     model.draw();
     const std::vector<unsigned char> frame = readFrame();
-    glClearColor(0.2f, 0.2f, 0.28f, 1.0f);
+    glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
     EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
     GLfloat after[4];
     glGetFloatv(GL_CURRENT_COLOR, after);
@@ -566,7 +569,7 @@ TEST_F(ModelDraw, UntexturedMaterialsDrawInTheirKdColourShadedByTheLightAndBlack
             detectExtensions();
         }
     }
-    glColor4f(1, 1, 1, 1);
+    setDrawColour({1, 1, 1, 1});
     glDeleteLists(light.displayList, 1);
     engine.light = nullptr;
 }
