@@ -41,8 +41,8 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     Model* sky2Model = nullptr;
     Model* ikalModel = nullptr;
     // With a model of one's own in the structure's place: the structure file's ground
-    // and river, drawn whole under it, and the swing of the view about it, which is
-    // then the path of `drift`. Null for the shipped scene.
+    // and river, drawn whole under it, and the eye's orbit about it, which the camera
+    // and the light follow in place of `drift`. Null for the shipped scene.
     Model* groundModel = nullptr;
     ModelOrbit* modelOrbit = nullptr;
     std::vector<KeyboardKeyHander*> keyHandlers;
@@ -118,6 +118,8 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     // Puts back what rememberStartState recorded (the frustum follows) and says so
     // on the console.
     void restoreStartState();
+    // Puts the camera and the light where modelOrbit's view of this frame has them.
+    void followModelOrbit();
     void render();
     // The light's position in the occlusion image, from the current matrices, for the
     // image's viewport.

@@ -109,19 +109,21 @@ void Engine::drawOcclusionImage() {
     glViewport(kOcclusionInset, kOcclusionInset, kOcclusionWidth, kOcclusionHeight);
     glDisable(GL_TEXTURE_2D);
 
-    // A sphere wholly outside the view would draw nothing. Leaving it out also spares
-    // the first frame, which draws it with the light-shaft program still current, the
-    // driver's compiling of that program for the occlusion target.
+    // The start-up leaves the light-shaft program current, which would shade the first
+    // frame's sphere (and have the driver compile the program for this target).
+    if (glUseProgramObjectARB) glUseProgramObjectARB(0);
+    // A sphere wholly outside the view would draw nothing.
     if (lightSphereInView()) {
         glPushMatrix();
         const Vec3 lightAt(light->position[0], light->position[1], light->position[2]);
         glTranslatef(lightAt.x, lightAt.y, lightAt.z);
-        enableFogIfReached({lightAt + lightBounds.centre, lightBounds.radius}, camera->eye);
+        const float scale = light->drawnRadius / LightSource::radius;
+        if (light->drawnRadius != LightSource::radius) glScalef(scale, scale, scale);
+        enableFogIfReached({lightAt + lightBounds.centre * scale, lightBounds.radius * scale},
+                           camera->eye);
         glCallList(light->displayList);
         glPopMatrix();
     }
-
-    if (glUseProgramObjectARB) glUseProgramObjectARB(0);
 
     // Texturing stays on for the black occluders so that the alpha test still cuts
     // their transparent texels out.
@@ -310,7 +312,7 @@ void Engine::renderOverlay() {
 bool Engine::lightSphereInView() const {
     // The box is half as large again as the sphere's, so that the frustum's planes need
     // not match the projection to the last bit.
-    const float reach = 1.5f * LightSource::radius;
+    const float reach = 1.5f * light->drawnRadius;
     const Vec3 centre(light->position[0], light->position[1], light->position[2]);
     const Vec3 corner(reach, reach, reach);
     const Box box(centre - corner, centre + corner);

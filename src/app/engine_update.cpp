@@ -2,6 +2,7 @@
 
 #include "app/frame_state.h"
 #include "app/input_source.h"
+#include "app/light_source.h"
 #include "app/update_timer.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
@@ -20,10 +21,18 @@ void Engine::update() {
         if (event.type == SDL_MOUSEMOTION) {
             // Only the left button alone drags the view; the position is remembered
             // either way so the next drag starts from where the pointer really is.
-            if (event.motion.state == SDL_BUTTON(SDL_BUTTON_LEFT) && camera)
-                camera->rotateByMouse(lastMouseX - event.motion.x, lastMouseY - event.motion.y);
+            if (event.motion.state == SDL_BUTTON(SDL_BUTTON_LEFT)) {
+                if (modelOrbit)
+                    modelOrbit->drag(event.motion.x - lastMouseX, event.motion.y - lastMouseY);
+                else if (camera)
+                    camera->rotateByMouse(lastMouseX - event.motion.x, lastMouseY - event.motion.y);
+            }
             lastMouseX = event.motion.x;
             lastMouseY = event.motion.y;
+        } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+            // SDL 1.2 gives each notch of the wheel as a press of a button of its own.
+            if (modelOrbit && event.button.button == SDL_BUTTON_WHEELUP) modelOrbit->wheel(1);
+            if (modelOrbit && event.button.button == SDL_BUTTON_WHEELDOWN) modelOrbit->wheel(-1);
         } else if (event.type == SDL_KEYDOWN) {
             keyPresses.keyDown(event.key.keysym.sym);
         } else if (event.type == SDL_KEYUP) {
@@ -38,7 +47,11 @@ void Engine::update() {
     const uint8_t* keys = inputSource.getKeyState();
     readHeldKeys(keys);
     dispatchKeyHandlers(keyHandlers, keys, keyPresses);
-    if (camera) camera->moveByKeys(keys);
+    if (camera) {
+        const Vec3 before = camera->center;
+        camera->moveByKeys(keys);
+        if (modelOrbit) modelOrbit->pan(camera->center - before);
+    }
 
     // The scene is animated by frameTime alone, so the pause stops it.
     const float t = static_cast<float>(frameTime);
@@ -47,9 +60,13 @@ void Engine::update() {
         ikalModel->position.x -= t / 220.0;
         ikalModel->angle += t / 10.0;
     }
-    if (camera) {
-        // The shipped scene's eye drifts down the valley and back; a model of one's own
-        // is swung about instead, so that it stays in view.
+    if (modelOrbit) {
+        // A model of one's own turns on the turntable instead, the light going round
+        // with the eye.
+        modelOrbit->advance(frameTime);
+        followModelOrbit();
+    } else if (camera) {
+        // The shipped scene's eye drifts down the valley and back.
         drift.advance(camera->eye, frameTime);
         camera->frustum->update();
     }
@@ -57,4 +74,18 @@ void Engine::update() {
     // After the animation, so that a frame that goes back to the start shows it.
     readPressedKeys(keys, keyPresses);
     keyPresses.clear();
+}
+
+void Engine::followModelOrbit() {
+    if (!modelOrbit || !camera) return;
+    const OrbitView view = modelOrbit->viewFor(camera->fovy);
+    camera->eye = view.eye;
+    camera->center = view.center;
+    camera->frustum->update();
+    if (light) {
+        light->position[0] = view.light.x;
+        light->position[1] = view.light.y;
+        light->position[2] = view.light.z;
+        light->drawnRadius = view.lightRadius;
+    }
 }

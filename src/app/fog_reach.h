@@ -4,6 +4,11 @@
 
 class Model;
 
+// The linear fog of every frame: nothing nearer the eye than its start is fogged, and
+// nothing beyond its end shows but in the fog's colour.
+constexpr float kFogStart = 7000.0f;
+constexpr float kFogEnd = 10000.0f;
+
 // A sphere holding every corner a model draws, in the model's own coordinates. A
 // negative radius stands for unknown bounds, which the fog always reaches.
 struct BoundingSphere {

@@ -16,8 +16,8 @@ class Engine;
 // quorvel --help, the README and the manual page name and describe it. The scene
 // assembly registers the handlers its rows name, Engine::update reads the rest, and a
 // test holds the README's and the manual page's key tables to it; a new key is a row
-// and its action. The arrow keys and the drag are read by the camera and are here for
-// the panel and the docs only.
+// and its action. The arrow keys, read by the camera, and the drag and the wheel, which
+// the update reads from the pointer's events, are here for the panel and the docs only.
 
 // The Engine's flags that rows of the table set, which the frame reads.
 struct KeyFlags {
@@ -103,9 +103,14 @@ inline constexpr KeyRow kKeyRows[] = {
      "move sideways",
      "move sideways"},
     {"left drag", {}, KeyRead::Hold,
-     "turn the view",
+     "turn the view; about a model",
      "drag with the left button: across to turn the view, down to raise it and up to lower "
-     "it, whichever way it looks"},
+     "it, whichever way it looks; with a model of one's own, turn the eye about it, down to "
+     "see it from higher"},
+    {"wheel", {}, KeyRead::Hold,
+     "closer / farther to a model",
+     "with a model of one's own: each notch up brings the eye 15 % closer, down takes it "
+     "back, from just outside the model to ten times the start distance"},
     {"Delete / Insert", {handledBy<FovyExpander>(SDLK_DELETE), handledBy<FovyReducer>(SDLK_INSERT)},
      KeyRead::Press,
      "field of view wider / narrower",

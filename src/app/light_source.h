@@ -11,6 +11,9 @@ class LightSource {
     uint32_t displayList = 0;
     // Of the sphere the display list draws.
     static constexpr float radius = 45.0f;
+    // The radius the sphere is drawn at (the display list scaled), which the view of a
+    // model of one's own changes with the light's distance.
+    float drawnRadius = radius;
 
     // Needs a current GL context.
     LightSource();

@@ -74,9 +74,6 @@ namespace {
 // The height the model is stood at when there is no ground to stand it on: that of the
 // valley's floor.
 constexpr float kFloorWithoutGround = -460.0f;
-// How far the craft drifts towards -x on its way past the model (about 30 s).
-constexpr float kCraftDrift = 150.0f;
-
 } // namespace
 
 void Engine::assembleOwnModel(Model* ownModel) {
@@ -92,22 +89,24 @@ void Engine::assembleOwnModel(Model* ownModel) {
     // The camera's field of view and aspect decide the placement, which then decides
     // where the camera looks from.
     camera = new Camera(Vec3(0.0f, 0.0f, 1.0f), Vec3(), 10.0f, 100000.0f);
-    const Vec3 lightAt(light->position[0], light->position[1], light->position[2]);
-    // The craft flies along +z, its sphere's width and its drift left of the model.
-    const BoundingSphere craft = boundingSphereOf(*ikalModel);
-    const float craftSide = ikalModel->position.x - std::fabs(craft.centre.x) -
-                            std::max(craft.radius, 0.0f) - kCraftDrift;
+    const GroundHeight ground = groundHeightOf(*groundModel, kFloorWithoutGround);
     const ModelPlacement placed =
-        placeModel(*ownModel, lightAt, groundHeightOf(*groundModel, kFloorWithoutGround),
-                   camera->fovy, camera->aspect, craftSide);
+        placeModel(*ownModel, ground, kModelSiteX, kModelSiteZ, camera->fovy, camera->aspect);
     std::printf("\t'%s' is shown at %g times the size it is written in.\n",
                 ownModel->fileName.c_str(), double(placed.scale));
     ownModel->buildBsp();
     tensoModel = ownModel;
+    modelOrbit = new ModelOrbit(placed, ground);
 
-    camera->eye = placed.eye;
-    camera->center = placed.center;
-    camera->frustum->update();
-    modelOrbit = new ModelOrbit(placed.center, placed.eye);
-    drift.path = modelOrbit->path();
+    // The craft sets out beyond the far end of the sky (drawn turned half round about x)
+    // and of the far plane from the farthest the eye goes, and flies on away along +z:
+    // the sky hides it from the eye within, so it never shows in the model's view.
+    const BoundingSphere craft = boundingSphereOf(*ikalModel);
+    const BoundingSphere sky = boundingSphereOf(*sky1Model);
+    const float skyEnd = -sky.centre.z + sky.radius;
+    const float eyeEnd = placed.centre.z + float(modelOrbit->farthest) + camera->zFar;
+    ikalModel->position.x = placed.centre.x;
+    ikalModel->position.z =
+        std::max(skyEnd, eyeEnd) + craft.centre.length() + std::max(craft.radius, 0.0f);
+    followModelOrbit();
 }

@@ -3,6 +3,7 @@
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "model/model.h"
+#include "view/model_orbit.h"
 
 #include <cstdio>
 
@@ -31,9 +32,13 @@ void Engine::restoreStartState() {
         camera->fovy = startState.fovy;
         camera->frustum->update();
     }
-    // The craft's place and turn and the eye's drift (or swing) are all of the
+    // The craft's place and turn and the eye's drift (or turntable) are all of the
     // animation's state.
     drift.restart();
+    if (modelOrbit) {
+        modelOrbit->restart();
+        followModelOrbit();
+    }
     if (ikalModel && startState.hasCraft) {
         ikalModel->position = startState.craftPosition;
         ikalModel->angle = startState.craftAngle;

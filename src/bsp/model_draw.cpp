@@ -99,17 +99,14 @@ void releaseNodeBuffers(BspNode* node) {
     releaseNodeBuffers(node->back);
 }
 
-// Positions and normals of three floats and texture coordinates of two, per corner,
-// and for a shaded group colours of three.
+// Positions and normals of three floats and texture coordinates of two, per corner.
 constexpr int64_t kBufferBytesPerFace = 36 + 36 + 24;
-constexpr int64_t kColourBytesPerFace = 36;
 
 int64_t builtBytesOf(const std::vector<FaceGroup*>& groups) {
     int64_t bytes = 0;
     for (const FaceGroup* group : groups)
         if (group->buffersBuilt)
-            bytes += (kBufferBytesPerFace + (group->shaded ? kColourBytesPerFace : 0)) *
-                     static_cast<int64_t>(group->faces.size());
+            bytes += kBufferBytesPerFace * static_cast<int64_t>(group->faces.size());
     return bytes;
 }
 
@@ -198,10 +195,75 @@ class GroupState {
     bool texturing = false;
 
   public:
-    // Drawn in white, as the scene is: a shaded group draws its corners' colours in
-    // place of that white (the occlusion pass's black stays black).
+    // Drawn in white, as the scene is: a shaded group is lit in its own colour in place
+    // of that white (the occlusion pass's black stays black).
     bool shading = false;
 };
+
+// The colour of an untextured group without a material, or whose material has no Kd.
+constexpr Colour kUnstatedDiffuse{0.8f, 0.8f, 0.8f, 1.0f};
+
+// How untextured groups are lit, each share of the material's colour: all of it
+// evenly, the scene's light where it stands, and a fill that comes from the view, from
+// above and right of the eye. The fill gives each side a view sees of a box a shade of
+// its own, the top the brightest, whatever side the scene's light is on; the light
+// brightens what faces it on top of that.
+constexpr GLfloat kEvenLight = 0.25f;
+constexpr GLfloat kSceneLight = 0.4f;
+constexpr GLfloat kFillLight = 0.7f;
+// In the eye's coordinates: x right, y up, z towards the eye.
+constexpr GLfloat kFillFrom[4] = {0.6f, 1.8f, 1.0f, 0.0f};
+
+// Lights the untextured groups drawn until lightUntextured(false), under the
+// modelview matrix of the view that the groups are drawn in untransformed, as the
+// partitioned model is: the scene's light is placed through it, the fill in the eye's
+// own coordinates. Without a light (a test's engine) the scene's light shines from
+// straight above.
+void lightUntextured(bool on) {
+    if (!on) {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_COLOR_MATERIAL);
+        glDisable(GL_LIGHT0);
+        glDisable(GL_LIGHT1);
+        // Back to the white of the pass, which the groups' colours took the place of.
+        setDrawColour(drawState.colour);
+        return;
+    }
+    const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const GLfloat even[4] = {kEvenLight, kEvenLight, kEvenLight, 1.0f};
+    const GLfloat scene[4] = {kSceneLight, kSceneLight, kSceneLight, 1.0f};
+    const GLfloat fill[4] = {kFillLight, kFillLight, kFillLight, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, even);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+
+    const LightSource* source = Engine::engine ? Engine::engine->light : nullptr;
+    const GLfloat above[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    const GLfloat at[4] = {source ? source->position[0] : 0.0f, source ? source->position[1] : 0.0f,
+                           source ? source->position[2] : 0.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, source ? at : above);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, scene);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+    glEnable(GL_LIGHT0);
+
+    glPushMatrix();
+    glLoadIdentity();
+    glLightfv(GL_LIGHT1, GL_POSITION, kFillFrom);
+    glPopMatrix();
+    glLightfv(GL_LIGHT1, GL_AMBIENT, none);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, fill);
+    glLightfv(GL_LIGHT1, GL_SPECULAR, none);
+    glEnable(GL_LIGHT1);
+    glEnable(GL_LIGHTING);
+}
+
+// An untextured group's colour, each part within 0 to 1.
+void setDiffuseOf(const Material* material) {
+    const Colour c = material && material->diffuse ? *material->diffuse : kUnstatedDiffuse;
+    glColor4f(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+              1.0f);
+}
 
 } // namespace
 
@@ -209,8 +271,10 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
     Engine& engine = *Engine::engine;
     const Material* previous = nullptr;
     bool bound = false;
+    bool lit = false;
     GroupState state(drawState);
     for (FaceGroup* group : groups) {
+        if (!group->buffersBuilt) group->buildBuffers();
         if (!bound || group->material != previous) {
             const GLuint texture = textureOf(group->material);
             glBindTexture(GL_TEXTURE_2D, texture);
@@ -218,16 +282,13 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
             ++engine.textureSwitches;
             previous = group->material;
             bound = true;
+            // The groups come sorted by texture, the untextured ones first: the light
+            // is switched on once and off once.
+            const bool lighting = state.shading && group->shaded;
+            if (lighting != lit) lightUntextured(lit = lighting);
+            if (lit) setDiffuseOf(group->material);
         }
-        if (!group->buffersBuilt) group->buildBuffers();
-        const bool coloured = state.shading && group->shaded;
-        if (coloured) glEnableClientState(GL_COLOR_ARRAY);
         group->drawBuffers();
-        if (coloured) {
-            // The current colour is left undefined by a draw from a colour array.
-            glDisableClientState(GL_COLOR_ARRAY);
-            setDrawColour(drawState.colour);
-        }
         const int64_t polygons = static_cast<int64_t>(group->faces.size());
         engine.polygonsRendered += static_cast<int32_t>(polygons);
         polygonsSinceFlush += polygons;
@@ -236,41 +297,22 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
             polygonsSinceFlush = 0;
         }
     }
+    if (lit) lightUntextured(false);
 }
 
 namespace {
 
-// The colour of an untextured group without a material, or whose material has no Kd.
-constexpr Colour kUnstatedDiffuse{0.8f, 0.8f, 0.8f, 1.0f};
-// The shade of a corner by the cosine of the angle between its normal and the way to
-// the light: 1 facing the light, kShadeEdgeOn at a right angle and kShadeTurnedAway
-// facing away, linear in between. Most of the range lies on the side turned away, which
-// the start view of a model, with the light behind it, looks at: its shape shows there.
-constexpr float kShadeEdgeOn = 0.7f;
-constexpr float kShadeTurnedAway = 0.25f;
-
-float shadeAt(float cosine) {
-    return cosine < 0.0f ? kShadeEdgeOn + (kShadeEdgeOn - kShadeTurnedAway) * cosine
-                         : kShadeEdgeOn + (1.0f - kShadeEdgeOn) * cosine;
-}
-
-// The face's corners in the diffuse colour, shaded by their normals (a face without
-// them by its own, from its corners counter-clockwise) lit from `light`, where the
-// scene's light stands in the coordinates the group is drawn in (the partitioned model
-// is drawn where it was read), or from straight above when it is null.
-void shadeFace(const Face& face, const Colour& diffuse, const Vec3* light, float* out) {
-    const Vec3 faceNormal =
+// The face's normals as the light takes them: each of unit length, and a corner without
+// a usable one given the face's own, from its corners counter-clockwise.
+void unitNormals(const Face& face, float* out) {
+    const Vec3 own =
         (face.positions[1] - face.positions[0]).cross(face.positions[2] - face.positions[0]);
     for (int k = 0; k < 3; ++k) {
-        const Vec3 normal = hasDirection(face.normals[k]) ? face.normals[k] : faceNormal;
-        const Vec3 towards = light ? *light - face.positions[k] : Vec3(0.0f, 1.0f, 0.0f);
-        float cosine = 0.0f;
-        if (hasDirection(normal) && hasDirection(towards))
-            cosine = std::clamp(normal.normalised().dot(towards.normalised()), -1.0f, 1.0f);
-        const float shade = shadeAt(cosine);
-        *out++ = std::clamp(diffuse.r, 0.0f, 1.0f) * shade;
-        *out++ = std::clamp(diffuse.g, 0.0f, 1.0f) * shade;
-        *out++ = std::clamp(diffuse.b, 0.0f, 1.0f) * shade;
+        const Vec3 normal = hasDirection(face.normals[k]) ? face.normals[k] : own;
+        const Vec3 unit = hasDirection(normal) ? normal.normalised() : Vec3(0.0f, 1.0f, 0.0f);
+        *out++ = unit.x;
+        *out++ = unit.y;
+        *out++ = unit.z;
     }
 }
 
@@ -297,31 +339,21 @@ void FaceGroup::buildBuffers() {
         }
     }
     shaded = textureOf(material) == 0;
-    std::vector<float> colourData;
-    if (shaded) {
-        colourData.resize(9 * n);
-        const Colour diffuse =
-            material && material->diffuse ? *material->diffuse : kUnstatedDiffuse;
-        const LightSource* source = Engine::engine ? Engine::engine->light : nullptr;
-        const Vec3 light =
-            source ? Vec3(source->position[0], source->position[1], source->position[2]) : Vec3();
+    if (shaded)
         for (size_t i = 0; i < n; ++i)
-            shadeFace(*faces[i], diffuse, source ? &light : nullptr, &colourData[9 * i]);
-    }
+            unitNormals(*faces[i], &normalData[9 * i]);
     buffersBuilt = true;
 
     if (bufferObjectsAvailable()) {
         upload(vertexBuffer, vertexData, 36 * n);
         upload(normalBuffer, normalData, 36 * n);
         upload(texCoordBuffer, texCoordData, 24 * n);
-        if (shaded) upload(colourBuffer, colourData.data(), 36 * n);
     } else {
         // Without buffer objects the group is drawn from memory every frame.
-        clientArrays.reserve((shaded ? 33 : 24) * n);
+        clientArrays.reserve(24 * n);
         clientArrays.insert(clientArrays.end(), vertexData, vertexData + 9 * n);
         clientArrays.insert(clientArrays.end(), normalData, normalData + 9 * n);
         clientArrays.insert(clientArrays.end(), texCoordData, texCoordData + 6 * n);
-        clientArrays.insert(clientArrays.end(), colourData.begin(), colourData.end());
     }
 
     delete[] vertexData;
@@ -340,10 +372,6 @@ void FaceGroup::drawBuffers() {
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, normalBuffer);
         glNormalPointer(GL_FLOAT, 0, nullptr);
-        if (shaded) {
-            glBindBufferARB(GL_ARRAY_BUFFER_ARB, colourBuffer);
-            glColorPointer(3, GL_FLOAT, 0, nullptr);
-        }
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, texCoordBuffer);
         glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
     } else {
@@ -351,18 +379,16 @@ void FaceGroup::drawBuffers() {
         glVertexPointer(3, GL_FLOAT, 0, base);
         glNormalPointer(GL_FLOAT, 0, base + 9 * n);
         glTexCoordPointer(2, GL_FLOAT, 0, base + 18 * n);
-        if (shaded) glColorPointer(3, GL_FLOAT, 0, base + 24 * n);
     }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * n));
 }
 
 void FaceGroup::releaseBuffers() {
     if (vertexBuffer != 0 && glDeleteBuffersARB) {
-        // A colour buffer of 0 (none) is passed over.
-        const GLuint buffers[4] = {vertexBuffer, normalBuffer, texCoordBuffer, colourBuffer};
-        glDeleteBuffersARB(4, buffers);
+        const GLuint buffers[3] = {vertexBuffer, normalBuffer, texCoordBuffer};
+        glDeleteBuffersARB(3, buffers);
     }
-    vertexBuffer = normalBuffer = texCoordBuffer = colourBuffer = 0;
+    vertexBuffer = normalBuffer = texCoordBuffer = 0;
     shaded = false;
     std::vector<float>().swap(clientArrays);
     buffersBuilt = false;

@@ -110,10 +110,12 @@ void printHelp(std::FILE* to) {
     std::fputs("\n"
                "Draws an outdoor scene in a 1024 x 768 window and adds volumetric light shafts\n"
                "to every frame. Given MODEL, a model file, it shows that model in the place of\n"
-               "the scene's structure: on the valley's ground in front of the light, so that\n"
-               "the shafts stream past its outline, filling about 60 % of the view, while the\n"
-               "view swings slowly to and fro about it. Its untextured materials are shaded\n"
-               "in their Kd colour (a glTF's base colour).\n"
+               "the scene's structure: standing on the valley's ground, seen from above,\n"
+               "filling about 60 % of the view, with the light just past its upper outline so\n"
+               "that the shafts stream past it, while the eye goes round it once in two\n"
+               "minutes and the light with it. The left drag turns the eye about it, the\n"
+               "wheel brings it closer or farther. Its untextured materials are lit in their\n"
+               "Kd colour (a glTF's base colour).\n"
                "\n",
                to);
     std::fputs(modelFormatHelp(79).c_str(), to);

@@ -93,6 +93,7 @@ Model* readModelFile(const std::string& path, const ModelFormat*& format, std::s
     if (format == &objFormat()) {
         std::printf("Loading OBJ file:'%s'.\n", (folder + name).c_str());
         model->readObj(file, folder + name, name);
+        model->dropReadTables();
         return model.release();
     }
     // assimp opens the file itself, and the files it names.

@@ -24,14 +24,13 @@ class FaceGroup {
     uint32_t vertexBuffer = 0;
     uint32_t normalBuffer = 0;
     uint32_t texCoordBuffer = 0;
-    // A group without a texture also gets a colour per corner, its material's shaded
-    // by the corner's normal (drawing, src/bsp/model_draw.cpp).
-    uint32_t colourBuffer = 0;
     bool buffersBuilt = false;
-    // The built buffers hold the corners' colours.
+    // The group has no texture: it is drawn lit in its material's colour, and its built
+    // normals are of unit length, a face's own where a corner has none (drawing,
+    // src/bsp/model_draw.cpp).
     bool shaded = false;
-    // Positions, normals, texture coordinates and colours kept in memory for drawing
-    // when the driver has no buffer objects; empty otherwise.
+    // Positions, normals and texture coordinates kept in memory for drawing when the
+    // driver has no buffer objects; empty otherwise.
     std::vector<float> clientArrays;
 
     FaceGroup() = default;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <set>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,9 @@ const std::string& Model::readDirectory() const {
 
 namespace {
 
+// How many of a name's last parts filePath tries beside the model.
+constexpr size_t kNamePartsTried = 3;
+
 bool isFile(const std::string& path) {
     struct stat info;
     return stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -95,10 +99,26 @@ std::string Model::filePath(std::string_view name) const {
     const std::string path =
         !native.empty() && native[0] == '/' ? native : readDirectory() + native;
     if (isFile(path)) return path;
-    const size_t slash = native.rfind('/');
-    if (slash == std::string::npos) return path;
-    const std::string beside = readDirectory() + native.substr(slash + 1);
-    return isFile(beside) ? beside : path;
+    // A name under which no file lies here was most often written on another machine,
+    // whose folders the files kept below the model's own: its last parts, the longest
+    // first, beside the model, then beside the model's folder (a sibling folder of
+    // images, two parts at the least).
+    std::vector<size_t> starts;
+    for (size_t end = native.size(); starts.size() < kNamePartsTried;) {
+        const size_t slash = end == 0 ? std::string::npos : native.rfind('/', end - 1);
+        if (slash == std::string::npos) break;
+        starts.insert(starts.begin(), slash + 1);
+        if (slash == 0) break;
+        end = slash;
+    }
+    for (const char* up : {"", "../"})
+        for (size_t start : starts) {
+            const bool sibling = *up != '\0';
+            if (sibling && native.find('/', start) == std::string::npos) continue;
+            const std::string candidate = readDirectory() + up + native.substr(start);
+            if (isFile(candidate)) return candidate;
+        }
+    return path;
 }
 
 void Model::readLines(std::FILE* file) {
@@ -157,6 +177,14 @@ void Model::readLines(std::FILE* file) {
     reportEarlyStop(source, reader);
     if (reader.lineNumber == 0 && !reader.error && !reader.utf16)
         reportLine(source.path, 1, "the file is empty; the model has nothing to draw");
+}
+
+void Model::dropReadTables() {
+    std::vector<Vec3*>().swap(vertices);
+    std::vector<TexCoord*>().swap(texCoords);
+    std::vector<Vec3*>().swap(normals);
+    vectorPool.clear();
+    texCoordPool.clear();
 }
 
 void Model::sortGroupsByTexture() {

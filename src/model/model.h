@@ -109,12 +109,16 @@ class Model {
     // The path of a file that this model's files name: readDirectory() followed by
     // `name` as nativeName takes it. With namesAnyFile an absolute name is taken as it
     // is, and a name under which no file lies (an exporter's path on another machine)
-    // becomes the file of its last part in readDirectory(), when one lies there.
+    // becomes the first file found of its last parts (up to three, the longest first)
+    // below readDirectory(), then of two or three beside it.
     std::string filePath(std::string_view name) const;
     // The lines of an open OBJ file, each handed to the parser of its keyword.
     void readLines(std::FILE* file);
     // Orders groups by ascending texture id (no material counts as 0); not stable.
     void sortGroupsByTexture();
+    // Frees the tables of positions, texture coordinates and normals that the "f" lines
+    // index, once the file is read: the faces hold copies of what they use.
+    void dropReadTables();
     // Appends a new group owned by this model and makes it the current one.
     FaceGroup* addGroup(std::string_view name);
     // Turns every position read so far (the faces and the vertex table) by

@@ -1,26 +1,65 @@
 #include "view/model_orbit.h"
 
+#include <algorithm>
 #include <cmath>
 
-double ModelOrbit::angleAt(double ms) {
-    return kSwingDegrees * std::sin(2.0 * kPi * ms / kSwingPeriodMs);
+ModelOrbit::ModelOrbit(const ModelPlacement& placed, GroundHeight ground)
+    : modelCentre(placed.centre), startPose(placed.startPose),
+      nearest(kNearestOfRadius * placed.radius),
+      farthest(std::max(kFarthestOfStart * placed.startPose.distance, nearest)),
+      held(placed.startPose), ground(std::move(ground)), light(placed.outline, placed.radius) {}
+
+void ModelOrbit::drag(int32_t right, int32_t down) {
+    held.yaw = std::remainder(held.yaw - right, 360.0);
+    held.pitch = std::clamp(held.pitch + down, -kMostTilt, kMostTilt);
 }
 
-Vec3 ModelOrbit::eyeAt(double ms) const {
-    return turnedAbout(startEye, pivot, angleAt(ms));
+void ModelOrbit::wheel(int32_t closer) {
+    held.distance = std::clamp(held.distance * std::pow(kNotchCloser, closer), nearest, farthest);
 }
 
-DriftPath ModelOrbit::path() const {
-    return [orbit = *this](int64_t ms) {
-        // Within one period, so that the angle loses no precision however long it runs.
-        const Vec3 at = orbit.eyeAt(std::fmod(double(ms), kSwingPeriodMs));
-        return DriftOffset{double(at.x) - orbit.startEye.x, double(at.y) - orbit.startEye.y,
-                           double(at.z) - orbit.startEye.z};
+void ModelOrbit::pan(const Vec3& by) {
+    panned += by;
+}
+
+void ModelOrbit::advance(int32_t ms) {
+    clock += ms;
+}
+
+void ModelOrbit::restart() {
+    held = startPose;
+    clock = 0;
+    panned = Vec3();
+}
+
+OrbitPose ModelOrbit::pose() const {
+    OrbitPose turned = held;
+    // Within one period, so that the turn loses no precision however long it runs.
+    turned.yaw += 360.0 * std::fmod(double(clock), kTurnPeriodMs) / kTurnPeriodMs;
+    if (!ground) return turned;
+    const Vec3 centre = modelCentre + panned;
+    auto clears = [&](double pitch) {
+        const Vec3 eye = centre + eyeOffsetOf(OrbitPose{turned.yaw, pitch, turned.distance});
+        return eye.y - ground(eye.x, eye.z) >= kModelEyeClearance;
     };
+    if (clears(turned.pitch) || turned.pitch >= kMostTilt) return turned;
+    // The least tilt that clears the ground, to a hundredth of a degree.
+    double low = turned.pitch, high = kMostTilt;
+    while (high - low > 0.01) {
+        const double middle = 0.5 * (low + high);
+        (clears(middle) ? high : low) = middle;
+    }
+    turned.pitch = high;
+    return turned;
 }
 
-Vec3 turnedAbout(const Vec3& point, const Vec3& pivot, double degrees) {
-    const Vec3 turned =
-        turnedAboutVertical(Vec3(point.x - pivot.x, 0.0f, point.z - pivot.z), degrees);
-    return {pivot.x + turned.x, point.y, pivot.z + turned.z};
+OrbitView ModelOrbit::viewFor(double fovy) {
+    const OrbitPose now = pose();
+    OrbitView view;
+    view.center = modelCentre + panned;
+    view.eye = view.center + eyeOffsetOf(now);
+    const LightPlace place = light.placeFor(modelCentre, now, fovy, ground);
+    view.light = place.centre;
+    view.lightRadius = place.radius;
+    return view;
 }

@@ -2,80 +2,69 @@
 
 #include "model/corner_box.h"
 #include "model/model.h"
-#include "view/model_orbit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace {
 
-// The least and greatest rise of the start view towards the light, in degrees: at
-// less the light would lie in the fog, at more the ground would leave the frame.
-constexpr double kLowestRise = 7.0;
-constexpr double kHighestRise = 12.0;
+// The directions the outline corners are sought along: spread evenly over the sphere
+// (a Fibonacci lattice), about 25 degrees apart.
+constexpr int kOutlineDirections = 64;
+
 // Corners stay ahead of the eye by this share of its distance from the model's centre:
 // well beyond the near plane, whatever the scale.
 constexpr double kNearestShare = 0.05;
+// The turns about the model at which the fit is checked, this many degrees apart.
+constexpr double kFitTurnStep = 10.0;
 
-// The unit vectors of a view along `forward`, up +y.
-struct ViewFrame {
-    Vec3 forward, right, up;
-
-    explicit ViewFrame(const Vec3& towards) : forward(towards.normalised()) {
-        right = forward.cross(Vec3(0.0f, 1.0f, 0.0f)).normalised();
-        up = right.cross(forward);
-    }
+// The tangents of half the view's height and width.
+struct ViewSpread {
+    double tanHalfHeight, tanHalfWidth;
 };
 
-// The corners of the model's faces, each position once, from the centre of their box.
-std::vector<Vec3> cornersAbout(const Model& model, const Vec3& centre) {
-    std::vector<Vec3> corners;
-    forEachFiniteCorner(model, [&](const Vec3& corner) { corners.push_back(corner - centre); });
-    auto order = [](const Vec3& a, const Vec3& b) {
-        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
-    };
-    std::sort(corners.begin(), corners.end(), order);
-    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-    return corners;
+// Whether the outline seen along `frame` from `distance` (model units) keeps every
+// corner ahead of the eye and within kModelMostOfView of the middle, and, with
+// `filling`, fills at most kModelFill of the view's width or height.
+bool fitsAt(const std::vector<Vec3>& corners, const OrbitFrame& frame, double distance,
+            const ViewSpread& spread, bool filling) {
+    double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
+    for (const Vec3& d : corners) {
+        const double depth = double(d.dot(frame.forward)) + distance;
+        if (depth < kNearestShare * distance) return false;
+        const double x = d.dot(frame.right) / (depth * spread.tanHalfWidth);
+        const double y = d.dot(frame.up) / (depth * spread.tanHalfHeight);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+    }
+    const double reach = std::max(std::max(-left, right), std::max(-bottom, top));
+    if (reach > kModelMostOfView) return false;
+    return !filling || std::max(right - left, top - bottom) / 2.0 <= kModelFill;
 }
 
-// The distance from the model's centre, in the model's own units, at which a view along
-// `frame` sees the model fill kModelFill of its width or height with every corner
-// within kModelMostOfView of the middle, or farther when the corners ask for it.
-double fittingDistance(const std::vector<Vec3>& corners, const ViewFrame& frame,
-                       double tanHalfHeight, double tanHalfWidth) {
-    // Each corner across, up and along the view.
-    std::vector<double> across(corners.size()), up(corners.size()), along(corners.size());
-    double nearest = 0.0, farthest = 0.0;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        const Vec3& d = corners[i];
-        across[i] = d.dot(frame.right);
-        up[i] = d.dot(frame.up);
-        along[i] = d.dot(frame.forward);
-        nearest = std::max(nearest, -along[i]);
-        farthest = std::max(farthest, std::hypot(double(d.x), double(d.y), double(d.z)));
-    }
+// The distance from the model's centre, in the model's own units, at which the view
+// of `pose` sees the model fill kModelFill of its width or height, or farther where a
+// turn of the eye about the model at the same tilt would otherwise take a corner
+// beyond kModelMostOfView.
+double fittingDistance(const std::vector<Vec3>& corners, const OrbitPose& pose,
+                       const ViewSpread& spread) {
+    std::vector<OrbitFrame> frames;
+    for (double turn = 0.0; turn < 360.0; turn += kFitTurnStep)
+        frames.push_back(frameOf(OrbitPose{pose.yaw + turn, pose.pitch, 1.0}));
     auto fits = [&](double distance) {
-        double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
-        for (size_t i = 0; i < corners.size(); ++i) {
-            const double depth = along[i] + distance;
-            if (depth < kNearestShare * distance) return false;
-            const double x = across[i] / (depth * tanHalfWidth);
-            const double y = up[i] / (depth * tanHalfHeight);
-            left = std::min(left, x);
-            right = std::max(right, x);
-            bottom = std::min(bottom, y);
-            top = std::max(top, y);
-        }
-        const double fill = std::max(right - left, top - bottom) / 2.0;
-        const double reach = std::max(std::max(-left, right), std::max(-bottom, top));
-        return fill <= kModelFill && reach <= kModelMostOfView;
+        for (size_t i = 0; i < frames.size(); ++i)
+            if (!fitsAt(corners, frames[i], distance, spread, i == 0)) return false;
+        return true;
     };
     // Every corner is ahead beyond `low`; from `high` on the model fits.
-    double low = nearest / (1.0 - kNearestShare);
-    double high = std::max(2.0 * low, farthest);
+    double farthest = 0.0;
+    for (const Vec3& d : corners)
+        farthest = std::max(farthest, double(d.length()));
+    double low = farthest / (1.0 + kNearestShare);
+    double high = 2.0 * farthest;
     if (!(high > 0.0) || !std::isfinite(high)) return 1.0;
     while (!fits(high))
         high *= 2.0;
@@ -96,14 +85,15 @@ float groundUnder(const GroundHeight& ground, float x, float z, float halfX, flo
     return highest;
 }
 
-// The highest ground under the eye along the whole swing of the drift about `pivot`.
-float groundAlongSwing(const GroundHeight& ground, const Vec3& eye, const Vec3& pivot) {
-    float highest = -std::numeric_limits<float>::infinity();
-    for (int i = -4; i <= 4; ++i) {
-        const Vec3 at = turnedAbout(eye, pivot, ModelOrbit::kSwingDegrees * i / 4.0);
-        highest = std::max(highest, ground(at.x, at.z));
+// The least height of the eye of `pose` above the ground, all round `centre`.
+float clearanceAllRound(const GroundHeight& ground, const Vec3& centre, OrbitPose pose) {
+    float least = std::numeric_limits<float>::infinity();
+    for (double turn = 0.0; turn < 360.0; turn += kFitTurnStep) {
+        pose.yaw = kStartYaw + turn;
+        const Vec3 eye = centre + eyeOffsetOf(pose);
+        least = std::min(least, eye.y - ground(eye.x, eye.z));
     }
-    return highest;
+    return least;
 }
 
 } // namespace
@@ -138,55 +128,80 @@ GroundHeight groundHeightOf(const Model& land, float flat) {
     };
 }
 
-ModelPlacement placeModel(Model& model, const Vec3& light, const GroundHeight& ground, float fovy,
-                          float aspect, float keepLeftOf) {
-    model.transform(kModelTurnDegrees, 1.0f, Vec3());
+std::vector<Vec3> outlineCornersOf(const Model& model, const Vec3& centre) {
+    float dx[kOutlineDirections], dy[kOutlineDirections], dz[kOutlineDirections];
+    const double golden = kPi * (3.0 - std::sqrt(5.0));
+    for (int k = 0; k < kOutlineDirections; ++k) {
+        const double y = 1.0 - (2.0 * k + 1.0) / kOutlineDirections;
+        const double across = std::sqrt(1.0 - y * y);
+        dx[k] = float(across * std::cos(golden * k));
+        dy[k] = float(y);
+        dz[k] = float(across * std::sin(golden * k));
+    }
+    float best[kOutlineDirections];
+    Vec3 chosen[kOutlineDirections];
+    std::fill(best, best + kOutlineDirections, -std::numeric_limits<float>::infinity());
+    forEachFiniteCorner(model, [&](const Vec3& corner) {
+        const Vec3 d = corner - centre;
+        for (int k = 0; k < kOutlineDirections; ++k) {
+            const float along = d.x * dx[k] + d.y * dy[k] + d.z * dz[k];
+            if (along > best[k]) {
+                best[k] = along;
+                chosen[k] = d;
+            }
+        }
+    });
+    std::vector<Vec3> corners;
+    for (int k = 0; k < kOutlineDirections; ++k)
+        if (std::isfinite(best[k]) &&
+            std::find(corners.begin(), corners.end(), chosen[k]) == corners.end())
+            corners.push_back(chosen[k]);
+    return corners;
+}
+
+double startPitchFor(double height, double width) {
+    if (!(width > 0.0)) return kFlattestPitch;
+    const double shape =
+        std::log(std::max(height / width, 1e-9) / kLowShape) / std::log(kTallShape / kLowShape);
+    return kSteepestPitch + (kFlattestPitch - kSteepestPitch) * std::clamp(shape, 0.0, 1.0);
+}
+
+ModelPlacement placeModel(Model& model, const GroundHeight& ground, float siteX, float siteZ,
+                          float fovy, float aspect) {
     const CornerBox box = cornerBoxOf(model);
     const Vec3 centre = box.centre();
-    const std::vector<Vec3> corners = cornersAbout(model, centre);
+    const std::vector<Vec3> outline = outlineCornersOf(model, centre);
+    double width = 0.0;
+    for (const Vec3& d : outline)
+        width = std::max(width, 2.0 * std::hypot(double(d.x), double(d.z)));
     const Vec3 size = box.maximum - box.minimum;
-    const double tanHalfHeight = std::tan(double(fovy) * kPi / 360.0);
-    const double tanHalfWidth = tanHalfHeight * aspect;
+    const double tanHalfHeight = std::tan(radians(fovy) / 2.0);
+    const ViewSpread spread{tanHalfHeight, tanHalfHeight * aspect};
 
-    // The scale, the view's rise and the model's place depend on one another (the
-    // model's size in the view on the direction it is seen from, its height on the
-    // scale, the rise the eye's clearance allows on its height): a few rounds settle
-    // them.
-    double rise = kHighestRise;
     ModelPlacement placed;
-    Vec3 at(light.x, 0.0f, light.z + 3000.0f);
-    for (int round = 0; round < 6; ++round) {
-        const double r = radians(rise);
-        const Vec3 level = Vec3(light.x - at.x, 0.0f, light.z - at.z).normalised();
-        const ViewFrame frame(level * float(std::cos(r)) + Vec3(0.0f, float(std::sin(r)), 0.0f));
-        const double distance = fittingDistance(corners, frame, tanHalfHeight, tanHalfWidth);
-        placed.scale = float(kModelEyeDistance / distance);
+    placed.startPose = {kStartYaw, startPitchFor(size.y, width), kModelEyeDistance};
+    // A steeper view shows the model smaller (it fits it again) and lifts the eye
+    // higher above the ground round it.
+    for (;;) {
+        placed.scale =
+            float(kModelEyeDistance / fittingDistance(outline, placed.startPose, spread));
         const float s = placed.scale;
-        at.x = std::min(light.x, keepLeftOf - 0.5f * s * size.x);
-
-        // Standing on the ground, then as high as the eye needs.
-        at.y = groundUnder(ground, at.x, at.z, 0.5f * s * size.x, 0.5f * s * size.z) +
-               s * (centre.y - box.minimum.y);
-        const Vec3 eye = at - frame.forward * kModelEyeDistance;
-        const float floor = groundAlongSwing(ground, eye, at) + kModelEyeClearance;
-        const double allowed = (at.y - floor) / kModelEyeDistance;
-        rise = std::clamp(std::asin(std::clamp(allowed, -1.0, 1.0)) * 180.0 / kPi, kLowestRise,
-                          kHighestRise);
-        at.y = std::max(at.y, float(floor + kModelEyeDistance * std::sin(radians(rise))));
-        // In front of the light, as far from it as the rise asks, and never nearer than
-        // the eye is to the model.
-        const double away =
-            std::max((light.y - at.y) / std::tan(radians(rise)), double(kModelEyeDistance));
-        const double aside = double(light.x) - at.x;
-        at.z = light.z + float(std::sqrt(std::max(away * away - aside * aside, 0.0)));
+        const float floor = groundUnder(ground, siteX, siteZ, 0.5f * s * size.x, 0.5f * s * size.z);
+        placed.centre = Vec3(siteX, floor + s * (centre.y - box.minimum.y), siteZ);
+        if (placed.startPose.pitch >= kSteepestPitch ||
+            clearanceAllRound(ground, placed.centre, placed.startPose) >= kModelEyeClearance)
+            break;
+        placed.startPose.pitch = std::min(placed.startPose.pitch + 2.0, kSteepestPitch);
     }
 
-    // The last round's scale seen along the line to the light: the eye's distance
-    // follows the direction so that the model fills its share exactly.
-    const ViewFrame frame(light - at);
-    const double distance = fittingDistance(corners, frame, tanHalfHeight, tanHalfWidth);
-    model.transform(0.0, placed.scale, at - centre * placed.scale);
-    placed.center = at;
-    placed.eye = at - frame.forward * float(distance * placed.scale);
+    const float s = placed.scale;
+    model.transform(0.0, s, placed.centre - centre * s);
+    for (const Vec3& d : outline)
+        placed.outline.push_back(d * s);
+    double farthest = 0.0;
+    forEachFiniteCorner(model, [&](const Vec3& p) {
+        farthest = std::max(farthest, double((p - placed.centre).length()));
+    });
+    placed.radius = std::nextafter(float(farthest), INFINITY);
     return placed;
 }

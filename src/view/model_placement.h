@@ -1,8 +1,10 @@
 #pragma once
 
 #include "camera/vec3.h"
+#include "view/orbit_pose.h"
 
 #include <functional>
+#include <vector>
 
 class Model;
 
@@ -15,40 +17,60 @@ using GroundHeight = std::function<float(float x, float z)>;
 // refer to the model.
 GroundHeight groundHeightOf(const Model& land, float flat);
 
-// The start view of a model of one's own: from `eye`, looking at `center` (the centre of
-// the placed model's box) with the light straight behind it, the model stands whole in
-// the middle of the frame on the ground.
+// The corners that make a model's outline seen from anywhere, relative to `centre`:
+// for each of a fixed spread of directions, the finite corner farthest along it, each
+// corner once. A view's outline reaches farthest out at corners of the model's convex
+// hull, which these stand for to within about 2 % of the model's size.
+std::vector<Vec3> outlineCornersOf(const Model& model, const Vec3& centre);
+
+// A model of one's own placed in the scene, and the view it is first seen in.
 struct ModelPlacement {
-    Vec3 eye;
-    Vec3 center;
-    // What the model's positions were scaled by (after the turn).
+    // The centre of the placed model's box, which the view looks at and turns about.
+    Vec3 centre;
+    OrbitPose startPose;
+    // What the model's positions were scaled by.
     float scale = 1.0f;
+    // Of the placed model, relative to `centre`: its outline corners and the radius of
+    // the sphere about the centre that holds every corner.
+    std::vector<Vec3> outline;
+    float radius = 0.0f;
 };
 
-// A model is turned this far about the vertical before it is placed, so that its front
-// and one side face the start view: a box shows two faces, a model flat in a vertical
-// plane shows whichever way that plane lies.
-constexpr double kModelTurnDegrees = 30.0;
+// The start view's turn about the model: its front (+z) and its side towards -x face
+// the eye, so that a box shows two sides and its top.
+constexpr double kStartYaw = -30.0;
+// How steeply the start view looks down on the model's centre: kSteepestPitch on models
+// at most kLowShape times as high as they are wide (a car, a board), kFlattestPitch on
+// those kTallShape times as high or more (a tower, a pole, seen from a little above
+// their middle), in between by the ratio's logarithm.
+constexpr double kSteepestPitch = 30.0, kFlattestPitch = 10.0;
+constexpr double kLowShape = 0.35, kTallShape = 2.5;
 
 // The share of the view's width or height, whichever the model fills more of, that the
 // placed model fills from its start view.
 constexpr float kModelFill = 0.6f;
-// No corner of the placed model lies nearer the edge of the start view than this share
-// of the way from the middle.
+// No corner of the placed model comes nearer the edge of the view than this share of
+// the way from the middle, from the start view's distance and tilt at any turn about it.
 constexpr float kModelMostOfView = 0.9f;
-// The distance from the start eye to the model's centre: the size of the scene's own
-// things, whatever the model's size in its file.
-constexpr float kModelEyeDistance = 1200.0f;
-// The eye keeps this height above the ground, also along the whole swing of the drift.
-constexpr float kModelEyeClearance = 60.0f;
+// The distance from the start eye to the model's centre, whatever the model's size in
+// its file: short enough that ten times as far the model still lies inside the fog's
+// start, and the eye inside the sky.
+constexpr float kModelEyeDistance = 550.0f;
+// The eye keeps this height above the ground all round the model.
+constexpr float kModelEyeClearance = 40.0f;
+// Where a model of one's own stands in the shipped scene: on the long valley's floor
+// between the river and the ridge on the right, with room all round for the eye's
+// circle, which from ten times the start distance still lies under the sky.
+constexpr float kModelSiteX = 0.0f, kModelSiteZ = 12000.0f;
 
-// Turns the model (read as it is written; before its partition) by kModelTurnDegrees,
-// scales it uniformly and moves it, and returns its start view, for a view of vertical
-// field `fovy` degrees and width / height `aspect`. The model stands in front of the
-// light along +z, beneath it unless its box would then reach past x `keepLeftOf`
-// (where something else passes), the view rising towards the light as steeply as the
-// eye's clearance allows: from 7 to 12 degrees (the ground shows below the model, the
-// light stays short of the fog). A model too low for the eye to see it against the
-// light from above the ground even at the least rise is lifted off the ground.
-ModelPlacement placeModel(Model& model, const Vec3& light, const GroundHeight& ground, float fovy,
-                          float aspect, float keepLeftOf);
+// How steeply the start view looks down on a model `height` high whose corners lie
+// within `width` / 2 of its vertical axis, in degrees.
+double startPitchFor(double height, double width);
+
+// Scales the model (read as it is written; before its partition) uniformly and moves it
+// so that it stands with its lowest corner on the ground at (siteX, siteZ), and returns
+// its start view, for a view of vertical field `fovy` degrees and width / height
+// `aspect`: kStartYaw, startPitchFor the model's shape (steeper where the ground under
+// the eye's circle would otherwise come within kModelEyeClearance), kModelEyeDistance.
+ModelPlacement placeModel(Model& model, const GroundHeight& ground, float siteX, float siteZ,
+                          float fovy, float aspect);

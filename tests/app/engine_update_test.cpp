@@ -8,6 +8,7 @@
 #include "input/keyboard_key_hander.h"
 #include "model/model.h"
 #include "view/model_orbit.h"
+#include "view/model_placement.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -43,6 +44,16 @@ struct Script : QueuedInput {
         event.motion.x = static_cast<Uint16>(x);
         event.motion.y = static_cast<Uint16>(y);
         events.push_back(event);
+    }
+
+    // A notch of the mouse wheel: SDL 1.2 gives it as a press and a release of a button.
+    void wheel(Uint8 button) {
+        for (Uint8 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = button;
+            events.push_back(event);
+        }
     }
 
     // A key pressed and released again before the next update: its events only.
@@ -365,36 +376,66 @@ TEST_F(EngineUpdateTest, backspaceBringsBackTheStartAfterMovesAndKeyChanges) {
     EXPECT_EQ(engine.camera->eye, start->eye + Vec3(0, 0, 2));
 }
 
-// With a model of one's own the view swings about it instead of drifting along z, and
-// Backspace starts the swing again from the start view.
-TEST_F(EngineUpdateTest, modelOfOnesOwnIsSwungAboutAndBackspaceStartsTheSwingAgain) {
-    std::unique_ptr<Camera> start(startCamera());
-    const Vec3 pivot = start->center;
-    const ModelOrbit orbit(pivot, start->eye);
-    engine.drift.path = orbit.path();
+// With a model of one's own the eye orbits it instead of drifting along z: the left drag
+// and the wheel go to the orbit, the arrow keys carry it along, the turntable runs by the
+// frame time, and Backspace starts it all again from the start view.
+TEST_F(EngineUpdateTest, withAModelOfOnesOwnTheDragTheWheelAndTheKeysMoveTheOrbit) {
+    auto box = std::make_unique<Model>(1.0f, Vec3());
+    FaceGroup& group = *box->addGroup("box");
+    for (const Vec3& tip : {Vec3(0, 1, 0), Vec3(0, -1, 0)}) {
+        Face* face = box->facePool.make();
+        face->positions[0] = Vec3(-1, 0, -1);
+        face->positions[1] = Vec3(1, 0, 0);
+        face->positions[2] = tip;
+        group.faces.push_back(face);
+    }
+    const ModelPlacement placed = placeModel(
+        *box, [](float, float) { return 0.0f; }, 0.0f, 0.0f, 55.0f, 4.0f / 3.0f);
+    engine.modelOrbit = new ModelOrbit(placed, GroundHeight());
+    engine.followModelOrbit();
     engine.rememberStartState();
-    auto swungFromStart = [&](std::initializer_list<int32_t> steps) {
-        Vec3 eye = start->eye;
-        Drift fresh;
-        fresh.path = orbit.path();
-        for (int32_t ms : steps)
-            fresh.advance(eye, ms);
-        return eye;
+    ModelOrbit expected(placed, GroundHeight());
+    auto expectTheOrbit = [&](const char* what) {
+        const OrbitView view = expected.viewFor(55.0);
+        EXPECT_EQ(engine.camera->eye, view.eye) << what;
+        EXPECT_EQ(engine.camera->center, view.center) << what;
     };
 
+    script.motion(500, 300, 0);
     frameAt(1000);
-    frameAt(9000);
-    EXPECT_EQ(engine.camera->eye, swungFromStart({1000, 8000}));
-    EXPECT_EQ(engine.camera->center, start->center);
-    EXPECT_NE(engine.camera->eye, start->eye);
+    expected.advance(1000);
+    expectTheOrbit("the turntable");
+    const Vec3 start = engine.camera->eye;
+
+    script.motion(530, 310, SDL_BUTTON_LMASK);
+    script.wheel(SDL_BUTTON_WHEELUP);
+    script.wheel(SDL_BUTTON_WHEELUP);
+    script.wheel(SDL_BUTTON_WHEELDOWN);
+    frameAt(1040);
+    expected.drag(30, 10);
+    expected.wheel(1);
+    expected.advance(40);
+    expectTheOrbit("a drag and the wheel");
+    EXPECT_EQ(engine.camera->center, placed.centre) << "the model in the middle";
+
+    script.keys[SDLK_UP] = 1;
+    const Vec3 forward = (engine.camera->center - engine.camera->eye).normalised();
+    frameAt(1080);
+    script.keys[SDLK_UP] = 0;
+    EXPECT_NEAR((engine.camera->center - placed.centre - forward * 4.0f).length(), 0.0f, 1e-3f)
+        << "40 ms of Up";
 
     script.keys[SDLK_BACKSPACE] = 1;
-    frameAt(9040);
-    EXPECT_EQ(engine.camera->eye, start->eye);
-    EXPECT_EQ(engine.camera->center, start->center);
+    frameAt(1120);
     script.keys[SDLK_BACKSPACE] = 0;
-    frameAt(9080);
-    EXPECT_EQ(engine.camera->eye, swungFromStart({40}));
+    expected.restart();
+    expectTheOrbit("back at the start");
+    EXPECT_NE(engine.camera->eye, start);
+    frameAt(1160);
+    expected.advance(40);
+    expectTheOrbit("the turntable from its start");
+    delete engine.modelOrbit;
+    engine.modelOrbit = nullptr;
 }
 
 TEST_F(EngineUpdateTest, helpPanelAndScreenshotKeysActOncePerPress) {

@@ -214,10 +214,20 @@ TEST_F(SceneAssembly, AModelOfOnesOwnTakesTheStructuresPlaceOnItsGround) {
     EXPECT_EQ(engine->groundModel->groups[0]->name, "ground_0");
     EXPECT_TRUE(glIsTexture(GLuint(engine->groundModel->groups[0]->material->textureId)));
 
+    // The camera and the light where the orbit's start view has them; the craft out
+    // beyond the sky's far end, flying away.
     ASSERT_NE(engine->modelOrbit, nullptr);
-    EXPECT_EQ(engine->modelOrbit->pivot, engine->camera->center);
-    EXPECT_EQ(engine->modelOrbit->startEye, engine->camera->eye);
+    const OrbitView view = engine->modelOrbit->viewFor(engine->camera->fovy);
+    EXPECT_EQ(view.center, engine->modelOrbit->modelCentre);
+    EXPECT_EQ(engine->camera->center, view.center);
+    EXPECT_EQ(engine->camera->eye, view.eye);
     EXPECT_EQ(engine->startState.eye, engine->camera->eye);
+    EXPECT_EQ(
+        Vec3(engine->light->position[0], engine->light->position[1], engine->light->position[2]),
+        view.light);
+    EXPECT_EQ(engine->light->drawnRadius, view.lightRadius);
+    const BoundingSphere sky = boundingSphereOf(*engine->sky1Model);
+    EXPECT_GT(engine->ikalModel->position.z, -sky.centre.z + sky.radius);
     float lowest = 1e30f;
     for (const FaceGroup* group : own->groups)
         for (const Face* face : group->faces)
@@ -257,7 +267,6 @@ void addBuffers(const std::vector<FaceGroup*>& groups, std::vector<GLuint>& buff
         if (group->vertexBuffer) {
             buffers.insert(buffers.end(),
                            {group->vertexBuffer, group->normalBuffer, group->texCoordBuffer});
-            if (group->colourBuffer) buffers.push_back(group->colourBuffer);
         }
 }
 
@@ -353,13 +362,13 @@ TEST_F(SceneAssembly, ADestroyedEngineLeavesNoGlNamesBehind) {
         EXPECT_EQ(names.textures.size(), 6u)
             << "four images, the occlusion target and the shaft image";
         if (c.ownModel) {
-            std::function<bool(const BspNode*)> coloured = [&](const BspNode* node) {
+            std::function<bool(const BspNode*)> shaded = [&](const BspNode* node) {
                 if (!node) return false;
                 for (const FaceGroup* group : node->groups)
-                    if (group->colourBuffer) return true;
-                return coloured(node->front) || coloured(node->back);
+                    if (group->shaded && group->buffersBuilt) return true;
+                return shaded(node->front) || shaded(node->back);
             };
-            EXPECT_TRUE(coloured(own->bspRoot)) << "the untextured model is drawn shaded";
+            EXPECT_TRUE(shaded(own->bspRoot)) << "the untextured model is drawn shaded";
         }
         EXPECT_GE(names.buffers.size(), 3u) << "the sky is drawn whole";
         EXPECT_EQ(names.framebuffers.size(), engine->fboUsable ? 2u : 0u);

@@ -149,7 +149,11 @@ TEST_F(ModelDraw, EveryDrawCountsAgainAndTheSwitchOffDrawsAllLeaves) {
 }
 
 TEST_F(ModelDraw, BuffersAreFilledAtTheFirstDrawInCornerOrderAndKeepTheirNames) {
+    // Textured: the normals go into their buffer as they were read.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
     Material material;
+    material.textureId = static_cast<int32_t>(texture);
     Model model(1.0f, Vec3());
     FaceGroup& group = addGroup(model, &material);
     addFace(model, group, Vec3(1, 2, 3), Vec3(4, 5, 6), Vec3(7, 8, 9));
@@ -193,6 +197,7 @@ TEST_F(ModelDraw, BuffersAreFilledAtTheFirstDrawInCornerOrderAndKeepTheirNames) 
         EXPECT_EQ(group.normalBuffer, names[1]);
         EXPECT_EQ(group.texCoordBuffer, names[2]);
     }
+    model.releaseGlObjects();
 }
 
 TEST_F(ModelDraw, AGroupWithoutFacesUploadsEmptyBuffersAndStillBindsItsTexture) {
@@ -551,13 +556,22 @@ TEST_F(ModelDraw, UntexturedMaterialsDrawInTheirKdColourShadedByTheLightAndBlack
             resetEntryPoints();
             detectExtensions();
         }
+        // In the Kd colour (0.8, 0.4, 0.2): facing the light and the view about as bright
+        // as it, turned from both darker but not black.
         const ShadedQuads lit = drawShadedQuads(white);
-        expectRgb(lit.facing, 204, 102, 51, "facing the light: the Kd colour");
-        expectRgb(lit.withoutNormals, 204, 102, 51, "without normals: shaded by the face's");
-        expectRgb(lit.withoutMaterial, 204, 204, 204, "without a material: light grey");
-        EXPECT_LT(lit.away[0], lit.facing[0] / 2);
-        EXPECT_GT(lit.away[0], 0);
-        EXPECT_GT(lit.away[0], lit.away[1]) << "turned away, still in its own colour";
+        auto expectKdColour = [](const unsigned char* rgb, int least, int most, const char* what) {
+            EXPECT_GE(rgb[0], least) << what;
+            EXPECT_LE(rgb[0], most) << what;
+            EXPECT_NEAR(rgb[1], rgb[0] / 2.0, 2) << what;
+            EXPECT_NEAR(rgb[2], rgb[0] / 4.0, 2) << what;
+        };
+        expectKdColour(lit.facing, 175, 255, "facing the light and the view");
+        expectKdColour(lit.away, 20, 102, "turned away from both");
+        expectRgb(lit.withoutNormals, lit.facing[0], lit.facing[1], lit.facing[2],
+                  "without normals: lit by the face's own");
+        EXPECT_GE(lit.withoutMaterial[0], 175) << "without a material: light grey";
+        EXPECT_EQ(lit.withoutMaterial[0], lit.withoutMaterial[2]);
+        EXPECT_FALSE(glIsEnabled(GL_LIGHTING)) << "the light is for the untextured groups alone";
 
         const ShadedQuads occluders = drawShadedQuads(black);
         for (const unsigned char* rgb : {occluders.facing, occluders.away, occluders.withoutNormals,
@@ -570,6 +584,86 @@ TEST_F(ModelDraw, UntexturedMaterialsDrawInTheirKdColourShadedByTheLightAndBlack
         }
     }
     setDrawColour({1, 1, 1, 1});
+    glDeleteLists(light.displayList, 1);
+    engine.light = nullptr;
+}
+
+// A red cube of one untextured material seen as the start view of a model sees it
+// (turned 30 degrees, from 23 above): the three sides in view each show a shade of their
+// own, also with the scene's light on any side of it.
+TEST_F(ModelDraw, TheSidesOfAnUntexturedCubeInViewDifferClearlyWhereverTheLightIs) {
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    Material red;
+    red.diffuse = Colour{0.9f, 0.1f, 0.1f, 1.0f};
+    Model cube(1.0f, Vec3());
+    FaceGroup& group = addGroup(cube, &red);
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& n : normals) {
+        // The side's corners about its middle, n * 0.5 out from the cube's centre.
+        const Vec3 a = std::fabs(n.y) > 0 ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+        const Vec3 b = n.cross(a);
+        const Vec3 mid = n * 0.5f;
+        const Vec3 p[4] = {mid - a * 0.5f - b * 0.5f, mid + a * 0.5f - b * 0.5f,
+                           mid + a * 0.5f + b * 0.5f, mid - a * 0.5f + b * 0.5f};
+        for (Face* face :
+             {&addFace(cube, group, p[0], p[1], p[2]), &addFace(cube, group, p[0], p[2], p[3])})
+            for (Vec3& normal : face->normals)
+                normal = n;
+    }
+    const double yaw = radians(-30), pitch = radians(23);
+    const Vec3 toEye(float(std::cos(pitch) * std::sin(yaw)), float(std::sin(pitch)),
+                     float(std::cos(pitch) * std::cos(yaw)));
+    const Vec3 eye = toEye * 4.0f;
+    const Vec3 right = Vec3(0, 0, 0).operator-(toEye).cross(Vec3(0, 1, 0)).normalised();
+    const Vec3 level = Vec3(toEye.x, 0, toEye.z).normalised();
+    // Where the light stands, seen from the eye.
+    const struct {
+        const char* name;
+        Vec3 towards;
+    } sides[] = {{"behind and above, as a model's view has it", level * -1.0f + Vec3(0, 0.6f, 0)},
+                 {"behind", level * -1.0f},
+                 {"in front", level},
+                 {"left", right * -1.0f},
+                 {"right", right},
+                 {"above", Vec3(0, 1, 0)}};
+    // The middles of the sides the eye sees: the top, the front (+z) and the left (-x).
+    const Vec3 seen[3] = {{0, 0.5f, 0}, {0, 0, 0.5f}, {-0.5f, 0, 0}};
+    LightSource light;
+    engine.light = &light;
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.name);
+        const Vec3 at = side.towards.normalised() * 20.0f;
+        std::copy(&at.x, &at.x + 3, light.position);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(55.0, 4.0 / 3.0, 0.5, 50.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(eye.x, eye.y, eye.z, 0, 0, 0, 0, 1, 0);
+        glColor4f(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        cube.draw();
+        const std::vector<unsigned char> frame = readFrame();
+        GLdouble modelview[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        int levels[3];
+        for (int i = 0; i < 3; ++i) {
+            GLdouble x, y, z;
+            gluProject(seen[i].x, seen[i].y, seen[i].z, modelview, projection, viewport, &x, &y,
+                       &z);
+            const unsigned char* rgb = &frame[((767 - size_t(y)) * 1024 + size_t(x)) * 3];
+            EXPECT_GT(rgb[0], 2 * rgb[1]) << "red";
+            levels[i] = rgb[0] + rgb[1] + rgb[2];
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(std::abs(levels[i] - levels[(i + 1) % 3]), 30)
+                << "sides " << i << " and " << (i + 1) % 3 << ": " << levels[i] << " and "
+                << levels[(i + 1) % 3] << " of R+G+B";
+    }
+    cube.releaseGlObjects();
     glDeleteLists(light.displayList, 1);
     engine.light = nullptr;
 }

@@ -304,21 +304,26 @@ TEST_F(ModelFiles, AModelWithADirectoryReadsItsLibraryAndImagesFromThereAlone) {
 }
 
 // A model the user chose may name its library and images anywhere: by absolute path,
-// with "..", or by an exporter's path from another machine, which is then looked for
-// beside the model. The scene's own files may not (FaultyMaterialLinesAreReported...).
+// with "..", or by an exporter's path from another machine, whose last parts are then
+// looked for below the model's folder and beside it. The scene's own files may not
+// (FaultyMaterialLinesAreReported...).
 TEST_F(ModelFiles, AModelOfOnesOwnNamesItsFilesAnywhere) {
-    for (const char* folder : {"own", "shared", "images"})
+    for (const char* folder : {"own", "own/maps", "shared", "images"})
         ASSERT_EQ(mkdir((dir + folder).c_str(), 0755), 0);
     write("images/up.png", "");
     write("own/beside.png", "");
+    write("own/maps/below.png", "");
+    write("images/sibling.png", "");
     write("shared/m.mtl", "newmtl absolute\nmap_Kd " + dir +
                               "images/up.png\n"
                               "newmtl up\nmap_Kd ../images/up.png\n"
                               "newmtl elsewhere\nmap_Kd C:\\Users\\someone\\maps\\beside.png\n"
+                              "newmtl below\nmap_Kd /home/someone/work/maps/below.png\n"
+                              "newmtl sibling\nmap_Kd D:\\work\\images\\sibling.png\n"
                               "newmtl gone\nmap_Kd /nowhere/gone.png\n");
     write("own/m.obj", "mtllib ../shared/m.mtl\n");
     requestedImages.clear();
-    textureNames = {1, 2, 3, 4};
+    textureNames = {1, 2, 3, 4, 5, 6};
     Model model(1.0f, Vec3());
     model.directory = dir + "own/";
     model.namesAnyFile = true;
@@ -330,7 +335,8 @@ TEST_F(ModelFiles, AModelOfOnesOwnNamesItsFilesAnywhere) {
     // The absolute name and the one with ".." are one file, loaded once.
     EXPECT_EQ(requestedImages,
               (std::vector<std::string>{dir + "images/up.png", dir + "own/beside.png",
-                                        "/nowhere/gone.png"}));
+                                        dir + "own/maps/below.png",
+                                        dir + "own/../images/sibling.png", "/nowhere/gone.png"}));
     EXPECT_EQ(model.materials.at("absolute")->textureId, 1);
     EXPECT_EQ(model.materials.at("up")->textureId, 1);
     ASSERT_EQ(model.materials.count("elsewhere"), 1u);

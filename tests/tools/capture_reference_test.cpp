@@ -334,22 +334,32 @@ TEST(CaptureControls, F12ThatCannotWriteSaysSoAndTheRunGoesOn) {
     EXPECT_TRUE(loadPng(capture.path("after.png"), after));
 }
 
-// A red cube of one's own with its library in a folder of its own, named as given from
-// the working directory and absolutely: both show it in the middle of the same frame,
-// with the sky about it.
+// A red cube of Kd 0.9 0.1 0.1 with its library in models/ of the working directory.
+std::string writeRedCube(const WorkingDirectory& work) {
+    EXPECT_EQ(mkdir((work.path + "/models").c_str(), 0777), 0);
+    work.file("models/cube.mtl", "newmtl red\nKd 0.9 0.1 0.1\n");
+    return work.file("models/cube.obj",
+                     "mtllib cube.mtl\n"
+                     "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                     "v 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+                     "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
+                     "g cube\nusemtl red\n"
+                     "f 1//1 3//1 2//1\nf 1//1 4//1 3//1\nf 5//2 6//2 7//2\n"
+                     "f 5//2 7//2 8//2\nf 1//3 2//3 6//3\nf 1//3 6//3 5//3\n"
+                     "f 4//4 8//4 7//4\nf 4//4 7//4 3//4\nf 1//5 5//5 8//5\n"
+                     "f 1//5 8//5 4//5\nf 2//6 3//6 7//6\nf 2//6 7//6 6//6\n");
+}
+
+// The cube's red, lit or in the shafts' glow; not the ground, the river or the light.
+bool isCubeRed(const unsigned char* rgb) {
+    return rgb[0] >= 60 && rgb[0] >= 1.8 * std::max(rgb[1], rgb[2]);
+}
+
+// The red cube, named as given from the working directory and absolutely: both show it
+// in the middle of the same frame, with the ground about it.
 TEST(CaptureOwnModel, ShowsAModelFromItsOwnFolderByARelativeOrAbsolutePath) {
     WorkingDirectory work;
-    ASSERT_EQ(mkdir((work.path + "/models").c_str(), 0777), 0);
-    work.file("models/cube.mtl", "newmtl red\nKd 0.9 0.1 0.1\n");
-    work.file("models/cube.obj", "mtllib cube.mtl\n"
-                                 "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
-                                 "v 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
-                                 "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
-                                 "g cube\nusemtl red\n"
-                                 "f 1//1 3//1 2//1\nf 1//1 4//1 3//1\nf 5//2 6//2 7//2\n"
-                                 "f 5//2 7//2 8//2\nf 1//3 2//3 6//3\nf 1//3 6//3 5//3\n"
-                                 "f 4//4 8//4 7//4\nf 4//4 7//4 3//4\nf 1//5 5//5 8//5\n"
-                                 "f 1//5 8//5 4//5\nf 2//6 3//6 7//6\nf 2//6 7//6 6//6\n");
+    writeRedCube(work);
     const std::string script = work.file("shot.script", "at 1 shoot start.png\nat 1 quit\n");
     Capture relative(script, {"models/cube.obj"}, work.path);
     Capture absolute(script, {work.path + "/models/cube.obj"}, work.path);
@@ -366,12 +376,106 @@ TEST(CaptureOwnModel, ShowsAModelFromItsOwnFolderByARelativeOrAbsolutePath) {
     ASSERT_TRUE(loadPng(absolute.path("start.png"), again));
     EXPECT_TRUE(frame.rgb == again.rgb) << "the two paths show different frames";
     auto at = [&](int x, int y) { return &frame.rgb[(size_t(y) * 1024 + x) * 3]; };
-    const unsigned char* middle = at(512, 384);
-    EXPECT_GT(middle[0], 2 * middle[1]) << "the cube's red, shaded";
-    EXPECT_GT(middle[0], 2 * middle[2]);
+    EXPECT_TRUE(isCubeRed(at(512, 384))) << "the cube in the middle";
     // The model fills about 60 % of the view: the frame's corners are clear of it.
-    for (const unsigned char* corner : {at(20, 20), at(1003, 20)})
-        EXPECT_LT(corner[0], corner[2]) << "the sky's blue";
+    for (const unsigned char* corner : {at(20, 20), at(1003, 20), at(20, 747)})
+        EXPECT_FALSE(isCubeRed(corner));
+}
+
+// The scripted wheel and drag reach the eye's orbit about a model: three notches up
+// bring the eye closer (the cube fills more of the frame), three down take it farther,
+// a drag across turns the cube, and Backspace brings back the start view.
+TEST(CaptureOwnModel, TheScriptsWheelAndDragMoveTheEyeAboutTheModel) {
+    WorkingDirectory work;
+    const std::string cube = writeRedCube(work);
+    auto cubeShare = [](const Capture& capture, const char* file) {
+        Image frame;
+        EXPECT_TRUE(loadPng(capture.path(file), frame)) << file;
+        size_t red = 0;
+        for (size_t i = 0; i + 2 < frame.rgb.size(); i += 3)
+            red += isCubeRed(&frame.rgb[i]);
+        return double(red) / (1024 * 768);
+    };
+    Capture capture(work.file("moves.script", "at 2 shoot start.png\n"
+                                              "at 3 wheel up 3\nat 3 shoot closer.png\n"
+                                              "at 4 wheel down 6\nat 4 shoot farther.png\n"
+                                              "at 5 wheel up 3\nat 5 drag 45 0\n"
+                                              "at 5 shoot turned.png\n"
+                                              "at 6 tap Backspace\nat 6 shoot back.png\n"
+                                              "at 6 quit\n"),
+                    {cube}, work.path);
+    ASSERT_EQ(capture.status, 0) << capture.transcript;
+    const double start = cubeShare(capture, "start.png");
+    EXPECT_GT(cubeShare(capture, "closer.png"), 1.5 * start);
+    EXPECT_LT(cubeShare(capture, "farther.png"), start / 1.5);
+    // The share of the frame's channels that moved by more than a driver's rounding.
+    auto movedFromStart = [&](const char* file) {
+        Image frame, first;
+        EXPECT_TRUE(loadPng(capture.path(file), frame)) << file;
+        EXPECT_TRUE(loadPng(capture.path("start.png"), first));
+        size_t moved = 0;
+        for (size_t i = 0; i < frame.rgb.size() && i < first.rgb.size(); ++i)
+            moved += std::abs(int(frame.rgb[i]) - int(first.rgb[i])) > 8;
+        return double(moved) / double(first.rgb.size());
+    };
+    EXPECT_GT(movedFromStart("turned.png"), 0.1);
+    EXPECT_LT(movedFromStart("back.png"), 0.01) << "Backspace: the start view again";
+}
+
+// The light stands just above a solid cube on screen, and the shafts stream past its
+// upper outline: beside the outline the frame is much brighter than the same frame with
+// the shafts' exposure down to 0 (w / s: s held from the first frame, at 0 by the
+// second), and the light never lies behind the cube.
+TEST(CaptureOwnModel, TheShaftsStreamPastTheUpperOutlineOfASolidCube) {
+    WorkingDirectory work;
+    const std::string cube = writeRedCube(work);
+    Capture lit(work.file("lit.script", "at 3 shoot frame.png\nat 3 quit\n"), {cube}, work.path);
+    Capture dark(work.file("dark.script", "at 1 press s\nat 3 shoot frame.png\nat 3 quit\n"),
+                 {cube}, work.path);
+    ASSERT_EQ(lit.status, 0) << lit.transcript;
+    ASSERT_EQ(dark.status, 0) << dark.transcript;
+    EXPECT_NE(dark.transcript.find("uniformExposure=0.000000"), std::string::npos)
+        << dark.transcript;
+    Image frame, unlit;
+    ASSERT_TRUE(loadPng(lit.path("frame.png"), frame));
+    ASSERT_TRUE(loadPng(dark.path("frame.png"), unlit));
+    auto at = [](const Image& image, int x, int y) {
+        return &image.rgb[(size_t(y) * 1024 + x) * 3];
+    };
+    auto brightness = [&](const Image& image, int x, int y) {
+        const unsigned char* rgb = at(image, x, y);
+        return rgb[0] + rgb[1] + rgb[2];
+    };
+
+    // The light: where the lit frame is white and the unlit one is not.
+    long sumX = 0, sumY = 0, count = 0;
+    int lowest = -1;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (brightness(frame, x, y) >= 750 && brightness(unlit, x, y) < 600) {
+                sumX += x;
+                sumY += y;
+                ++count;
+                lowest = std::max(lowest, y);
+            }
+    ASSERT_GT(count, 100) << "no light in the frame";
+    const int lightX = int(sumX / count), lightY = int(sumY / count);
+    EXPECT_NEAR(lightX, 512, 20) << "in the middle across";
+    int outline = lightY;
+    while (outline < 768 && !isCubeRed(at(unlit, lightX, outline)))
+        ++outline;
+    ASSERT_LT(outline, 768) << "no cube below the light";
+    EXPECT_LT(lowest, outline) << "the light's glare behind the cube";
+    EXPECT_LE(outline - lightY, 768 / 4) << "the light more than a quarter of the frame above it";
+
+    // The shafts beside the outline, left and right of the light, just above and just
+    // below it.
+    for (int dx : {-50, -30, 30, 50})
+        for (int dy : {-4, 4}) {
+            SCOPED_TRACE(testing::Message() << dx << ", " << dy);
+            const int x = lightX + dx, y = outline + dy;
+            EXPECT_GE(brightness(frame, x, y) - brightness(unlit, x, y), 60);
+        }
 }
 
 namespace {

@@ -58,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "frame \"0\" is not a whole number from 1 to 1000000"},
         BadScriptCase{"FrameNotANumber", "at 5x quit",
                       "frame \"5x\" is not a whole number from 1 to 1000000"},
-        BadScriptCase{"UnknownCommand", "at 5 jump",
-                      "unknown command \"jump\" (press, release, tap, drag, move, shoot, quit)"},
+        BadScriptCase{
+            "UnknownCommand", "at 5 jump",
+            "unknown command \"jump\" (press, release, tap, drag, move, wheel, shoot, quit)"},
         BadScriptCase{"UnknownKey", "at 5 press ww",
                       "unknown key \"ww\" (a-z, 0-9, space, escape, delete, insert, up, down, "
                       "left, right, return, tab, backspace, shift, rshift, f1-f12, in any case)"},
@@ -70,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "the pointer would go to (1112, 374), outside the 1024 x 768 window"},
         BadScriptCase{"MoveOutOfTheWindow", "at 5 move 10 768",
                       "the pointer would go to (10, 768), outside the 1024 x 768 window"},
+        BadScriptCase{"WheelSideways", "at 5 wheel left",
+                      "\"wheel\" takes up or down and a number of notches from 1 to 1000 (1 "
+                      "when left out)"},
+        BadScriptCase{"WheelNoNotches", "at 5 wheel up 0",
+                      "\"wheel\" takes up or down and a number of notches from 1 to 1000 (1 "
+                      "when left out)"},
         BadScriptCase{"ShootInADirectory", "at 5 shoot a/b.png",
                       "\"shoot\" takes a file name ending in .png, without a directory"},
         BadScriptCase{"ShootNotPng", "at 5 shoot b.jpg",
@@ -96,7 +103,9 @@ TEST(CaptureScriptErrors, EveryBadLineIsReportedAndDragsAddUpAcrossFrames) {
     EXPECT_EQ(capture.wait(30), 2);
     const std::string p = "quorvel-capture: " + script.path;
     EXPECT_EQ(capture.err(),
-              p + ":2: unknown command \"jump\" (press, release, tap, drag, move, shoot, quit)\n" +
+              p +
+                  ":2: unknown command \"jump\" (press, release, tap, drag, move, wheel, shoot, "
+                  "quit)\n" +
                   p + ":4: \"press\" takes one key name\n" + p +
                   ":1: the pointer would go to (1112, 384), outside the 1024 x 768 window\n");
 }

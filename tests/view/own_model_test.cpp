@@ -69,7 +69,8 @@ TEST_F(OwnModelFiles, ThePathIsTakenAsWritten) {
         auto model = read(dir + c.path);
         ASSERT_NE(model, nullptr) << reason;
         EXPECT_EQ(output, "Loading OBJ file:'" + dir + c.path + "'.\n");
-        ASSERT_EQ(model->vertices.size(), 3u);
+        ASSERT_EQ(model->groups.size(), 1u);
+        ASSERT_EQ(model->groups[0]->faces.size(), 1u);
         EXPECT_EQ(model->origin[0], c.x) << "the file read";
     }
     auto coloured = read(dir + "x\\y/m.obj");

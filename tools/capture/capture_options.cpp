@@ -68,6 +68,7 @@ Script lines, one per line; # starts a comment; frames count from 1:
   at FRAME drag DX DY     the pointer moves by DX, DY pixels with the left
                           button held
   at FRAME move X Y       the pointer moves to X, Y with no button held
+  at FRAME wheel up|down [N]  N notches (1 when left out) of the mouse wheel
   at FRAME shoot NAME.png write this frame to DIR/NAME.png
   at FRAME quit           the window's close request; the frame is still drawn
 

@@ -155,6 +155,17 @@ CaptureScript parseCaptureScript(const std::string& name, const std::string& tex
             }
             command.kind = drag ? ScriptCommand::Kind::Drag : ScriptCommand::Kind::Move;
             script.commands.push_back(command);
+        } else if (verb == "wheel") {
+            command.x = 1;
+            if (arguments < 1 || arguments > 2 || (words[3] != "up" && words[3] != "down") ||
+                (arguments == 2 && !parseInt(words[4], 1, 1000, command.x))) {
+                fail("\"wheel\" takes up or down and a number of notches from 1 to 1000 (1 "
+                     "when left out)");
+                continue;
+            }
+            command.kind = ScriptCommand::Kind::Wheel;
+            command.key = words[3] == "up" ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
+            script.commands.push_back(command);
         } else if (verb == "shoot") {
             if (arguments != 1 || !endsWith(words[3], ".png") || words[3].size() == 4 ||
                 words[3].find('/') != std::string::npos) {
@@ -172,7 +183,8 @@ CaptureScript parseCaptureScript(const std::string& name, const std::string& tex
             command.kind = ScriptCommand::Kind::Quit;
             script.commands.push_back(command);
         } else {
-            fail("unknown command \"" + verb + "\" (press, release, tap, drag, move, shoot, quit)");
+            fail("unknown command \"" + verb +
+                 "\" (press, release, tap, drag, move, wheel, shoot, quit)");
         }
     }
 

@@ -6,11 +6,11 @@
 // One scripted action, applied at the start of frame `frame` (the first frame is 1),
 // before Engine::update reads its input, or, for Shoot, after Engine::render.
 struct ScriptCommand {
-    enum class Kind { Press, Release, Tap, Drag, Move, Shoot, Quit };
+    enum class Kind { Press, Release, Tap, Drag, Move, Wheel, Shoot, Quit };
     int frame = 0;
     Kind kind = Kind::Quit;
-    int key = 0;      // Press, Release, Tap: SDL key code
-    int x = 0, y = 0; // Drag: pointer movement; Move: pointer position
+    int key = 0;      // Press, Release, Tap: SDL key code; Wheel: SDL's wheel button
+    int x = 0, y = 0; // Drag: pointer movement; Move: pointer position; Wheel: x notches
     std::string file; // Shoot: PNG file name, no directory
     int line = 0;     // where it came from, for messages
 };

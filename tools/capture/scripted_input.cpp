@@ -23,6 +23,17 @@ SDL_Event keyEvent(Uint8 type, int key) {
     return event;
 }
 
+SDL_Event buttonEvent(Uint8 type, Uint8 button, int x, int y) {
+    SDL_Event event = {};
+    event.type = type;
+    event.button.type = type;
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    return event;
+}
+
 } // namespace
 
 ScriptedInput::ScriptedInput(const CaptureScript& script, int frameMs, int64_t startMs)
@@ -62,6 +73,12 @@ std::vector<std::string> ScriptedInput::beginFrame(int frame) {
             events.push_back(motionEvent(c.x, c.y, c.x - pointerX, c.y - pointerY, 0));
             pointerX = c.x;
             pointerY = c.y;
+            break;
+        case ScriptCommand::Kind::Wheel:
+            // As SDL 1.2 gives a notch: a press and a release of the wheel's button.
+            for (int notch = 0; notch < c.x; ++notch)
+                for (Uint8 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+                    events.push_back(buttonEvent(type, Uint8(c.key), pointerX, pointerY));
             break;
         case ScriptCommand::Kind::Shoot:
             shots.push_back(c.file);
