@@ -20,10 +20,6 @@ struct BoundingSphere {
 // unknown for a model without them.
 BoundingSphere boundingSphereOf(const Model& model);
 
-// The fog of the fixed state: linear, from kFogStart to kFogEnd scene units from the eye.
-constexpr float kFogStart = 7000.0f;
-constexpr float kFogEnd = 10000.0f;
-
 // Linear fog changes nothing nearer than its start: turns GL_FOG off for a draw whose
 // sphere, where it is drawn in the world, lies within the start of `eye` (the camera's,
 // which the view only turns about), and on otherwise. The frame turns it on again after
