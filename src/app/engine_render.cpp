@@ -5,6 +5,7 @@
 #include "app/light_source.h"
 #include "app/overlay_text.h"
 #include "app/render_sizes.h"
+#include "app/screenshot_note.h"
 #include "app/shaft_program.h"
 #include "bsp/box.h"
 #include "bsp/model_draw.h"
@@ -25,8 +26,10 @@ void Engine::render() {
     renderOverlay();
     if (screenshotRequested) {
         screenshotRequested = false;
-        saveScreenshot();
+        screenshotNote = screenshotNoteText(saveScreenshot());
+        screenshotNoteUntil = lastTicks + kScreenshotNoteMillis;
     }
+    renderScreenshotNote();
 }
 
 void Engine::beginFrame() {
@@ -304,6 +307,29 @@ void Engine::renderOverlay() {
     drawText(switchesText, -364);
     if (helpPanelShown) renderHelpPanel();
 
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Engine::renderScreenshotNote() {
+    if (screenshotNote.empty()) return;
+    if (int32_t(lastTicks - screenshotNoteUntil) >= 0) {
+        screenshotNote.clear();
+        return;
+    }
+    projectOntoWindow(0.1, 600.0);
+    glTranslatef(0.0f, 0.0f, -500.0f);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    const ScreenshotNoteBox box = screenshotNoteBox(screenshotNote);
+    // Dark under the text, as the F1 panel is, above the alpha test's 0.5.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
+    glRecti(box.left, box.bottom, box.right, box.top);
+    glDisable(GL_BLEND);
+    drawTextAt(screenshotNote.c_str(), box.left + kScreenshotNotePadding, box.baseline);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-std::string resourceDirectory = ".\\ressources\\";
+std::string resourceDirectory = kWorkingResourceDirectory;
 
 namespace {
 
@@ -94,11 +94,21 @@ bool isContainedName(const std::string& name) {
     return true;
 }
 
+ResourceOrigin resourceOrigin = ResourceOrigin::workingDirectory;
+
 namespace {
 
 bool isDirectory(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool holdsTheSceneModels(const std::string& directory) {
+    std::error_code error;
+    for (const char* name : kSceneModelFiles)
+        if (!std::filesystem::is_regular_file(std::filesystem::path(directory) / name, error))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -121,12 +131,27 @@ std::string installedResourceDirectory() {
 }
 
 bool findResourceDirectory() {
-    if (isDirectory(nativePath(resourceDirectory))) return true;
+    const std::string given = nativePath(resourceDirectory);
+    const bool givenExists = isDirectory(given);
+    // A folder of that name is common (the French word, an empty one left over): unless
+    // it holds the scene, it must not hide the installed data.
+    if (givenExists &&
+        (resourceDirectory != kWorkingResourceDirectory || holdsTheSceneModels(given))) {
+        resourceOrigin = ResourceOrigin::workingDirectory;
+        return true;
+    }
     const std::string installed = installedResourceDirectory();
     if (!installed.empty() && isDirectory(installed)) {
         resourceDirectory = installed;
+        resourceOrigin = ResourceOrigin::installed;
         return true;
     }
+    // A build that is not installed reads whatever the working directory has.
+    if (givenExists) {
+        resourceOrigin = ResourceOrigin::workingDirectory;
+        return true;
+    }
+    resourceOrigin = ResourceOrigin::missing;
     char* workingDirectory = getcwd(nullptr, 0);
     const std::string alsoTried =
         installed.empty() ? std::string() : ", nor the installed one '" + installed + "'";

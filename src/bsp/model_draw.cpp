@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -99,14 +101,14 @@ void releaseNodeBuffers(BspNode* node) {
     releaseNodeBuffers(node->back);
 }
 
-// Positions and normals of three floats and texture coordinates of two, per corner.
-constexpr int64_t kBufferBytesPerFace = 36 + 36 + 24;
-
 int64_t builtBytesOf(const std::vector<FaceGroup*>& groups) {
     int64_t bytes = 0;
     for (const FaceGroup* group : groups)
         if (group->buffersBuilt)
-            bytes += kBufferBytesPerFace * static_cast<int64_t>(group->faces.size());
+            // Positions and normals of three floats and texture coordinates of two, per
+            // corner, and the indices of each face's corners.
+            bytes += 32 * int64_t(group->vertexCount) +
+                     3 * int64_t(group->indexBytes) * int64_t(group->faces.size());
     return bytes;
 }
 
@@ -288,7 +290,21 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
             if (lighting != lit) lightUntextured(lit = lighting);
             if (lit) setDiffuseOf(group->material);
         }
-        group->drawBuffers();
+        if (lit && !group->materialRuns.empty()) {
+            // Faces of several materials, each run lit in its own colour.
+            group->bindBuffers();
+            const MaterialRun* runs = group->materialRuns.data();
+            const size_t count = group->materialRuns.size();
+            for (size_t r = 0; r < count; ++r) {
+                const size_t end = r + 1 < count ? runs[r + 1].first : group->faces.size();
+                setDiffuseOf(runs[r].material);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(3 * runs[r].first),
+                             static_cast<GLsizei>(3 * (end - runs[r].first)));
+            }
+            setDiffuseOf(group->material);
+        } else {
+            group->drawBuffers();
+        }
         const int64_t polygons = static_cast<int64_t>(group->faces.size());
         engine.polygonsRendered += static_cast<int32_t>(polygons);
         polygonsSinceFlush += polygons;
@@ -318,54 +334,152 @@ void unitNormals(const Face& face, float* out) {
 
 } // namespace
 
-void FaceGroup::buildBuffers() {
-    const size_t n = faces.size();
-    vertexData = new float[9 * n];
-    normalData = new float[9 * n];
-    texCoordData = new float[6 * n];
-    float* vertex = vertexData;
-    float* normal = normalData;
-    float* texCoord = texCoordData;
+namespace {
+
+// The corners of a group, each distinct one once. Faces of a smooth surface share their
+// corners with their neighbours, about six a corner in a grid of triangles: kept once
+// each, and drawn by index, they take a sixth of the memory and of the driver's vertex
+// work.
+struct SharedCorners {
+    std::vector<float> positions;  // three a corner
+    std::vector<float> normals;    // three a corner
+    std::vector<float> texCoords;  // two a corner
+    std::vector<uint32_t> indices; // one for each corner of each face
+    size_t count() const { return texCoords.size() / 2; }
+};
+
+// The eight floats of a corner, compared as bits: equal corners are the same vertex.
+struct CornerKey {
+    float values[8];
+    bool operator==(const CornerKey& o) const {
+        return std::memcmp(values, o.values, sizeof values) == 0;
+    }
+    uint64_t hash() const {
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (float value : values) {
+            uint32_t bits;
+            std::memcpy(&bits, &value, 4);
+            h = (h ^ bits) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+};
+
+SharedCorners shareCorners(const std::vector<Face*>& faces, bool unitNormal) {
+    SharedCorners shared;
+    const size_t corners = 3 * faces.size();
+    shared.indices.reserve(corners);
+    // Open addressing at most half full; a slot holds a corner's index plus one.
+    size_t capacity = 16;
+    while (capacity < 2 * corners)
+        capacity *= 2;
+    std::vector<uint32_t> slots(capacity, 0);
+    std::vector<CornerKey> keys;
+    keys.reserve(corners / 4 + 16);
+    float normals[9];
     for (const Face* face : faces) {
+        if (unitNormal) unitNormals(*face, normals);
         for (int k = 0; k < 3; ++k) {
-            *vertex++ = face->positions[k].x;
-            *vertex++ = face->positions[k].y;
-            *vertex++ = face->positions[k].z;
-            *normal++ = face->normals[k].x;
-            *normal++ = face->normals[k].y;
-            *normal++ = face->normals[k].z;
-            *texCoord++ = face->texCoords[k].u;
-            *texCoord++ = face->texCoords[k].v;
+            const Vec3& p = face->positions[k];
+            const Vec3 n = unitNormal ? Vec3(normals[3 * k], normals[3 * k + 1], normals[3 * k + 2])
+                                      : face->normals[k];
+            const TexCoord& t = face->texCoords[k];
+            const CornerKey key{{p.x, p.y, p.z, n.x, n.y, n.z, t.u, t.v}};
+            size_t at = size_t(key.hash()) & (capacity - 1);
+            while (slots[at] != 0 && !(keys[slots[at] - 1] == key))
+                at = (at + 1) & (capacity - 1);
+            if (slots[at] == 0) {
+                keys.push_back(key);
+                slots[at] = uint32_t(keys.size());
+            }
+            shared.indices.push_back(slots[at] - 1);
         }
     }
+    shared.positions.reserve(3 * keys.size());
+    shared.normals.reserve(3 * keys.size());
+    shared.texCoords.reserve(2 * keys.size());
+    for (const CornerKey& key : keys) {
+        shared.positions.insert(shared.positions.end(), key.values, key.values + 3);
+        shared.normals.insert(shared.normals.end(), key.values + 3, key.values + 6);
+        shared.texCoords.insert(shared.texCoords.end(), key.values + 6, key.values + 8);
+    }
+    return shared;
+}
+
+// Bytes a corner takes in the three buffers.
+constexpr size_t kCornerBytes = 4 * (3 + 3 + 2);
+
+void uploadIndices(uint32_t& buffer, const std::vector<uint32_t>& indices, uint32_t bytes) {
+    glGenBuffersARB(1, &buffer);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, buffer);
+    if (bytes == 4) {
+        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(4 * indices.size()),
+                        indices.data(), GL_STATIC_DRAW_ARB);
+    } else {
+        const std::vector<uint16_t> narrow(indices.begin(), indices.end());
+        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(2 * narrow.size()),
+                        narrow.data(), GL_STATIC_DRAW_ARB);
+    }
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+}
+
+} // namespace
+
+void FaceGroup::buildBuffers() {
     shaded = textureOf(material) == 0;
-    if (shaded)
-        for (size_t i = 0; i < n; ++i)
-            unitNormals(*faces[i], &normalData[9 * i]);
+    SharedCorners shared = shareCorners(faces, shaded);
+    const size_t corners = shared.indices.size();
+    // Indices pay when corners repeat: a model of flat faces, whose corners differ in
+    // their normals, is drawn from its corners in order.
+    const uint32_t wide = shared.count() > 65536 ? 4 : 2;
+    const bool byIndex = shared.count() * kCornerBytes + corners * wide < corners * kCornerBytes;
+    if (!byIndex) {
+        std::vector<float> positions(3 * corners), normals(3 * corners), texCoords(2 * corners);
+        for (size_t i = 0; i < corners; ++i) {
+            const uint32_t c = shared.indices[i];
+            std::copy_n(&shared.positions[3 * c], 3, &positions[3 * i]);
+            std::copy_n(&shared.normals[3 * c], 3, &normals[3 * i]);
+            std::copy_n(&shared.texCoords[2 * c], 2, &texCoords[2 * i]);
+        }
+        shared.positions.swap(positions);
+        shared.normals.swap(normals);
+        shared.texCoords.swap(texCoords);
+        std::vector<uint32_t>().swap(shared.indices);
+    }
+    vertexCount = uint32_t(shared.count());
+    indexBytes = byIndex ? wide : 0;
     buffersBuilt = true;
 
+    vertexData = shared.positions.data();
+    normalData = shared.normals.data();
+    texCoordData = shared.texCoords.data();
     if (bufferObjectsAvailable()) {
-        upload(vertexBuffer, vertexData, 36 * n);
-        upload(normalBuffer, normalData, 36 * n);
-        upload(texCoordBuffer, texCoordData, 24 * n);
+        upload(vertexBuffer, vertexData, 4 * shared.positions.size());
+        upload(normalBuffer, normalData, 4 * shared.normals.size());
+        upload(texCoordBuffer, texCoordData, 4 * shared.texCoords.size());
+        if (byIndex) uploadIndices(indexBuffer, shared.indices, indexBytes);
     } else {
         // Without buffer objects the group is drawn from memory every frame.
-        clientArrays.reserve(24 * n);
-        clientArrays.insert(clientArrays.end(), vertexData, vertexData + 9 * n);
-        clientArrays.insert(clientArrays.end(), normalData, normalData + 9 * n);
-        clientArrays.insert(clientArrays.end(), texCoordData, texCoordData + 6 * n);
+        clientArrays.reserve(8 * vertexCount);
+        clientArrays.insert(clientArrays.end(), shared.positions.begin(), shared.positions.end());
+        clientArrays.insert(clientArrays.end(), shared.normals.begin(), shared.normals.end());
+        clientArrays.insert(clientArrays.end(), shared.texCoords.begin(), shared.texCoords.end());
+        clientIndices.swap(shared.indices);
     }
-
-    delete[] vertexData;
-    delete[] normalData;
-    delete[] texCoordData;
     vertexData = nullptr;
     normalData = nullptr;
     texCoordData = nullptr;
 }
 
 void FaceGroup::drawBuffers() {
+    bindBuffers();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * faces.size()));
+}
+
+void FaceGroup::bindBuffers() {
     const size_t n = faces.size();
+    const size_t v = vertexCount;
     // A name of 0 means the group was built without buffer objects.
     if (vertexBuffer != 0 && glBindBufferARB) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
@@ -374,22 +488,35 @@ void FaceGroup::drawBuffers() {
         glNormalPointer(GL_FLOAT, 0, nullptr);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, texCoordBuffer);
         glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+        if (indexBuffer != 0) {
+            glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
+            glDrawElements(GL_TRIANGLES, GLsizei(3 * n),
+                           indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
+            glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+            return;
+        }
     } else {
         const float* base = clientArrays.data();
         glVertexPointer(3, GL_FLOAT, 0, base);
-        glNormalPointer(GL_FLOAT, 0, base + 9 * n);
-        glTexCoordPointer(2, GL_FLOAT, 0, base + 18 * n);
+        glNormalPointer(GL_FLOAT, 0, base + 3 * v);
+        glTexCoordPointer(2, GL_FLOAT, 0, base + 6 * v);
+        if (!clientIndices.empty()) {
+            glDrawElements(GL_TRIANGLES, GLsizei(3 * n), GL_UNSIGNED_INT, clientIndices.data());
+            return;
+        }
     }
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * n));
 }
 
 void FaceGroup::releaseBuffers() {
     if (vertexBuffer != 0 && glDeleteBuffersARB) {
-        const GLuint buffers[3] = {vertexBuffer, normalBuffer, texCoordBuffer};
-        glDeleteBuffersARB(3, buffers);
+        // An index buffer of 0 (none) is passed over.
+        const GLuint buffers[4] = {vertexBuffer, normalBuffer, texCoordBuffer, indexBuffer};
+        glDeleteBuffersARB(4, buffers);
     }
-    vertexBuffer = normalBuffer = texCoordBuffer = 0;
+    vertexBuffer = normalBuffer = texCoordBuffer = indexBuffer = 0;
+    vertexCount = indexBytes = 0;
     shaded = false;
     std::vector<float>().swap(clientArrays);
+    std::vector<uint32_t>().swap(clientIndices);
     buffersBuilt = false;
 }

@@ -90,6 +90,7 @@ Model* readModelFile(const std::string& path, const ModelFormat*& format, std::s
     model->directory = folder;
     model->namesAnyFile = true;
     model->recentre = true;
+    model->mergeGroups = true;
     if (format == &objFormat()) {
         std::printf("Loading OBJ file:'%s'.\n", (folder + name).c_str());
         model->readObj(file, folder + name, name);
