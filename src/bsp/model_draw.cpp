@@ -298,9 +298,9 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
             for (size_t r = 0; r < count; ++r) {
                 const size_t end = r + 1 < count ? runs[r + 1].first : group->faces.size();
                 setDiffuseOf(runs[r].material);
-                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(3 * runs[r].first),
-                             static_cast<GLsizei>(3 * (end - runs[r].first)));
+                group->drawFaces(runs[r].first, end - runs[r].first);
             }
+            if (group->indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
             setDiffuseOf(group->material);
         } else {
             group->drawBuffers();
@@ -474,11 +474,11 @@ void FaceGroup::buildBuffers() {
 
 void FaceGroup::drawBuffers() {
     bindBuffers();
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * faces.size()));
+    drawFaces(0, faces.size());
+    if (indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
 }
 
 void FaceGroup::bindBuffers() {
-    const size_t n = faces.size();
     const size_t v = vertexCount;
     // A name of 0 means the group was built without buffer objects.
     if (vertexBuffer != 0 && glBindBufferARB) {
@@ -488,22 +488,26 @@ void FaceGroup::bindBuffers() {
         glNormalPointer(GL_FLOAT, 0, nullptr);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, texCoordBuffer);
         glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
-        if (indexBuffer != 0) {
-            glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
-            glDrawElements(GL_TRIANGLES, GLsizei(3 * n),
-                           indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
-            glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
-            return;
-        }
+        if (indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
     } else {
         const float* base = clientArrays.data();
         glVertexPointer(3, GL_FLOAT, 0, base);
         glNormalPointer(GL_FLOAT, 0, base + 3 * v);
         glTexCoordPointer(2, GL_FLOAT, 0, base + 6 * v);
-        if (!clientIndices.empty()) {
-            glDrawElements(GL_TRIANGLES, GLsizei(3 * n), GL_UNSIGNED_INT, clientIndices.data());
-            return;
-        }
+    }
+}
+
+void FaceGroup::drawFaces(size_t first, size_t count) {
+    if (indexBuffer != 0) {
+        const uintptr_t offset = 3 * first * indexBytes;
+        glDrawElements(GL_TRIANGLES, GLsizei(3 * count),
+                       indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(offset));
+    } else if (!clientIndices.empty()) {
+        glDrawElements(GL_TRIANGLES, GLsizei(3 * count), GL_UNSIGNED_INT,
+                       clientIndices.data() + 3 * first);
+    } else {
+        glDrawArrays(GL_TRIANGLES, GLint(3 * first), GLsizei(3 * count));
     }
 }
 

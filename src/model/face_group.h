@@ -82,11 +82,14 @@ class FaceGroup {
 
     // Fills and uploads the buffers; needs a current GL context.
     void buildBuffers();
-    // Draws the group's 3n vertices from its buffers.
+    // Draws the group's faces from its buffers.
     void drawBuffers();
-    // Points the vertex, normal and texture coordinate arrays at the group's buffers.
+    // Points the vertex, normal and texture coordinate arrays at the group's buffers, and
+    // binds its index buffer when it has one (drawBuffers unbinds it again).
     void bindBuffers();
-    // Deletes the three buffers (needs the context) and forgets the built data.
+    // Draws `count` faces from face `first` on, with the buffers bound.
+    void drawFaces(size_t first, size_t count);
+    // Deletes the buffers (needs the context) and forgets the built data.
     void releaseBuffers();
 };
 

@@ -85,8 +85,10 @@ zeroNonFinite(const Parser& parser, const std::vector<std::string_view>& tokens,
 __attribute__((noinline)) Vec3 recentred(Model& model, const std::vector<std::string_view>& tokens,
                                          const float (&n)[3]) {
     double p[3];
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         p[i] = n[i];
+        // A number the line lacks was read as 0.
+        if (i + 1 >= tokens.size()) continue;
         const std::string_view token = tokens[i + 1];
         double precise;
         const auto [stop, failure] =
