@@ -868,7 +868,7 @@ TEST(Frame, AsksTheGlOnlyForTheMatricesThatPlaceTheLight) {
         GlQueryCount queries;
         for (int i = 0; i < frames; ++i)
             engine->render();
-        EXPECT_EQ(queries.calls(), (std::map<std::string, int>{{"glGetDoublev", 2 * frames}}));
+        EXPECT_EQ(queries.calls(), (std::map<std::string, int>{{"glGetFloatv", 2 * frames}}));
     }
 }
 
