@@ -36,9 +36,10 @@ struct ModelPlacement {
     float radius = 0.0f;
 };
 
-// The start view's turn about the model: its front (+z) and its side towards -x face
-// the eye, so that a box shows two sides and its top.
-constexpr double kStartYaw = -30.0;
+// The start view's turn about the model: its front (+z) and its side towards +x face
+// the eye, so that a box shows two sides and its top (and, in the shipped scene, the
+// river runs behind it).
+constexpr double kStartYaw = 30.0;
 // How steeply the start view looks down on the model's centre: kSteepestPitch on models
 // at most kLowShape times as high as they are wide (a car, a board), kFlattestPitch on
 // those kTallShape times as high or more (a tower, a pole, seen from a little above
