@@ -8,6 +8,7 @@
 #include "gl/gl_capabilities.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Camera;
@@ -28,6 +29,9 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     int32_t polygonsRendered = 0;
     int32_t textureSwitches = 0;
     GlCapabilities glCapabilities;
+    // The buffer-object functions were all found: the models draw from buffer objects,
+    // else from arrays in memory.
+    bool bufferObjectsSupported = false;
     bool shadersSupported = false;
     uint32_t shaderProgram = 0;
     bool fboSupported = false;
@@ -70,6 +74,10 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     bool lightBehindEye = false;
     // F12 was pressed in this frame's update: render saves the finished frame.
     bool screenshotRequested = false;
+    // The line the last F12 printed, shown over the frames until the input source's
+    // clock (lastTicks) reaches screenshotNoteUntil; empty when no note is shown.
+    std::string screenshotNote;
+    uint32_t screenshotNoteUntil = 0;
     // Of each key of kKeyRows that Engine::update reads, in the rows' order.
     KeyState keyStates[kKeyRowCount][2];
     // The key presses of this frame's events, also of keys already up again.
@@ -171,6 +179,9 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     void renderOverlay();
     // The F1 panel in the upper-left corner; expects the overlay's projection.
     void renderHelpPanel();
+    // The note of screenshotNote over the finished frame, while it lasts; after the
+    // overlay and the screenshot it may have saved.
+    void renderScreenshotNote();
 
   private:
     bool ownsScene = false;

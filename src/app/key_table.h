@@ -132,7 +132,8 @@ inline constexpr KeyRow kKeyRows[] = {
     {"F12", {calls(SDLK_F12, requestScreenshot)}, KeyRead::Press,
      "save a screenshot",
      "save the frame shown, overlay included, as a 1024 x 768 PNG file under screenshots/ in "
-     "the working directory; the path is printed"},
+     "the working directory from a source tree, else in the pictures folder; the path is "
+     "printed and shown briefly"},
     {"F1", {setsFlag(SDLK_F1, &KeyFlags::helpPanelShown)}, KeyRead::Press,
      "show / hide this panel",
      "show or hide a panel with the keys and the current light-shaft parameters, field of "

@@ -9,7 +9,8 @@
 #include <system_error>
 #include <unistd.h>
 
-std::string resourceDirectory = ".\\ressources\\";
+std::string resourceDirectory = kWorkingResourceDirectory;
+void (*missingFileObserver)(const std::string& path) = nullptr;
 
 namespace {
 
@@ -47,7 +48,13 @@ std::FILE* openRegularFile(const std::string& path) {
     // Without O_NONBLOCK opening a FIFO waits for a writer, and a directory opens and
     // reads as an empty file; fstat on the open file tells what it really is.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        if (errno == ENOENT && missingFileObserver) {
+            missingFileObserver(path);
+            errno = ENOENT;
+        }
+        return nullptr;
+    }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
@@ -94,11 +101,21 @@ bool isContainedName(const std::string& name) {
     return true;
 }
 
+ResourceOrigin resourceOrigin = ResourceOrigin::workingDirectory;
+
 namespace {
 
 bool isDirectory(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool holdsTheSceneModels(const std::string& directory) {
+    std::error_code error;
+    for (const char* name : kSceneModelFiles)
+        if (!std::filesystem::is_regular_file(std::filesystem::path(directory) / name, error))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -121,12 +138,27 @@ std::string installedResourceDirectory() {
 }
 
 bool findResourceDirectory() {
-    if (isDirectory(nativePath(resourceDirectory))) return true;
+    const std::string given = nativePath(resourceDirectory);
+    const bool givenExists = isDirectory(given);
+    // A folder of that name is common (the French word, an empty one left over): unless
+    // it holds the scene, it must not hide the installed data.
+    if (givenExists &&
+        (resourceDirectory != kWorkingResourceDirectory || holdsTheSceneModels(given))) {
+        resourceOrigin = ResourceOrigin::workingDirectory;
+        return true;
+    }
     const std::string installed = installedResourceDirectory();
     if (!installed.empty() && isDirectory(installed)) {
         resourceDirectory = installed;
+        resourceOrigin = ResourceOrigin::installed;
         return true;
     }
+    // A build that is not installed reads whatever the working directory has.
+    if (givenExists) {
+        resourceOrigin = ResourceOrigin::workingDirectory;
+        return true;
+    }
+    resourceOrigin = ResourceOrigin::missing;
     char* workingDirectory = getcwd(nullptr, 0);
     const std::string alsoTried =
         installed.empty() ? std::string() : ", nor the installed one '" + installed + "'";

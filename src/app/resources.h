@@ -6,11 +6,22 @@
 #include <string>
 #include <string_view>
 
-// The directory every data file is read from, written as ".\ressources\"; readers
-// put it in front of the bare file name and print the path in that form. When the
-// working directory has no such folder, findResourceDirectory may set it to the installed
-// data folder, an absolute path in the system's own form ending in '/'.
+// The directory every data file is read from, written as ".\ressources\" (the working
+// directory's); readers put it in front of the bare file name and print the path in
+// that form. findResourceDirectory may set it to the installed data folder instead, an
+// absolute path in the system's own form ending in '/'.
+constexpr const char* kWorkingResourceDirectory = ".\\ressources\\";
 extern std::string resourceDirectory;
+
+// The shipped scene's model files. A working directory's ressources/ that lacks any of
+// them is not the scene, and does not hide the installed one.
+constexpr const char* kSceneModelFiles[] = {"TENSO.OBJ", "IKAL.OBJ", "SKY1.OBJ", "SKY2.OBJ"};
+
+// Where the data are read from, as findResourceDirectory found them: the working
+// directory's ressources/ (as in a source tree) or a folder a caller set, the installed
+// data folder, or none. The working directory's until findResourceDirectory runs.
+enum class ResourceOrigin { workingDirectory, installed, missing };
+extern ResourceOrigin resourceOrigin;
 
 // The path as the operating system takes it: a path that starts with resourceDirectory
 // has that part in the system's form (".\\ressources\\" becomes "./ressources/"); the
@@ -31,6 +42,10 @@ std::FILE* openResource(const std::string& path);
 // waits (a FIFO without a writer included). The caller closes the file.
 std::FILE* openRegularFile(const std::string& path);
 
+// When set, told of every path openRegularFile finds missing (errno ENOENT): the page
+// fetches the files a model names once its reader has asked for them.
+extern void (*missingFileObserver)(const std::string& path);
+
 // Why openRegularFile failed with `error` (its errno), as a message says it.
 const char* openFailureReason(int error);
 // The same for the file at `path` (a path openRegularFile takes), saying what it is when
@@ -45,8 +60,11 @@ void reportOpenFailure(const std::string& path, int error);
 // not empty, not absolute, no drive letter and no ".." component (either separator).
 bool isContainedName(const std::string& name);
 
-// True when resourceDirectory names a folder. Else, when the installed data folder
-// exists (installedResourceDirectory), sets resourceDirectory to it and gives true; else
+// Settles resourceDirectory and resourceOrigin. The working directory's ressources/ is
+// read when it holds kSceneModelFiles; else the installed data folder when it exists
+// (installedResourceDirectory); else the working directory's ressources/ when there is
+// one at all. A folder other than the working directory's that a caller put in
+// resourceDirectory is kept when it exists. Gives true when a folder was found; else
 // prints one line naming resourceDirectory and the working directory and gives false.
 bool findResourceDirectory();
 

@@ -11,12 +11,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 namespace {
 
+// The detection's decision, not merely whether the three functions called here were
+// found: a driver said to lack buffer objects is not drawn through them.
 bool bufferObjectsAvailable() {
-    return glGenBuffersARB != nullptr && glBindBufferARB != nullptr && glBufferDataARB != nullptr;
+    return Engine::engine && Engine::engine->bufferObjectsSupported;
 }
 
 GLuint textureOf(const Material* material) {
@@ -44,6 +48,7 @@ std::vector<FaceGroup*> visibleGroups;
 } // namespace
 
 bool bspCullingEnabled = true;
+bool interleavedGroupBuffers = false;
 
 void Model::draw() {
     if (!bspRoot) {
@@ -99,14 +104,14 @@ void releaseNodeBuffers(BspNode* node) {
     releaseNodeBuffers(node->back);
 }
 
-// Positions and normals of three floats and texture coordinates of two, per corner.
-constexpr int64_t kBufferBytesPerFace = 36 + 36 + 24;
-
 int64_t builtBytesOf(const std::vector<FaceGroup*>& groups) {
     int64_t bytes = 0;
     for (const FaceGroup* group : groups)
         if (group->buffersBuilt)
-            bytes += kBufferBytesPerFace * static_cast<int64_t>(group->faces.size());
+            // Positions and normals of three floats and texture coordinates of two, per
+            // corner, and the indices of each face's corners.
+            bytes += 32 * int64_t(group->vertexCount) +
+                     3 * int64_t(group->indexBytes) * int64_t(group->faces.size());
     return bytes;
 }
 
@@ -158,6 +163,13 @@ bool boundTextureIsOpaque(GLuint texture) {
 class GroupState {
   public:
     GroupState() {
+        textured = glIsEnabled(GL_TEXTURE_2D);
+#ifdef __EMSCRIPTEN__
+        // The page's GL answers none of the queries below: every group draws with the
+        // state the pass set.
+        shading = true;
+        return;
+#endif
         GLfloat colour[4];
         glGetFloatv(GL_CURRENT_COLOR, colour);
         GLint function = 0;
@@ -178,18 +190,18 @@ class GroupState {
                     colour[2] == 0.0f && colour[3] == 1.0f && modulated;
         shading = colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
     }
-    // After binding a group's texture.
+    // After binding a group's texture. A group without one draws untextured: texture 0
+    // samples nothing on the desktop's GL, but black on the page's.
     void applyFor(GLuint texture) {
-        if (!alphaTest && !blending && !texturing) return;
-        const bool opaque = boundTextureIsOpaque(texture);
+        const bool opaque = (alphaTest || blending || texturing) && boundTextureIsOpaque(texture);
         if (alphaTest) set(GL_ALPHA_TEST, !opaque);
         if (blending) set(GL_BLEND, !opaque);
-        if (texturing) set(GL_TEXTURE_2D, !opaque);
+        if (textured) set(GL_TEXTURE_2D, texture != 0 && !(texturing && opaque));
     }
     ~GroupState() {
         if (alphaTest) set(GL_ALPHA_TEST, true);
         if (blending) set(GL_BLEND, true);
-        if (texturing) set(GL_TEXTURE_2D, true);
+        if (textured) set(GL_TEXTURE_2D, true);
     }
 
   private:
@@ -199,6 +211,8 @@ class GroupState {
         else
             glDisable(capability);
     }
+    // Texturing was on when the draw began.
+    bool textured = false;
     // Whether the state may be switched per group (it was on, and the colour allows).
     bool alphaTest = false;
     bool blending = false;
@@ -232,7 +246,6 @@ constexpr GLfloat kFillFrom[4] = {-0.6f, 1.8f, 1.0f, 0.0f};
 void lightUntextured(bool on) {
     if (!on) {
         glDisable(GL_LIGHTING);
-        glDisable(GL_COLOR_MATERIAL);
         glDisable(GL_LIGHT0);
         glDisable(GL_LIGHT1);
         // Back to the white of the pass, which the groups' colours took the place of.
@@ -244,8 +257,6 @@ void lightUntextured(bool on) {
     const GLfloat scene[4] = {kSceneLight, kSceneLight, kSceneLight, 1.0f};
     const GLfloat fill[4] = {kFillLight, kFillLight, kFillLight, 1.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, even);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
 
     const LightSource* source = Engine::engine ? Engine::engine->light : nullptr;
     const GLfloat above[4] = {0.0f, 1.0f, 0.0f, 0.0f};
@@ -271,8 +282,12 @@ void lightUntextured(bool on) {
 // An untextured group's colour, each part within 0 to 1.
 void setDiffuseOf(const Material* material) {
     const Colour c = material && material->diffuse ? *material->diffuse : kUnstatedDiffuse;
-    glColor4f(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
-              1.0f);
+    const GLfloat colour[4] = {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                               std::clamp(c.b, 0.0f, 1.0f), 1.0f};
+    // As the material's ambient and diffuse colour, one call each: the page's GL has
+    // neither glColorMaterial nor GL_AMBIENT_AND_DIFFUSE.
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
 }
 
 } // namespace
@@ -298,7 +313,21 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
             if (lighting != lit) lightUntextured(lit = lighting);
             if (lit) setDiffuseOf(group->material);
         }
-        group->drawBuffers();
+        if (lit && !group->materialRuns.empty()) {
+            // Faces of several materials, each run lit in its own colour.
+            group->bindBuffers();
+            const MaterialRun* runs = group->materialRuns.data();
+            const size_t count = group->materialRuns.size();
+            for (size_t r = 0; r < count; ++r) {
+                const size_t end = r + 1 < count ? runs[r + 1].first : group->faces.size();
+                setDiffuseOf(runs[r].material);
+                group->drawFaces(runs[r].first, end - runs[r].first);
+            }
+            if (group->indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+            setDiffuseOf(group->material);
+        } else {
+            group->drawBuffers();
+        }
         const int64_t polygons = static_cast<int64_t>(group->faces.size());
         engine.polygonsRendered += static_cast<int32_t>(polygons);
         polygonsSinceFlush += polygons;
@@ -328,78 +357,225 @@ void unitNormals(const Face& face, float* out) {
 
 } // namespace
 
-void FaceGroup::buildBuffers() {
-    const size_t n = faces.size();
-    vertexData = new float[9 * n];
-    normalData = new float[9 * n];
-    texCoordData = new float[6 * n];
-    float* vertex = vertexData;
-    float* normal = normalData;
-    float* texCoord = texCoordData;
+namespace {
+
+// The corners of a group, each distinct one once. Faces of a smooth surface share their
+// corners with their neighbours, about six a corner in a grid of triangles: kept once
+// each, and drawn by index, they take a sixth of the memory and of the driver's vertex
+// work.
+struct SharedCorners {
+    std::vector<float> positions;  // three a corner
+    std::vector<float> normals;    // three a corner
+    std::vector<float> texCoords;  // two a corner
+    std::vector<uint32_t> indices; // one for each corner of each face
+    size_t count() const { return texCoords.size() / 2; }
+};
+
+// The eight floats of a corner, compared as bits: equal corners are the same vertex.
+struct CornerKey {
+    float values[8];
+    bool operator==(const CornerKey& o) const {
+        return std::memcmp(values, o.values, sizeof values) == 0;
+    }
+    uint64_t hash() const {
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (float value : values) {
+            uint32_t bits;
+            std::memcpy(&bits, &value, 4);
+            h = (h ^ bits) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+};
+
+SharedCorners shareCorners(const std::vector<Face*>& faces, bool unitNormal) {
+    SharedCorners shared;
+    const size_t corners = 3 * faces.size();
+    shared.indices.reserve(corners);
+    std::vector<CornerKey> keys;
+    // Open addressing, kept at most half full: a slot holds a corner's index plus one. It
+    // grows with the corners found, which on a smooth surface are far fewer than the
+    // faces' corners, so that it stays in the cache.
+    std::vector<uint32_t> slots(1024, 0);
+    size_t mask = slots.size() - 1;
+    auto slotOf = [&](const CornerKey& key) {
+        size_t at = size_t(key.hash()) & mask;
+        while (slots[at] != 0 && !(keys[slots[at] - 1] == key))
+            at = (at + 1) & mask;
+        return at;
+    };
+    float normals[9];
     for (const Face* face : faces) {
+        if (unitNormal) unitNormals(*face, normals);
         for (int k = 0; k < 3; ++k) {
-            *vertex++ = face->positions[k].x;
-            *vertex++ = face->positions[k].y;
-            *vertex++ = face->positions[k].z;
-            *normal++ = face->normals[k].x;
-            *normal++ = face->normals[k].y;
-            *normal++ = face->normals[k].z;
-            *texCoord++ = face->texCoords[k].u;
-            *texCoord++ = face->texCoords[k].v;
+            const Vec3& p = face->positions[k];
+            const Vec3 n = unitNormal ? Vec3(normals[3 * k], normals[3 * k + 1], normals[3 * k + 2])
+                                      : face->normals[k];
+            const TexCoord& t = face->texCoords[k];
+            const CornerKey key{{p.x, p.y, p.z, n.x, n.y, n.z, t.u, t.v}};
+            size_t at = slotOf(key);
+            if (slots[at] == 0) {
+                keys.push_back(key);
+                slots[at] = uint32_t(keys.size());
+                if (2 * keys.size() > slots.size()) {
+                    slots.assign(2 * slots.size(), 0);
+                    mask = slots.size() - 1;
+                    for (size_t i = 0; i < keys.size(); ++i)
+                        slots[slotOf(keys[i])] = uint32_t(i + 1);
+                    at = slotOf(key);
+                }
+            }
+            shared.indices.push_back(slots[at] - 1);
         }
     }
+    shared.positions.reserve(3 * keys.size());
+    shared.normals.reserve(3 * keys.size());
+    shared.texCoords.reserve(2 * keys.size());
+    for (const CornerKey& key : keys) {
+        shared.positions.insert(shared.positions.end(), key.values, key.values + 3);
+        shared.normals.insert(shared.normals.end(), key.values + 3, key.values + 6);
+        shared.texCoords.insert(shared.texCoords.end(), key.values + 6, key.values + 8);
+    }
+    return shared;
+}
+
+// Bytes a corner takes in the three buffers.
+constexpr size_t kCornerBytes = 4 * (3 + 3 + 2);
+
+void uploadIndices(uint32_t& buffer, const std::vector<uint32_t>& indices, uint32_t bytes) {
+    glGenBuffersARB(1, &buffer);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, buffer);
+    if (bytes == 4) {
+        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(4 * indices.size()),
+                        indices.data(), GL_STATIC_DRAW_ARB);
+    } else {
+        const std::vector<uint16_t> narrow(indices.begin(), indices.end());
+        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(2 * narrow.size()),
+                        narrow.data(), GL_STATIC_DRAW_ARB);
+    }
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+}
+
+} // namespace
+
+void FaceGroup::buildBuffers() {
     shaded = textureOf(material) == 0;
-    if (shaded)
-        for (size_t i = 0; i < n; ++i)
-            unitNormals(*faces[i], &normalData[9 * i]);
+    SharedCorners shared = shareCorners(faces, shaded);
+    const size_t corners = shared.indices.size();
+    // Indices pay when corners repeat: a model of flat faces, whose corners differ in
+    // their normals, is drawn from its corners in order.
+    const uint32_t wide = shared.count() > 65536 ? 4 : 2;
+    // The page's GL emulation draws from two-byte indices only.
+    const bool byIndex = shared.count() * kCornerBytes + corners * wide < corners * kCornerBytes &&
+                         !(interleavedGroupBuffers && wide > 2);
+    if (!byIndex) {
+        std::vector<float> positions(3 * corners), normals(3 * corners), texCoords(2 * corners);
+        for (size_t i = 0; i < corners; ++i) {
+            const uint32_t c = shared.indices[i];
+            std::copy_n(&shared.positions[3 * c], 3, &positions[3 * i]);
+            std::copy_n(&shared.normals[3 * c], 3, &normals[3 * i]);
+            std::copy_n(&shared.texCoords[2 * c], 2, &texCoords[2 * i]);
+        }
+        shared.positions.swap(positions);
+        shared.normals.swap(normals);
+        shared.texCoords.swap(texCoords);
+        std::vector<uint32_t>().swap(shared.indices);
+    }
+    vertexCount = uint32_t(shared.count());
+    indexBytes = byIndex ? wide : 0;
     buffersBuilt = true;
 
-    if (bufferObjectsAvailable()) {
-        upload(vertexBuffer, vertexData, 36 * n);
-        upload(normalBuffer, normalData, 36 * n);
-        upload(texCoordBuffer, texCoordData, 24 * n);
+    vertexData = shared.positions.data();
+    normalData = shared.normals.data();
+    texCoordData = shared.texCoords.data();
+    if (bufferObjectsAvailable() && interleavedGroupBuffers) {
+        std::vector<float> interleaved;
+        interleaved.reserve(8 * vertexCount);
+        for (size_t i = 0; i < vertexCount; ++i) {
+            interleaved.insert(interleaved.end(), vertexData + 3 * i, vertexData + 3 * i + 3);
+            interleaved.insert(interleaved.end(), normalData + 3 * i, normalData + 3 * i + 3);
+            interleaved.insert(interleaved.end(), texCoordData + 2 * i, texCoordData + 2 * i + 2);
+        }
+        upload(vertexBuffer, interleaved.data(), 4 * interleaved.size());
+        if (byIndex) uploadIndices(indexBuffer, shared.indices, indexBytes);
+    } else if (bufferObjectsAvailable()) {
+        upload(vertexBuffer, vertexData, 4 * shared.positions.size());
+        upload(normalBuffer, normalData, 4 * shared.normals.size());
+        upload(texCoordBuffer, texCoordData, 4 * shared.texCoords.size());
+        if (byIndex) uploadIndices(indexBuffer, shared.indices, indexBytes);
     } else {
         // Without buffer objects the group is drawn from memory every frame.
-        clientArrays.reserve(24 * n);
-        clientArrays.insert(clientArrays.end(), vertexData, vertexData + 9 * n);
-        clientArrays.insert(clientArrays.end(), normalData, normalData + 9 * n);
-        clientArrays.insert(clientArrays.end(), texCoordData, texCoordData + 6 * n);
+        clientArrays.reserve(8 * vertexCount);
+        clientArrays.insert(clientArrays.end(), shared.positions.begin(), shared.positions.end());
+        clientArrays.insert(clientArrays.end(), shared.normals.begin(), shared.normals.end());
+        clientArrays.insert(clientArrays.end(), shared.texCoords.begin(), shared.texCoords.end());
+        clientIndices.swap(shared.indices);
     }
-
-    delete[] vertexData;
-    delete[] normalData;
-    delete[] texCoordData;
     vertexData = nullptr;
     normalData = nullptr;
     texCoordData = nullptr;
 }
 
 void FaceGroup::drawBuffers() {
-    const size_t n = faces.size();
+    bindBuffers();
+    drawFaces(0, faces.size());
+    if (indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+}
+
+void FaceGroup::bindBuffers() {
+    const size_t v = vertexCount;
     // A name of 0 means the group was built without buffer objects.
-    if (vertexBuffer != 0 && glBindBufferARB) {
+    if (vertexBuffer != 0 && normalBuffer == 0) {
+        const GLsizei stride = 8 * sizeof(float);
+        const char* base = nullptr;
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
+        glVertexPointer(3, GL_FLOAT, stride, base);
+        glNormalPointer(GL_FLOAT, stride, base + 3 * sizeof(float));
+        glTexCoordPointer(2, GL_FLOAT, stride, base + 6 * sizeof(float));
+        if (indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
+    } else if (vertexBuffer != 0) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, normalBuffer);
         glNormalPointer(GL_FLOAT, 0, nullptr);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, texCoordBuffer);
         glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+        if (indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
     } else {
+        // Pointers into memory, not into the buffer a draw before left bound.
+        bindNoArrayBuffer();
         const float* base = clientArrays.data();
         glVertexPointer(3, GL_FLOAT, 0, base);
-        glNormalPointer(GL_FLOAT, 0, base + 9 * n);
-        glTexCoordPointer(2, GL_FLOAT, 0, base + 18 * n);
+        glNormalPointer(GL_FLOAT, 0, base + 3 * v);
+        glTexCoordPointer(2, GL_FLOAT, 0, base + 6 * v);
     }
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * n));
+}
+
+void FaceGroup::drawFaces(size_t first, size_t count) {
+    if (indexBuffer != 0) {
+        const uintptr_t offset = 3 * first * indexBytes;
+        glDrawElements(GL_TRIANGLES, GLsizei(3 * count),
+                       indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(offset));
+    } else if (!clientIndices.empty()) {
+        glDrawElements(GL_TRIANGLES, GLsizei(3 * count), GL_UNSIGNED_INT,
+                       clientIndices.data() + 3 * first);
+    } else {
+        glDrawArrays(GL_TRIANGLES, GLint(3 * first), GLsizei(3 * count));
+    }
 }
 
 void FaceGroup::releaseBuffers() {
     if (vertexBuffer != 0 && glDeleteBuffersARB) {
-        const GLuint buffers[3] = {vertexBuffer, normalBuffer, texCoordBuffer};
-        glDeleteBuffersARB(3, buffers);
+        // An index buffer of 0 (none) is passed over.
+        const GLuint buffers[4] = {vertexBuffer, normalBuffer, texCoordBuffer, indexBuffer};
+        glDeleteBuffersARB(4, buffers);
     }
-    vertexBuffer = normalBuffer = texCoordBuffer = 0;
+    vertexBuffer = normalBuffer = texCoordBuffer = indexBuffer = 0;
+    vertexCount = indexBytes = 0;
     shaded = false;
     std::vector<float>().swap(clientArrays);
+    std::vector<uint32_t>().swap(clientIndices);
     buffersBuilt = false;
 }

@@ -119,8 +119,17 @@ void FaceGroup::split(const Plane& plane, std::vector<FaceGroup*>& front,
     frontHalf->faces.reserve(expected);
     backHalf->faces.reserve(expected);
 
-    for (Face* face : faces)
-        classifyFace(*face, *frontHalf, *backHalf, plane, pool);
+    if (materialRuns.empty()) {
+        for (Face* face : faces)
+            classifyFace(*face, *frontHalf, *backHalf, plane, pool);
+    } else {
+        // Each piece keeps its face's material.
+        forEachFaceMaterial([&](size_t i, Material* of) {
+            frontHalf->useMaterial(of);
+            backHalf->useMaterial(of);
+            classifyFace(*faces[i], *frontHalf, *backHalf, plane, pool);
+        });
+    }
 
     if (frontHalf->faces.empty())
         delete frontHalf;

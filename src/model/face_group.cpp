@@ -11,3 +11,28 @@ int32_t textureOf(const FaceGroup* group) {
 bool textureLess(const FaceGroup* a, const FaceGroup* b) {
     return textureOf(a) < textureOf(b);
 }
+
+void FaceGroup::useMaterial(Material* next) {
+    if (materialRuns.empty()) {
+        if (faces.empty() || material == next) {
+            material = next;
+            return;
+        }
+        materialRuns.push_back({0, material});
+    }
+    MaterialRun& last = materialRuns.back();
+    if (last.material == next) return;
+    if (last.first == faces.size())
+        last.material = next;
+    else
+        materialRuns.push_back({faces.size(), next});
+}
+
+void FaceGroup::appendFacesOf(const FaceGroup& other) {
+    if (other.faces.empty()) return;
+    faces.reserve(faces.size() + other.faces.size());
+    other.forEachFaceMaterial([&](size_t i, Material* of) {
+        useMaterial(of);
+        faces.push_back(other.faces[i]);
+    });
+}

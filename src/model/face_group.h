@@ -9,6 +9,13 @@ class Material;
 class Plane;
 template <typename T> class RecordPool;
 
+// The faces of a group from `first` on, up to the next run's first, are of `material`
+// (not owned; null for none).
+struct MaterialRun {
+    size_t first;
+    Material* material;
+};
+
 // A run of triangles sharing one material: the unit of sorting, partition and drawing.
 class FaceGroup {
   public:
@@ -17,24 +24,55 @@ class FaceGroup {
     std::vector<Face*> faces;
     // Not owned; null when no "usemtl" named a known material (drawn untextured).
     Material* material = nullptr;
+    // Empty while every face is of `material`. A group that holds the faces of several
+    // materials that draw alike (one image, or none, as a model of one's own has them
+    // merged) has the runs from its first face on; `material` is the first, whose
+    // texture they all draw with, and each face is shaded in its own material's colour.
+    std::vector<MaterialRun> materialRuns;
     // Temporary upload arrays, alive only inside buildBuffers.
     float* vertexData = nullptr;
     float* normalData = nullptr;
     float* texCoordData = nullptr;
+    // The buffers hold the group's distinct corners (position, normal and texture
+    // coordinate alike) once each, and the index buffer, when there is one, the corner of
+    // each face's each corner; without it they hold every face's corners in order.
+    // With interleavedGroupBuffers (src/bsp/model_draw.h) vertexBuffer holds every
+    // attribute of each corner in turn, and the normal and texture-coordinate names are 0.
     uint32_t vertexBuffer = 0;
     uint32_t normalBuffer = 0;
     uint32_t texCoordBuffer = 0;
+    uint32_t indexBuffer = 0;
+    // What the buffers hold: how many corners, and how many bytes an index takes (2 or
+    // 4; 0 without an index buffer).
+    uint32_t vertexCount = 0;
+    uint32_t indexBytes = 0;
     bool buffersBuilt = false;
     // The group has no texture: it is drawn lit in its material's colour, and its built
     // normals are of unit length, a face's own where a corner has none (drawing,
     // src/bsp/model_draw.cpp).
     bool shaded = false;
-    // Positions, normals and texture coordinates kept in memory for drawing when the
-    // driver has no buffer objects; empty otherwise.
+    // Positions, normals and texture coordinates, and the indices, kept in memory for
+    // drawing when the driver has no buffer objects; empty otherwise.
     std::vector<float> clientArrays;
+    std::vector<uint32_t> clientIndices;
 
     FaceGroup() = default;
     explicit FaceGroup(std::string name) : name(std::move(name)) {}
+
+    // Makes `next` the material of the faces appended from now on.
+    void useMaterial(Material* next);
+    // Appends the faces of `other`, each with its material.
+    void appendFacesOf(const FaceGroup& other);
+    // Calls `visit(i, material)` for each face i in order with the material it is of.
+    template <typename Visit> void forEachFaceMaterial(Visit&& visit) const {
+        size_t run = 0;
+        Material* current = material;
+        for (size_t i = 0; i < faces.size(); ++i) {
+            while (run < materialRuns.size() && materialRuns[run].first <= i)
+                current = materialRuns[run++].material;
+            visit(i, current);
+        }
+    }
 
     // The partition and the drawing of a group live with the rest of the partition
     // and drawing in src/bsp: split in partition.cpp, the buffers in model_draw.cpp.
@@ -44,11 +82,16 @@ class FaceGroup {
     void split(const Plane& plane, std::vector<FaceGroup*>& front, std::vector<FaceGroup*>& back,
                RecordPool<Face>& pool);
 
-    // Fills and uploads the three buffers; needs a current GL context.
+    // Fills and uploads the buffers; needs a current GL context.
     void buildBuffers();
-    // Draws the group's 3n vertices from its buffers.
+    // Draws the group's faces from its buffers.
     void drawBuffers();
-    // Deletes the three buffers (needs the context) and forgets the built data.
+    // Points the vertex, normal and texture coordinate arrays at the group's buffers, and
+    // binds its index buffer when it has one (drawBuffers unbinds it again).
+    void bindBuffers();
+    // Draws `count` faces from face `first` on, with the buffers bound.
+    void drawFaces(size_t first, size_t count);
+    // Deletes the buffers (needs the context) and forgets the built data.
     void releaseBuffers();
 };
 

@@ -179,6 +179,14 @@ void Model::readLines(std::FILE* file) {
         reportLine(source.path, 1, "the file is empty; the model has nothing to draw");
 }
 
+void Model::dropReadTables() {
+    std::vector<Vec3*>().swap(vertices);
+    std::vector<TexCoord*>().swap(texCoords);
+    std::vector<Vec3*>().swap(normals);
+    vectorPool.clear();
+    texCoordPool.clear();
+}
+
 void Model::sortGroupsByTexture() {
     std::sort(groups.begin(), groups.end(), textureLess);
 }
@@ -202,18 +210,17 @@ void Model::loadTextures() {
     // Each material once, also when its image does not load; each image once, whichever
     // materials name it (textureFor, and the embedded images by their names).
     std::set<Material*> tried;
-    for (FaceGroup* group : groups) {
-        Material* material = group->material;
+    auto load = [&](Material* material) {
         if (!material || material->textureId != 0 || material->textureFile.empty() ||
             !tried.insert(material).second)
-            continue;
+            return;
         const auto embedded = embeddedImages.find(material->textureFile);
         if (embedded == embeddedImages.end()) {
             material->textureId =
                 textureFor(filePath(material->textureFile), material->textureNamedAt);
-            continue;
+            return;
         }
-        if (!memoryTextureLoader) continue;
+        if (!memoryTextureLoader) return;
         // Under a key no file's device and inode take.
         auto found = loadedTextures.find("embedded:" + material->textureFile);
         if (found == loadedTextures.end()) {
@@ -227,6 +234,13 @@ void Model::loadTextures() {
                         .first;
         }
         material->textureId = found->second;
+    };
+    // A merged group's other materials draw with its first one's image; each gets its own
+    // texture name all the same, the one of that image.
+    for (FaceGroup* group : groups) {
+        load(group->material);
+        for (const MaterialRun& run : group->materialRuns)
+            load(run.material);
     }
     if (memoryTextureLoader) embeddedImages.clear();
     sortGroupsByTexture();
@@ -242,6 +256,52 @@ int32_t Model::textureFor(const std::string& path, const std::string& namedAt) {
     if (found == loadedTextures.end())
         found = loadedTextures.emplace(key, textureLoader(path.c_str(), namedAt.c_str())).first;
     return found->second;
+}
+
+namespace {
+
+// What a group of `material`'s faces draws: its image's name, or "" for none.
+const std::string& lookOf(const Material* material) {
+    static const std::string none;
+    return material ? material->textureFile : none;
+}
+
+} // namespace
+
+FaceGroup* Model::groupThatDraws(Material* material) {
+    const std::string& look = lookOf(material);
+    auto found = groupsByLook.find(look);
+    if (found == groupsByLook.end()) {
+        // Named after the image it draws, or after its first material.
+        const std::string name = !look.empty() ? look : material ? material->name : "";
+        found = groupsByLook.emplace(look, addGroup(name)).first;
+    }
+    FaceGroup* group = found->second;
+    group->useMaterial(material);
+    currentGroup = group;
+    return group;
+}
+
+void Model::mergeGroupsThatDrawAlike() {
+    std::vector<FaceGroup*> separate;
+    separate.swap(groups);
+    groupsByLook.clear();
+    for (FaceGroup* group : separate) {
+        // A group whose faces went elsewhere (a "g" line before its "usemtl") is dropped.
+        if (group->faces.empty()) continue;
+        auto found = groupsByLook.find(lookOf(group->material));
+        if (found == groupsByLook.end()) {
+            groupsByLook.emplace(lookOf(group->material), group);
+            groups.push_back(group);
+            continue;
+        }
+        found->second->appendFacesOf(*group);
+        // What is left of the group stays with the pool, empty.
+        std::vector<Face*>().swap(group->faces);
+        std::vector<MaterialRun>().swap(group->materialRuns);
+    }
+    currentGroup = nullptr;
+    sortGroupsByTexture();
 }
 
 FaceGroup* Model::addGroup(std::string_view name) {

@@ -86,6 +86,13 @@ class Model {
     bool recentre = false;
     bool originSet = false;
     double origin[3] = {0.0, 0.0, 0.0};
+    // Set before loadObj for a model of one's own: the faces of materials that draw
+    // alike (those of one image, and those of none, which draw in their colours) go into
+    // one group, whatever "g", "o" and "usemtl" lines there are, so that a group costs
+    // nothing per line (groupThatDraws). The scene's groups are the file's.
+    bool mergeGroups = false;
+    // The groups of mergeGroups, by what they draw: "" for no image, else the image's name.
+    std::map<std::string, FaceGroup*, std::less<>> groupsByLook;
     // The texture each image file gave (0 when it did not load), by the file: its device
     // and inode, or its path when it cannot be looked up. Every material that names a
     // file shares the one decode and upload.
@@ -116,8 +123,19 @@ class Model {
     void readLines(std::FILE* file);
     // Orders groups by ascending texture id (no material counts as 0); not stable.
     void sortGroupsByTexture();
+    // Frees the tables of positions, texture coordinates and normals that the "f" lines
+    // index, once the file is read: the faces hold copies of what they use.
+    void dropReadTables();
     // Appends a new group owned by this model and makes it the current one.
     FaceGroup* addGroup(std::string_view name);
+    // The group of the faces of `material` (null for none) that are read from now on:
+    // with mergeGroups the one of every material that draws alike, made the current one;
+    // `material` is made the material of the faces it is given next.
+    FaceGroup* groupThatDraws(Material* material);
+    // Merges the groups whose materials draw alike, as mergeGroups has them merged while
+    // reading, and for groups made some other way (another format's meshes); groups
+    // without faces are dropped.
+    void mergeGroupsThatDrawAlike();
     // Turns every position read so far (the faces and the vertex table) by
     // `turnDegrees` about the vertical axis through the origin (turnedAboutVertical),
     // scales it by `factor` and moves it by `shift`; the normals are turned alike.
@@ -151,6 +169,7 @@ class Model {
     // destructor, which runs without GL, leaves them alone.
     void releaseGlObjects();
     // Bytes the GL holds for the buffers built so far (the tree's groups included):
-    // they grow as groups come into view for the first time, by 96 per face.
+    // they grow as groups come into view for the first time, by 32 a distinct corner and
+    // the indices of the faces' corners (96 a face drawn without).
     int64_t builtBufferBytes() const;
 };

@@ -85,8 +85,10 @@ zeroNonFinite(const Parser& parser, const std::vector<std::string_view>& tokens,
 __attribute__((noinline)) Vec3 recentred(Model& model, const std::vector<std::string_view>& tokens,
                                          const float (&n)[3]) {
     double p[3];
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         p[i] = n[i];
+        // A number the line lacks was read as 0.
+        if (i + 1 >= tokens.size()) continue;
         const std::string_view token = tokens[i + 1];
         double precise;
         const auto [stop, failure] =
@@ -361,20 +363,29 @@ void ParserMaterialSelector::parse(std::vector<std::string_view>& tokens) {
         report("\"usemtl\" needs a name; line skipped");
         return;
     }
-    FaceGroup* group = targetGroup();
+    FaceGroup* group = model->mergeGroups ? nullptr : targetGroup();
     auto found = model->materials.find(tokens[1]);
     Material* material = found == model->materials.end() ? nullptr : found->second;
     if (!material)
         report("material %s is not defined; the group has no material",
                quotedToken(tokens[1]).c_str());
+    model->currentMaterial = material;
+    if (model->mergeGroups) {
+        model->groupThatDraws(material);
+        return;
+    }
     // A material names the faces below it: after faces of another material the group goes
     // on as a new one of the same name, and the faces above keep theirs.
     if (!group->faces.empty() && group->material != material) group = model->addGroup(group->name);
-    model->currentMaterial = material;
     group->material = material;
 }
 
 void ParserGroupSelector::parse(std::vector<std::string_view>& tokens) {
+    // Merged, the faces go on into the group of what they draw.
+    if (model->mergeGroups) {
+        model->groupThatDraws(model->currentMaterial);
+        return;
+    }
     // A bare "g" or "o" still starts a group, with an empty name. The material selected
     // last goes on into the new group until a "usemtl" line changes it.
     FaceGroup* group = model->addGroup(tokens.size() < 2 ? std::string_view() : tokens[1]);

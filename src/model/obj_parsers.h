@@ -56,7 +56,8 @@ class ParserFace : public Parser {
 };
 
 // "usemtl name": gives the current group the named material; after faces of another
-// material it starts a new group of the same name for the faces that follow.
+// material it starts a new group of the same name for the faces that follow. With
+// Model::mergeGroups the faces that follow go into the group of what it draws.
 class ParserMaterialSelector : public Parser {
   public:
     using Parser::Parser;
@@ -64,7 +65,8 @@ class ParserMaterialSelector : public Parser {
 };
 
 // "g name" and "o name": starts a new group, with the material selected last; names may
-// repeat, and a bare "g" or "o" gives a group with an empty name.
+// repeat, and a bare "g" or "o" gives a group with an empty name. With
+// Model::mergeGroups no group is started.
 class ParserGroupSelector : public Parser {
   public:
     using Parser::Parser;

@@ -15,7 +15,9 @@ void Parser::report(const char* format, ...) const {
 }
 
 FaceGroup* Parser::targetGroup() const {
-    if (!model->currentGroup) model->currentGroup = model->addGroup(std::string_view());
+    if (!model->currentGroup)
+        model->currentGroup = model->mergeGroups ? model->groupThatDraws(model->currentMaterial)
+                                                 : model->addGroup(std::string_view());
     return model->currentGroup;
 }
 

@@ -4,12 +4,15 @@
 #include "app/render_sizes.h"
 #include "shot/output_file.h"
 #include "shot/png_writer.h"
+#include "shot/screenshot_folder.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 const char* const kScreenshotDirectory = "screenshots";
 
@@ -36,19 +39,27 @@ bool saveScreenshotFile(const std::string& directory, std::time_t now,
     return failure == 0;
 }
 
-void saveScreenshot() {
-    if (mkdir(kScreenshotDirectory, 0777) != 0 && errno != EEXIST) {
-        std::printf("Screenshot NOT saved: cannot make the directory %s: %s\n",
-                    kScreenshotDirectory, std::strerror(errno));
-        return;
+std::string saveScreenshot() {
+    const std::string directory = screenshotFolder();
+    std::string line;
+    // Something else of that name is left for the write to report.
+    std::error_code failure;
+    if (!std::filesystem::exists(directory, failure) && !failure)
+        std::filesystem::create_directories(directory, failure);
+    if (failure) {
+        line = "Screenshot NOT saved: cannot make the directory " + directory + ": " +
+               failure.message();
+    } else {
+        const std::vector<unsigned char> pixels = readFrame();
+        std::vector<unsigned char> png;
+        std::string path, error;
+        if (!encodePng(kWindowWidth, kWindowHeight, pixels.data(), png, error))
+            line = "Screenshot NOT saved: " + error;
+        else if (saveScreenshotFile(directory, std::time(nullptr), png, path, error))
+            line = "Screenshot saved: " + path;
+        else
+            line = "Screenshot NOT saved: " + error;
     }
-    const std::vector<unsigned char> pixels = readFrame();
-    std::vector<unsigned char> png;
-    std::string path, error;
-    if (!encodePng(kWindowWidth, kWindowHeight, pixels.data(), png, error))
-        std::printf("Screenshot NOT saved: %s\n", error.c_str());
-    else if (saveScreenshotFile(kScreenshotDirectory, std::time(nullptr), png, path, error))
-        std::printf("Screenshot saved: %s\n", path.c_str());
-    else
-        std::printf("Screenshot NOT saved: %s\n", error.c_str());
+    std::printf("%s\n", line.c_str());
+    return line;
 }

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// The directory F12 saves into, relative to the working directory.
+// The directory F12 saves into from a source tree, relative to the working directory
+// (screenshotFolder says when).
 extern const char* const kScreenshotDirectory;
 
 // `directory` + "/quorvel-YYYYMMDD-HHMMSS.png" for the local time `now`, or with
@@ -20,6 +21,7 @@ bool saveScreenshotFile(const std::string& directory, std::time_t now,
                         std::string& error);
 
 // Writes the finished frame (call after Engine::render's last pass, before the swap)
-// to a free path in kScreenshotDirectory, made when missing, and prints the path, or
-// a line that says why the frame was not saved. Never ends the program.
-void saveScreenshot();
+// to a free path in screenshotFolder, made with its parents when missing, and prints
+// the path, or a line that says why the frame was not saved; returns that line, without
+// its line end. Never ends the program.
+std::string saveScreenshot();

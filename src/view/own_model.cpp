@@ -28,6 +28,8 @@ Model* readOwnModel(const std::string& path, std::string& reason, UpAxis up) {
     const ModelFormat* format = nullptr;
     Model* model = readModelFile(path, format, reason);
     if (!model) return nullptr;
+    // A group per mesh, as other formats have them, costs as much as one per material.
+    model->mergeGroupsThatDrawAlike();
 
     size_t faces = 0;
     bool anyArea = false;

@@ -153,54 +153,6 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-struct InstalledCase {
-    const char* name;
-    bool fromSourceTree; // else from an empty folder
-};
-
-void PrintTo(const InstalledCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ProgramInstalled : public ProgramTest, public ::testing::WithParamInterface<InstalledCase> {};
-
-// The program as installed: PREFIX/bin/quorvel with the data in PREFIX/share/quorvel/
-// ressources (a link to the scene here). A working directory with ressources/ comes
-// first and is printed as always; from anywhere else the installed data are read.
-TEST_P(ProgramInstalled, ReadsTheWorkingDirectorysDataFirstThenTheInstalledOnes) {
-    const TemporaryDirectory installed("installed", TemporaryDirectory::OnFailure::keep);
-    ASSERT_FALSE(installed.path.empty());
-    const std::string& prefix = installed.path;
-    for (const char* folder : {"/bin", "/share", "/share/quorvel", "/elsewhere"})
-        ASSERT_EQ(mkdir((prefix + folder).c_str(), 0755), 0);
-    ASSERT_EQ(symlink((std::string(QUORVEL_SOURCE_DIR) + "/ressources").c_str(),
-                      (prefix + "/share/quorvel/ressources").c_str()),
-              0);
-    // A copy, not a link: the program finds itself through what the kernel ran.
-    const std::string program = prefix + "/bin/quorvel";
-    ASSERT_EQ(std::system(("cp '" QUORVEL_BINARY "' '" + program + "'").c_str()), 0);
-
-    const bool fromSource = GetParam().fromSourceTree;
-    ChildProcess run({program}, fromSource ? QUORVEL_SOURCE_DIR : prefix + "/elsewhere",
-                     {"DISPLAY=" + server.name()});
-    unsigned long window = x.waitForWindow("Quorvel", 120);
-    ASSERT_NE(window, 0ul) << run.out() << run.err();
-    x.movePointer(window, 512, 384);
-    x.pressKey("q");
-    const int status = run.wait(120);
-    x.releaseKey("q");
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.out(), fromSource ? std::string(kTranscript)
-                                    : replaceAll(kTranscript, ".\\ressources\\",
-                                                 prefix + "/share/quorvel/ressources/"));
-    EXPECT_EQ(run.err(), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Places, ProgramInstalled,
-                         ::testing::Values(InstalledCase{"FromAnotherFolder", false},
-                                           InstalledCase{"FromTheSourceTree", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // xdotool's "key" presses and releases at once, as a quick tap does: far shorter than a
 // frame of the program under llvmpipe.
 void tap(const std::string& display, const char* key) {
@@ -215,6 +167,83 @@ size_t waitForFiles(const std::string& directory, size_t count, double seconds) 
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return namesIn(directory).size();
 }
+
+enum class WorkingFolder { bare, emptyRessources, otherRessources, scene };
+
+struct InstalledCase {
+    const char* name;
+    WorkingFolder folder;
+};
+
+void PrintTo(const InstalledCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProgramInstalled : public ProgramTest, public ::testing::WithParamInterface<InstalledCase> {};
+
+// The program as installed: PREFIX/bin/quorvel with the data in PREFIX/share/quorvel/
+// ressources (a link to the scene here), started from a folder in a home of the test's
+// own. Only a ressources/ that holds the scene's models is read, and printed as always;
+// with any other the installed data are, and F12 saves into the user's pictures folder
+// rather than beside the working directory.
+TEST_P(ProgramInstalled, ReadsTheInstalledDataUnlessTheWorkingDirectoryHoldsTheScene) {
+    const TemporaryDirectory installed("installed", TemporaryDirectory::OnFailure::keep);
+    ASSERT_FALSE(installed.path.empty());
+    const std::string& prefix = installed.path;
+    const std::string home = prefix + "/home";
+    const std::string folder = home + "/work";
+    for (const char* made : {"/bin", "/share", "/share/quorvel", "/home", "/home/work"})
+        ASSERT_EQ(mkdir((prefix + made).c_str(), 0755), 0);
+    const std::string scene = std::string(QUORVEL_SOURCE_DIR) + "/ressources";
+    ASSERT_EQ(symlink(scene.c_str(), (prefix + "/share/quorvel/ressources").c_str()), 0);
+    switch (GetParam().folder) {
+    case WorkingFolder::bare:
+        break;
+    case WorkingFolder::emptyRessources:
+        ASSERT_EQ(mkdir((folder + "/ressources").c_str(), 0755), 0);
+        break;
+    case WorkingFolder::otherRessources:
+        // One of the scene's models is not the scene.
+        ASSERT_EQ(mkdir((folder + "/ressources").c_str(), 0755), 0);
+        std::ofstream(folder + "/ressources/TENSO.OBJ") << "v 0 0 0\n";
+        std::ofstream(folder + "/ressources/facture.pdf") << "%PDF-1.4\n";
+        break;
+    case WorkingFolder::scene:
+        ASSERT_EQ(symlink(scene.c_str(), (folder + "/ressources").c_str()), 0);
+        break;
+    }
+    // A copy, not a link: the program finds itself through what the kernel ran.
+    const std::string program = prefix + "/bin/quorvel";
+    ASSERT_EQ(std::system(("cp '" QUORVEL_BINARY "' '" + program + "'").c_str()), 0);
+
+    const bool fromScene = GetParam().folder == WorkingFolder::scene;
+    ChildProcess run({program}, folder,
+                     {"DISPLAY=" + server.name(), "HOME=" + home, "XDG_CONFIG_HOME="});
+    unsigned long window = x.waitForWindow("Quorvel", 120);
+    ASSERT_NE(window, 0ul) << run.out() << run.err();
+    x.movePointer(window, 512, 384);
+    const std::string shots = fromScene ? folder + "/screenshots" : home + "/Pictures";
+    tap(server.name(), "F12");
+    ASSERT_EQ(waitForFiles(shots, 1, 120), 1u) << run.out() << run.err();
+    tap(server.name(), "q");
+    EXPECT_EQ(run.wait(120), 0);
+    const std::string shot = (fromScene ? "screenshots/" : shots + "/") + namesIn(shots)[0];
+    const std::string transcript =
+        replaceAll(kTranscript, "Ending bsp.\n", "Screenshot saved: " + shot + "\nEnding bsp.\n");
+    EXPECT_EQ(run.out(), fromScene ? transcript
+                                   : replaceAll(transcript, ".\\ressources\\",
+                                                prefix + "/share/quorvel/ressources/"));
+    EXPECT_EQ(run.err(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ProgramInstalled,
+    ::testing::Values(InstalledCase{"FromAFolderWithoutRessources", WorkingFolder::bare},
+                      InstalledCase{"FromAnEmptyRessources", WorkingFolder::emptyRessources},
+                      InstalledCase{"FromRessourcesWithoutTheScene",
+                                    WorkingFolder::otherRessources},
+                      InstalledCase{"FromAFolderWithTheScene", WorkingFolder::scene}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Run from a folder of its own, so that screenshots/ is the test's alone.
 TEST_F(ProgramTest, EveryTapOfF12SavesAScreenshotAndOneTapOfQQuits) {

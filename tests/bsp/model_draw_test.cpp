@@ -6,6 +6,7 @@
 #include "app/light_source.h"
 #include "bsp/model_draw.h"
 #include "camera/camera.h"
+#include "gl/driver_without.h"
 #include "gl/gl_api.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
@@ -198,6 +199,76 @@ TEST_F(ModelDraw, BuffersAreFilledAtTheFirstDrawInCornerOrderAndKeepTheirNames) 
         EXPECT_EQ(group.texCoordBuffer, names[2]);
     }
     model.releaseGlObjects();
+}
+
+// A group whose faces share corners keeps each distinct one once, in the order first
+// met, and draws them by index, in two bytes up to 65536 corners and in four past that:
+// the pixels are those of every face's corners drawn in order.
+TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
+    static const unsigned char texels[2 * 2 * 4] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                                    0,   0, 255, 255, 255, 255, 255, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    Material material;
+    material.textureId = static_cast<int32_t>(texture);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(1, 1, 1, 1);
+
+    struct Case {
+        const char* name;
+        int strip; // a strip of triangles over this many corners, each two shared on
+        uint32_t indexBytes;
+    };
+    for (const Case& c : {Case{"a quad", 4, 2}, Case{"a long strip", 70000, 4}}) {
+        SCOPED_TRACE(c.name);
+        Model model(1.0f, Vec3());
+        FaceGroup& group = addGroup(model, &material);
+        // Corners zigzag across the window, the strip's texture running along it.
+        auto corner = [&](int i) {
+            return Vec3(float(i) / float(c.strip - 1), float(i % 2), -float(i % 7) / 7.0f);
+        };
+        for (int i = 0; i + 2 < c.strip; ++i) {
+            Face& face = addFace(model, group, corner(i), corner(i + 1), corner(i + 2));
+            for (int k = 0; k < 3; ++k)
+                face.texCoords[k] = {float(i + k) / float(c.strip - 1), float((i + k) % 2)};
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        glBegin(GL_TRIANGLES);
+        for (const Face* face : group.faces)
+            for (int k = 0; k < 3; ++k) {
+                glTexCoord2f(face->texCoords[k].u, face->texCoords[k].v);
+                glVertex3f(face->positions[k].x, face->positions[k].y, face->positions[k].z);
+            }
+        glEnd();
+        const std::vector<unsigned char> expected = readFrame();
+
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        model.draw();
+        EXPECT_TRUE(readFrame() == expected) << "the pixels differ";
+        EXPECT_EQ(group.vertexCount, uint32_t(c.strip));
+        EXPECT_EQ(group.indexBytes, c.indexBytes);
+        ASSERT_NE(group.indexBuffer, 0u);
+        EXPECT_EQ(bufferSize(group.vertexBuffer), 12 * c.strip);
+        EXPECT_EQ(bufferContents(group.vertexBuffer, 6),
+                  (std::vector<float>{corner(0).x, corner(0).y, corner(0).z, corner(1).x,
+                                      corner(1).y, corner(1).z}));
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, group.indexBuffer);
+        GLint indexSize = 0;
+        glGetBufferParameterivARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GL_BUFFER_SIZE_ARB, &indexSize);
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+        EXPECT_EQ(indexSize, GLint(3 * group.faces.size() * c.indexBytes));
+        model.releaseGlObjects();
+    }
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(ModelDraw, AGroupWithoutFacesUploadsEmptyBuffersAndStillBindsItsTexture) {
@@ -447,10 +518,12 @@ std::vector<unsigned char> renderLitTexturedModel() {
 
     std::vector<unsigned char> pixels(1024 * 768 * 4);
     glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    EXPECT_EQ(group.vertexBuffer == 0, glGenBuffersARB == nullptr);
-    if (!glGenBuffersARB) {
-        EXPECT_EQ(group.clientArrays.size(), 48u);
-    }
+    const bool buffers = Engine::engine->bufferObjectsSupported;
+    EXPECT_EQ(group.vertexBuffer != 0, buffers);
+    EXPECT_EQ(group.normalBuffer != 0, buffers && !interleavedGroupBuffers);
+    // The two faces share two corners: four corners of eight floats, six indices.
+    EXPECT_EQ(group.clientArrays.size(), buffers ? 0u : 32u);
+    EXPECT_EQ(group.clientIndices.size(), buffers ? 0u : 6u);
     return pixels;
 }
 
@@ -474,6 +547,39 @@ TEST_F(ModelDraw, WithoutBufferObjectsGroupsDrawFromMemoryWithTheSamePixels) {
     detectExtensions();
 
     EXPECT_TRUE(fromMemory == fromBuffers);
+}
+
+TEST_F(ModelDraw, ADriverSaidToLackBufferObjectsIsNotDrawnThroughTheOnesItHas) {
+    const std::vector<unsigned char> fromBuffers = renderLitTexturedModel();
+    // Only the functions drawing never calls are missing: the three it calls are found,
+    // and the line says the extension is not supported.
+    for (const char* missing :
+         {"glMapBufferARB", "glUnmapBufferARB", "glGetBufferParameterivARB"}) {
+        SCOPED_TRACE(missing);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        std::vector<unsigned char> pixels;
+        {
+            DriverWithout driver({missing});
+            testing::internal::CaptureStdout();
+            detectExtensions();
+            const std::string lines = testing::internal::GetCapturedStdout();
+            EXPECT_NE(lines.find("does NOT support GL_ARB_vertex_buffer_object"),
+                      std::string::npos);
+            ASSERT_NE(glGenBuffersARB, nullptr);
+            EXPECT_FALSE(engine.bufferObjectsSupported);
+            pixels = renderLitTexturedModel();
+        }
+        detectExtensions();
+        EXPECT_TRUE(pixels == fromBuffers);
+    }
+}
+
+TEST_F(ModelDraw, InterleavedBuffersHoldEveryAttributeInOneAndDrawTheSamePixels) {
+    const std::vector<unsigned char> separate = renderLitTexturedModel();
+    interleavedGroupBuffers = true;
+    const std::vector<unsigned char> interleaved = renderLitTexturedModel();
+    interleavedGroupBuffers = false;
+    EXPECT_TRUE(interleaved == separate);
 }
 
 // Three quads of one untextured material side by side along the bottom of the window,
@@ -582,6 +688,53 @@ TEST_F(ModelDraw, UntexturedMaterialsDrawInTheirKdColourShadedByTheLightAndBlack
         }
     }
     glColor4f(1, 1, 1, 1);
+    glDeleteLists(light.displayList, 1);
+    engine.light = nullptr;
+}
+
+// A group holding the faces of several untextured materials, as a model of one's own has
+// them merged, draws each face in its own material's colour.
+TEST_F(ModelDraw, AMergedGroupDrawsEachFaceInItsMaterialsColour) {
+    LightSource light;
+    light.position[0] = 0.5f;
+    light.position[1] = 0.5f;
+    light.position[2] = 1000.0f;
+    engine.light = &light;
+    Material red, blue;
+    red.diffuse = Colour{1.0f, 0.0f, 0.0f, 1.0f};
+    blue.diffuse = Colour{0.0f, 0.0f, 1.0f, 1.0f};
+    Model model(1.0f, Vec3());
+    FaceGroup& group = addGroup(model, &red);
+    auto quad = [&](float x0, float x1) {
+        const Vec3 a(x0, 0, 0), b(x1, 0, 0), c(x1, 1, 0), d(x0, 1, 0);
+        for (Face* face : {&addFace(model, group, a, b, c), &addFace(model, group, a, c, d)})
+            for (Vec3& n : face->normals)
+                n = Vec3(0, 0, 1);
+    };
+    quad(0.0f, 0.45f);
+    group.useMaterial(&blue);
+    quad(0.55f, 1.0f);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(1, 1, 1, 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    model.draw();
+    const std::vector<unsigned char> frame = readFrame();
+    glClearColor(0.2f, 0.2f, 0.28f, 1.0f);
+    model.releaseGlObjects();
+    auto at = [&](float x) { return &frame[(size_t(0.5f * 768) * 1024 + size_t(x * 1024)) * 3]; };
+    const unsigned char* first = at(0.2f);
+    const unsigned char* second = at(0.8f);
+    EXPECT_GT(first[0], 100);
+    EXPECT_EQ(first[2], 0) << "the first material's faces in its red";
+    EXPECT_GT(second[2], 100);
+    EXPECT_EQ(second[0], 0) << "the second material's faces in its blue";
+    EXPECT_EQ(engine.textureSwitches, 1) << "one group, one texture";
     glDeleteLists(light.displayList, 1);
     engine.light = nullptr;
 }

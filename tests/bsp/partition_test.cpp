@@ -253,6 +253,38 @@ TEST(BspBuild, HalvesKeepTheirGroupsMaterialAndAGroupMissingFromASideHasNoHalfTh
     EXPECT_EQ(seen, expected);
 }
 
+// A group that holds the faces of several materials keeps each face's material in every
+// half, the pieces of a cut face included.
+TEST(BspBuild, HalvesOfAMergedGroupKeepEachFacesMaterial) {
+    Material first, second, third;
+    Model model(1.0f, Vec3());
+    FaceGroup& group = addGroup(model, &first);
+    addFace(model, group, top0, top1, top2);
+    group.useMaterial(&second);
+    addFace(model, group, Vec3(0, 0, 1), Vec3(1, 0, 1), Vec3(0, 1, 1));
+    addFace(model, group, Vec3(0, 0, 8.5f), Vec3(1, 0, 7.5f), Vec3(0, 1, 7.5f));
+    group.useMaterial(&third);
+    addFace(model, group, Vec3(0, 0, 15.5f), Vec3(1, 0, 15.5f), Vec3(0, 1, 15.5f));
+
+    model.buildBsp();
+
+    std::vector<std::pair<float, std::vector<const Material*>>> seen;
+    for (const Leaf& leaf : leavesOf(model)) {
+        ASSERT_EQ(leaf.node->groups.size(), 1u);
+        std::vector<const Material*> materials;
+        leaf.node->groups[0]->forEachFaceMaterial(
+            [&](size_t, const Material* of) { materials.push_back(of); });
+        seen.emplace_back(leaf.node->bounds.minimum().z, materials);
+    }
+    // The face across z 8 gives one piece above the cut and two below.
+    const std::vector<std::pair<float, std::vector<const Material*>>> expected = {
+        {15.0f, {&first, &third}},
+        {8.0f, {&second}},
+        {7.0f, {&second, &second}},
+        {1.0f, {&second}}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST(BspBuild, AModelWithoutFacesEndsWithABareRoot) {
     for (int emptyGroups : {0, 2}) {
         SCOPED_TRACE(emptyGroups);

@@ -1,11 +1,11 @@
 // libFuzzer target over the OBJ and MTL readers and the partition. The input up to its
 // first NUL is the OBJ file, the rest the MTL file "m.mtl" beside it; both are read
-// through loadObj as the program reads its models. Beside them lie a FIFO ("fifo.mtl")
-// and a directory ("dir.mtl"), which an "mtllib" line may name: reading must neither
-// block nor fail. Texture names come from the model's texture hook, so no GL is needed.
-// The number conversion (whether a token is a number, and its value) is also checked
-// against the C library on the first line; every corner the readers store, and every corner of the
-// partition built from them, is finite.
+// through loadObj as the program reads its models, the scene's and one's own. Beside them lie a
+// FIFO ("fifo.mtl") and a directory ("dir.mtl"), which an "mtllib" line may name: reading must
+// neither block nor fail. Texture names come from the model's texture hook, so no GL is needed. The
+// number conversion (whether a token is a number, and its value) is also checked against the C
+// library on the first line; every corner the readers store, and every corner of the partition
+// built from them, is finite.
 
 #include "app/resources.h"
 #include "bsp/bsp_node.h"
@@ -127,15 +127,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::remove((directory + "m.mtl").c_str());
 
     checkNumbers(data, objSize);
-    Model model(2.5f, Vec3(1.0f, -2.0f, 3.0f));
-    model.textureLoader = giveTextureName;
-    model.loadObj("a.obj");
-    for (size_t i = 1; i < model.groups.size(); ++i)
-        if (textureLess(model.groups[i], model.groups[i - 1])) std::abort();
-    for (const FaceGroup* group : model.groups)
-        for (const Face* face : group->faces)
-            checkFinite(*face);
-    model.buildBsp();
-    checkTree(model.bspRoot);
+    // As the scene's models are read, and as a model of one's own is: recentred, its
+    // groups merged by what they draw, its images loaded after reading.
+    for (bool own : {false, true}) {
+        Model model(2.5f, Vec3(1.0f, -2.0f, 3.0f));
+        model.textureLoader = giveTextureName;
+        model.recentre = model.mergeGroups = own;
+        model.loadObj("a.obj");
+        if (own) {
+            model.mergeGroupsThatDrawAlike();
+            model.loadTextures();
+        }
+        for (size_t i = 1; i < model.groups.size(); ++i)
+            if (textureLess(model.groups[i], model.groups[i - 1])) std::abort();
+        for (const FaceGroup* group : model.groups) {
+            for (const Face* face : group->faces)
+                checkFinite(*face);
+            // Runs start at the first face and go on in order within the faces.
+            const std::vector<MaterialRun>& runs = group->materialRuns;
+            for (size_t r = 0; r < runs.size(); ++r)
+                if (runs[r].first > group->faces.size() ||
+                    (r == 0 ? runs[r].first != 0 : runs[r].first <= runs[r - 1].first))
+                    std::abort();
+        }
+        model.buildBsp();
+        checkTree(model.bspRoot);
+    }
     return 0;
 }

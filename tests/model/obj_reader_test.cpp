@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -205,6 +206,54 @@ TEST_F(ModelFiles, ZeroNormalsAreReportedAndTakenAsMissing) {
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(face.normals[k], c.corners[k]) << k;
     }
+}
+
+// A model of one's own has a group for each look, not for each "g", "o" or "usemtl" line:
+// the faces of materials of one image, and those of materials without one (and without a
+// material), each in one group, every face keeping its material.
+TEST_F(ModelFiles, MergedGroupsHoldTheFacesOfMaterialsThatDrawAlike) {
+    write("a.mtl", "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\nnewmtl wood\nmap_Kd w.png\n"
+                   "newmtl oak\nKd 0.5 0.4 0\nmap_Kd w.png\nnewmtl stone\nmap_Kd s.png\n");
+    std::string text = std::string(triangleData) + "mtllib a.mtl\nf 1 2 3\n";
+    const char* const sequence[] = {"red", "wood", "blue", "stone", "oak", "red", "wood", "none"};
+    for (int i = 0; i < 400; ++i)
+        text += "g part" + std::to_string(i) + "\nusemtl " + sequence[i % 8] + "\nf 1 2 3\n";
+    write("a.obj", text);
+    auto model = std::make_unique<Model>(1.0f, Vec3());
+    model->mergeGroups = true;
+    testing::internal::CaptureStdout();
+    model->loadObj("a.obj");
+    testing::internal::GetCapturedStdout();
+
+    std::map<std::string, std::vector<std::string>> looks;
+    for (const FaceGroup* group : model->groups)
+        group->forEachFaceMaterial([&](size_t, const Material* of) {
+            looks[group->material ? group->material->textureFile : ""].push_back(of ? of->name
+                                                                                    : "-");
+        });
+    ASSERT_EQ(model->groups.size(), 3u) << "no image, w.png and s.png";
+    std::vector<std::string> untextured{"-"}, wood, stone;
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = sequence[i % 8];
+        (name == "wood" || name == "oak" ? wood
+         : name == "stone"               ? stone
+                                         : untextured)
+            .push_back(name == "none" ? "-" : name);
+    }
+    EXPECT_EQ(looks[""], untextured);
+    EXPECT_EQ(looks["w.png"], wood);
+    EXPECT_EQ(looks["s.png"], stone);
+
+    // Groups made some other way merge alike, those without faces dropped.
+    auto separate = load("a.obj");
+    const size_t faces = 401;
+    ASSERT_GT(separate->groups.size(), 400u);
+    separate->mergeGroupsThatDrawAlike();
+    ASSERT_EQ(separate->groups.size(), 3u);
+    size_t merged = 0;
+    for (const FaceGroup* group : separate->groups)
+        merged += group->faces.size();
+    EXPECT_EQ(merged, faces);
 }
 
 TEST_F(ModelFiles, GroupsAreNeverMergedAndTakeTheirFirstName) {

@@ -1,15 +1,20 @@
-// Where F12's screenshots go: a name of their own, never one that is taken.
+// Where F12's screenshots go: the folder, and a name of their own, never one that is
+// taken.
+#include "app/resources.h"
 #include "shot/screenshot.h"
+#include "shot/screenshot_folder.h"
 #include "support/directory_names.h"
 #include "support/read_file.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -97,6 +102,88 @@ TEST(ScreenshotFile, ProgramsSavingInTheSameSecondKeepEveryPicture) {
         pictures.insert(readFile(dir + "/" + name));
     EXPECT_EQ(namesIn(dir).size(), size_t(programs * shots));
     EXPECT_EQ(pictures.size(), size_t(programs * shots)) << "a picture was written over";
+}
+
+struct PicturesCase {
+    const char* name;
+    const char* dirs;   // user-dirs.dirs; null for none
+    const char* folder; // "~" for the home folder
+};
+
+TEST(PicturesFolder, IsTheUserDirsEntryElseTheHomesPictures) {
+    const PicturesCase cases[] = {
+        {"no user-dirs file", nullptr, "~/Pictures"},
+        {"under the home", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "~/Bilder"},
+        {"absolute, with a slash at its end", "XDG_PICTURES_DIR=\"/srv/photos/\"\n", "/srv/photos"},
+        {"the home itself", "XDG_PICTURES_DIR=\"$HOME/\"\n", "~"},
+        {"escaped quotes, spaces about the line",
+         "  XDG_PICTURES_DIR=\"$HOME/My \\\"Shots\\\"\" \r\n", "~/My \"Shots\""},
+        {"the last line wins, comments do not count",
+         "XDG_PICTURES_DIR=\"$HOME/First\"\n# XDG_PICTURES_DIR=\"$HOME/Comment\"\n"
+         "XDG_PICTURES_DIR=\"$HOME/Second\"\n",
+         "~/Second"},
+        {"relative, unquoted, unclosed or another variable's",
+         "XDG_PICTURES_DIR=\"Pictures\"\nXDG_PICTURES_DIR=$HOME/Bare\n"
+         "XDG_PICTURES_DIR=\"$HOME/Open\nXDG_PICTURES_DIR=\"$HOMEWORK/x\"\n"
+         "MY_XDG_PICTURES_DIR=\"/other\"\n",
+         "~/Pictures"},
+    };
+    for (const PicturesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryDirectory config("user-dirs");
+        ASSERT_FALSE(config.path.empty());
+        if (c.dirs) std::ofstream(config.path + "/user-dirs.dirs") << c.dirs;
+        std::string expected = c.folder;
+        if (expected[0] == '~') expected = "/home/ana" + expected.substr(1);
+        EXPECT_EQ(picturesFolder("/home/ana", config.path), expected);
+    }
+    EXPECT_EQ(picturesFolder("", "/nowhere"), "");
+}
+
+// A source tree keeps its screenshots/; an installed program, or one without data, uses
+// the home's pictures folder, with the user-dirs file of $XDG_CONFIG_HOME when that is
+// absolute.
+TEST(ScreenshotFolder, IsScreenshotsBesideTheWorkingDirectorysDataElseThePictures) {
+    const TemporaryDirectory home("home");
+    ASSERT_FALSE(home.path.empty());
+    const std::string& h = home.path;
+    ASSERT_EQ(mkdir((h + "/.config").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((h + "/elsewhere").c_str(), 0755), 0);
+    std::ofstream(h + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Config\"\n";
+    std::ofstream(h + "/elsewhere/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Moved\"\n";
+    const char* savedHome = std::getenv("HOME");
+    const std::string restoreHome = savedHome ? savedHome : "";
+    const ResourceOrigin savedOrigin = resourceOrigin;
+    setenv("HOME", h.c_str(), 1);
+    struct Case {
+        const char* name;
+        ResourceOrigin origin;
+        const char* configHome; // null: unset
+        std::string folder;
+    };
+    const std::string moved = h + "/elsewhere";
+    for (const Case& c :
+         {Case{"source tree", ResourceOrigin::workingDirectory, nullptr, kScreenshotDirectory},
+          Case{"installed", ResourceOrigin::installed, nullptr, h + "/Config"},
+          Case{"no data", ResourceOrigin::missing, nullptr, h + "/Config"},
+          Case{"relative config home", ResourceOrigin::installed, "relative", h + "/Config"},
+          Case{"empty config home", ResourceOrigin::installed, "", h + "/Config"},
+          Case{"absolute config home", ResourceOrigin::installed, moved.c_str(), h + "/Moved"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.configHome)
+            setenv("XDG_CONFIG_HOME", c.configHome, 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        resourceOrigin = c.origin;
+        EXPECT_EQ(screenshotFolder(), c.folder);
+    }
+    resourceOrigin = savedOrigin;
+    unsetenv("XDG_CONFIG_HOME");
+    if (savedHome)
+        setenv("HOME", restoreHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // kept in tests/tools/references/ (tools/capture/update_references.sh rewrites them).
 #include "app/drift.h"
 #include "app/help_panel.h"
+#include "app/screenshot_note.h"
 #include "frame_statistics.h"
 #include "shot/png_writer.h"
 #include "support/capture_tool.h"
@@ -290,33 +291,64 @@ TEST(CaptureControls, HelpPanelShowsInItsCornerOnAnyFrameAndLeavesNoTrace) {
         << "the held w and e no longer brighten the frame behind the panel: pick other keys";
 }
 
-TEST(CaptureControls, F12SavesTheFinishedFrameUnderScreenshots) {
+// F12 saves the finished frame, and the frames after it say where for a moment, in a
+// note that no screenshot holds and that leaves no trace once gone.
+TEST(CaptureControls, F12SavesTheFinishedFrameUnderScreenshotsAndSaysWhereForAMoment) {
     WorkingDirectory work;
-    Capture capture(work.file("shots.script", "at 5 tap F12\nat 5 shoot frame5.png\n"
-                                              "at 7 tap f12\nat 9 quit\n"),
-                    {}, work.path);
+    // The second tap's note lasts until about frame 128.
+    const std::string shots = "at 5 shoot frame5.png\nat 8 shoot frame8.png\n"
+                              "at 130 shoot gone.png\nat 130 quit\n";
+    Capture capture(work.file("shots.script", "at 5 tap F12\nat 7 tap f12\n" + shots), {},
+                    work.path);
+    Capture plain(work.file("plain.script", shots), {}, work.path);
     ASSERT_EQ(capture.status, 0) << capture.transcript;
-    const std::vector<std::string> shots = namesIn(work.path + "/screenshots");
-    ASSERT_EQ(shots.size(), 2u) << capture.transcript;
+    ASSERT_EQ(plain.status, 0) << plain.transcript;
+    const std::vector<std::string> saved = namesIn(work.path + "/screenshots");
+    ASSERT_EQ(saved.size(), 2u) << capture.transcript;
     std::vector<std::string> printed;
-    const std::string saved = "Screenshot saved: screenshots/";
-    for (size_t at = 0; (at = capture.transcript.find(saved, at)) != std::string::npos;) {
-        at += saved.size();
+    const std::string lead = "Screenshot saved: screenshots/";
+    for (size_t at = 0; (at = capture.transcript.find(lead, at)) != std::string::npos;) {
+        at += lead.size();
         printed.push_back(capture.transcript.substr(at, capture.transcript.find('\n', at) - at));
     }
     ASSERT_EQ(printed.size(), 2u) << capture.transcript;
     for (const std::string& name : printed) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(std::find(shots.begin(), shots.end(), name) != shots.end());
+        EXPECT_TRUE(std::find(saved.begin(), saved.end(), name) != saved.end());
         EXPECT_EQ(name.rfind("quorvel-", 0), 0u);
         EXPECT_EQ(name.substr(name.size() - 4), ".png");
     }
-    Image shot, frame;
+    Image shot, without;
     ASSERT_TRUE(loadPng(work.path + "/screenshots/" + printed[0], shot));
-    ASSERT_TRUE(loadPng(capture.path("frame5.png"), frame));
+    ASSERT_TRUE(loadPng(plain.path("frame5.png"), without));
     EXPECT_EQ(shot.width, 1024);
     EXPECT_EQ(shot.height, 768);
-    EXPECT_TRUE(shot.rgb == frame.rgb) << "the screenshot is not the frame shown";
+    EXPECT_TRUE(shot.rgb == without.rgb) << "the screenshot is not the frame as it was drawn";
+
+    // The note of each tap in the lower-left corner, the rest of the frame untouched.
+    for (const auto& [frame, name] :
+         {std::pair{"frame5.png", printed[0]}, std::pair{"frame8.png", printed[1]}}) {
+        SCOPED_TRACE(frame);
+        Image with, plainFrame;
+        ASSERT_TRUE(loadPng(capture.path(frame), with));
+        ASSERT_TRUE(loadPng(plain.path(frame), plainFrame));
+        const ScreenshotNoteBox box =
+            screenshotNoteBox(screenshotNoteText("Screenshot saved: screenshots/" + name));
+        size_t changedInside = 0, changedOutside = 0;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const size_t p = (size_t(y) * 1024 + x) * 3;
+                const bool changed =
+                    !std::equal(&with.rgb[p], &with.rgb[p + 3], &plainFrame.rgb[p]);
+                const int overlayX = x - 512, overlayY = 384 - y;
+                const bool inside = overlayX >= box.left && overlayX < box.right &&
+                                    overlayY > box.bottom && overlayY <= box.top;
+                (inside ? changedInside : changedOutside) += changed;
+            }
+        EXPECT_EQ(changedOutside, 0u);
+        EXPECT_GT(changedInside, size_t(box.right - box.left) * (box.top - box.bottom) / 2);
+    }
+    EXPECT_EQ(readFile(capture.path("gone.png")), readFile(plain.path("gone.png")));
 }
 
 TEST(CaptureControls, F12ThatCannotWriteSaysSoAndTheRunGoesOn) {

@@ -83,10 +83,10 @@ TEST_P(ManualPage, hasAnEntryForEverythingHelpLists) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, ManualPage,
     testing::Values(PageCase{"QuorvelOptions", QUORVEL_BINARY, "packaging/quorvel.6", "  ", "-"},
-                    PageCase{"CaptureOptions", captureBinary(), "packaging/quorvel-capture.6", "  ",
+                    PageCase{"CaptureOptions", captureBinary(), "packaging/quorvel-capture.1", "  ",
                              "-"},
                     PageCase{"CaptureScriptCommands", captureBinary(),
-                             "packaging/quorvel-capture.6", "  at FRAME ", ""}),
+                             "packaging/quorvel-capture.1", "  at FRAME ", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Both programs' --help fits a terminal of 80 columns.

@@ -69,7 +69,8 @@ TEST_F(OwnModelFiles, ThePathIsTakenAsWritten) {
         auto model = read(dir + c.path);
         ASSERT_NE(model, nullptr) << reason;
         EXPECT_EQ(output, "Loading OBJ file:'" + dir + c.path + "'.\n");
-        ASSERT_EQ(model->vertices.size(), 3u);
+        ASSERT_EQ(model->groups.size(), 1u);
+        ASSERT_EQ(model->groups[0]->faces.size(), 1u);
         EXPECT_EQ(model->origin[0], c.x) << "the file read";
     }
     auto coloured = read(dir + "x\\y/m.obj");
@@ -149,4 +150,34 @@ TEST_F(OwnModelFiles, ModelsFarFromTheOriginKeepTheirShape) {
                 }
         EXPECT_LT(worst, 1e-5);
     }
+}
+
+// Recentred, every form of "v" line a model of the scene reads gives the same position,
+// less the first: short lines, numbers written otherwise, numbers that are faults.
+TEST_F(OwnModelFiles, RecentredPositionsAreTheFilesLessTheFirst) {
+    const std::string lines = "v 10 20 30\nv 1\nv 4 5\nv +2 0x1p3 -1.5e1\nv inf 7 nan\n"
+                              "v 1,5 2 3\nv 7 8 9 1\nv\nf 1 2 3\nf 1 4 5\nf 6 7 8\n";
+    write("m.obj", lines);
+    auto own = read(dir + "m.obj");
+    ASSERT_NE(own, nullptr) << reason;
+    Model scene(1.0f, Vec3());
+    scene.directory = dir;
+    testing::internal::CaptureStdout();
+    scene.loadObj("m.obj");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(own->groups.size(), 1u);
+    ASSERT_EQ(scene.groups.size(), 1u);
+    const std::vector<Face*>& ownFaces = own->groups[0]->faces;
+    const std::vector<Face*>& sceneFaces = scene.groups[0]->faces;
+    ASSERT_EQ(ownFaces.size(), sceneFaces.size());
+    EXPECT_EQ(own->origin[0], 10.0);
+    for (size_t f = 0; f < ownFaces.size(); ++f)
+        for (int k = 0; k < 3; ++k) {
+            const Vec3& p = ownFaces[f]->positions[k];
+            const Vec3& q = sceneFaces[f]->positions[k];
+            EXPECT_EQ(Vec3(float(p.x + own->origin[0]), float(p.y + own->origin[1]),
+                           float(p.z + own->origin[2])),
+                      q)
+                << "face " << f << " corner " << k;
+        }
 }
