@@ -48,10 +48,7 @@ Engine::~Engine() {
 void Engine::releaseGlObjects() {
     for (Model* model : {tensoModel, ikalModel, sky1Model, sky2Model, groundModel})
         if (model) model->releaseGlObjects();
-    if (light && light->displayList) {
-        glDeleteLists(light->displayList, 1);
-        light->displayList = 0;
-    }
+    if (light) light->release();
     for (uint32_t* framebuffer : {&fbo, &shaftFbo})
         if (*framebuffer && glDeleteFramebuffersEXT) glDeleteFramebuffersEXT(1, framebuffer);
     if (depthRenderbuffer && glDeleteRenderbuffersEXT)

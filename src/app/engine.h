@@ -29,6 +29,9 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     int32_t polygonsRendered = 0;
     int32_t textureSwitches = 0;
     GlCapabilities glCapabilities;
+    // The buffer-object functions were all found: the models draw from buffer objects,
+    // else from arrays in memory.
+    bool bufferObjectsSupported = false;
     bool shadersSupported = false;
     uint32_t shaderProgram = 0;
     bool fboSupported = false;

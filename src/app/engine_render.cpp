@@ -10,6 +10,7 @@
 #include "bsp/box.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
+#include "camera/look_at.h"
 #include "gl/gl_extensions.h"
 #include "model/model.h"
 #include "shot/screenshot.h"
@@ -39,8 +40,10 @@ void Engine::beginFrame() {
     gluPerspective(camera->fovy, camera->aspect, camera->zNear, camera->zFar);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(camera->eye.x, camera->eye.y, camera->eye.z, camera->center.x, camera->center.y,
-              camera->center.z, camera->up.x, camera->up.y, camera->up.z);
+    GLfloat view[16];
+    lookAtRotation(camera->eye, camera->center, camera->up, view);
+    glMultMatrixf(view);
+    glTranslatef(-camera->eye.x, -camera->eye.y, -camera->eye.z);
 }
 
 namespace {
@@ -112,7 +115,7 @@ void Engine::drawOcclusionImage() {
             glScalef(scale, scale, scale);
         }
         enableFogIfReached(lightBounds);
-        glCallList(light->displayList);
+        light->draw();
         glPopMatrix();
     }
 
@@ -224,6 +227,7 @@ void Engine::magnifyShaftImage() {
     glBlendFunc(GL_ONE, GL_ONE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBindTexture(GL_TEXTURE_2D, shaftTexture);
+    bindNoArrayBuffer();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2f(-kHalfWidth, -kHalfHeight);
@@ -260,18 +264,19 @@ void Engine::drawShaftQuad() {
     glUniform1iARB(myTextureLocation, 0);
 
     glEnable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
-    // s, t: the position in the texture; p, q: in the image, 0 to 1.
+    // x, y, then s, t: the position in the texture, and p, q: in the image, 0 to 1. From
+    // an array in memory, since the page's GL has no glTexCoord4f.
     const float right = image.x + image.width, top = image.y + image.height;
-    glTexCoord4f(image.x, image.y, 0.0f, 0.0f);
-    glVertex2f(-kHalfWidth, -kHalfHeight);
-    glTexCoord4f(right, image.y, 1.0f, 0.0f);
-    glVertex2f(kHalfWidth, -kHalfHeight);
-    glTexCoord4f(right, top, 1.0f, 1.0f);
-    glVertex2f(kHalfWidth, kHalfHeight);
-    glTexCoord4f(image.x, top, 0.0f, 1.0f);
-    glVertex2f(-kHalfWidth, kHalfHeight);
-    glEnd();
+    const GLfloat corners[4][6] = {{-kHalfWidth, -kHalfHeight, image.x, image.y, 0.0f, 0.0f},
+                                   {kHalfWidth, -kHalfHeight, right, image.y, 1.0f, 0.0f},
+                                   {kHalfWidth, kHalfHeight, right, top, 1.0f, 1.0f},
+                                   {-kHalfWidth, kHalfHeight, image.x, top, 0.0f, 1.0f}};
+    bindNoArrayBuffer();
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof corners[0], &corners[0][0]);
+    glTexCoordPointer(4, GL_FLOAT, sizeof corners[0], &corners[0][2]);
+    glDrawArrays(GL_QUADS, 0, 4);
+    glEnableClientState(GL_NORMAL_ARRAY);
     glUseProgramObjectARB(0);
     glEnable(GL_DEPTH_TEST);
 }
@@ -313,7 +318,7 @@ void Engine::renderScreenshotNote() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
-    glRecti(box.left, box.bottom, box.right, box.top);
+    fillRectangle(box.left, box.bottom, box.right, box.top);
     glDisable(GL_BLEND);
     drawTextAt(screenshotNote.c_str(), box.left + kScreenshotNotePadding, box.baseline);
     glEnable(GL_TEXTURE_2D);
@@ -332,11 +337,19 @@ bool Engine::lightSphereInView() const {
 }
 
 void Engine::projectLight() {
+    // The GL keeps its matrices in single precision: read as floats, they widen to the
+    // doubles glGetDoublev would give (which the page's GL lacks).
+    GLfloat modelviewFloats[16];
+    GLfloat projectionFloats[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelviewFloats);
+    glGetFloatv(GL_PROJECTION_MATRIX, projectionFloats);
     GLdouble modelview[16];
     GLdouble projection[16];
+    for (int i = 0; i < 16; ++i) {
+        modelview[i] = modelviewFloats[i];
+        projection[i] = projectionFloats[i];
+    }
     GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLdouble x = 0.0, y = 0.0, z = 0.0;
     if (!gluProject(light->position[0], light->position[1], light->position[2], modelview,

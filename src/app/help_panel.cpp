@@ -80,7 +80,7 @@ void Engine::renderHelpPanel() {
     // stays above the alpha test's 0.5.
     glEnable(GL_BLEND);
     glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
-    glRecti(kLeft, bottom, right, kTop);
+    fillRectangle(kLeft, bottom, right, kTop);
     glDisable(GL_BLEND);
 
     for (int i = 0; i < kHelpPanelLines; ++i)

@@ -92,18 +92,22 @@ void initGL() {
     std::printf("OK.\n");
 }
 
+Model* readModelToShow(const std::string& path, UpAxis up) {
+    std::string reason;
+    Model* model = readOwnModel(path, reason, up);
+    if (!model) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "Cannot show the model '%s': %s.\n", path.c_str(), reason.c_str());
+    }
+    return model;
+}
+
 Engine* startProgram(const std::string& modelPath, UpAxis up) {
     std::printf("Starting bsp.\n");
     Model* ownModel = nullptr;
     if (!modelPath.empty()) {
-        std::string reason;
-        ownModel = readOwnModel(modelPath, reason, up);
-        if (!ownModel) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "Cannot show the model '%s': %s.\n", modelPath.c_str(),
-                         reason.c_str());
-            return nullptr;
-        }
+        ownModel = readModelToShow(modelPath, up);
+        if (!ownModel) return nullptr;
     }
     initSDL();
     // Everything after this point draws through the GL context of the window.

@@ -7,6 +7,7 @@
 #include <string>
 
 class Engine;
+class Model;
 
 // The surface of the video mode; null when the window could not be made.
 extern SDL_Surface* videoSurface;
@@ -33,3 +34,7 @@ void initGL();
 // the model cannot be shown, which one line on standard error says before any window
 // opens, or when the window could not be made; SDL is shut down again then.
 Engine* startProgram(const std::string& modelPath, UpAxis up);
+
+// The model at `path` read to be shown (readOwnModel) with its file's `up` axis turned
+// to point up, or null once one line on standard error has said why it cannot be.
+Model* readModelToShow(const std::string& path, UpAxis up);

@@ -1,5 +1,11 @@
 #include "app/input_source.h"
 
+#ifdef __EMSCRIPTEN__
+#include "web/web_input.h"
+
+// The browser's events, through emscripten's SDL.
+InputSource inputSource = webInputSource();
+#else
 InputSource sdlInputSource() {
     InputSource source;
     source.getTicks = [] {
@@ -19,6 +25,7 @@ InputSource sdlInputSource() {
 }
 
 InputSource inputSource = sdlInputSource();
+#endif
 
 InputSource QueuedInput::source() {
     InputSource s;

@@ -30,10 +30,11 @@ struct QueuedInput {
     InputSource source();
 };
 
-// SDL's own functions.
+// SDL's own functions (the desktop's; the page's are webInputSource, src/web).
 InputSource sdlInputSource();
 
-// The source Engine::update reads; starts as sdlInputSource().
+// The source Engine::update reads; starts as sdlInputSource(), or on the page as
+// webInputSource().
 extern InputSource inputSource;
 
 // Replaces inputSource for its lifetime and puts the previous one back.

@@ -18,3 +18,12 @@ LightSource::LightSource() {
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 }
+
+void LightSource::draw() const {
+    glCallList(displayList);
+}
+
+void LightSource::release() {
+    if (displayList) glDeleteLists(displayList, 1);
+    displayList = 0;
+}

@@ -1,6 +1,7 @@
 #include "app/overlay_text.h"
 
-#include "gl/glut_init.h"
+#include "gl/gl_api.h"
+#include "gl/gl_extensions.h"
 
 #include <cstdio>
 
@@ -21,11 +22,12 @@ void drawText(const char* text, int32_t y) {
     drawTextAt(text, 262, y);
 }
 
-void drawTextAt(const char* text, int32_t x, int32_t y) {
-    ensureGlutInitialised();
-    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glColor4fv(white);
-    glRasterPos2i(x, y);
-    for (const char* c = text; *c; ++c)
-        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(*c));
+void fillRectangle(int left, int bottom, int right, int top) {
+    bindNoArrayBuffer();
+    glBegin(GL_QUADS);
+    glVertex2i(left, bottom);
+    glVertex2i(right, bottom);
+    glVertex2i(right, top);
+    glVertex2i(left, top);
+    glEnd();
 }

@@ -14,5 +14,10 @@ void formatOverlayText(float framesPerSecond, int32_t polygons, int32_t switches
 
 // Draws `text` in white in the 8 x 13 bitmap font from raster position (262, y).
 void drawText(const char* text, int32_t y);
-// The same from raster position (x, y).
+// The same from raster position (x, y): the first glyph's origin, on its baseline, in
+// the units of the current projection (the overlay's are window pixels).
 void drawTextAt(const char* text, int32_t x, int32_t y);
+
+// The rectangle from (left, bottom) to (right, top) in the current colour, as glRecti
+// draws it (which the page's GL lacks).
+void fillRectangle(int left, int bottom, int right, int top);

@@ -44,7 +44,7 @@ void Engine::createFramebuffer() {
 
     glGenRenderbuffersEXT(1, &depthRenderbuffer);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthRenderbuffer);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, kOcclusionTextureWidth,
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, kDepthRenderbufferFormat, kOcclusionTextureWidth,
                              kOcclusionTextureHeight);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 std::string resourceDirectory = kWorkingResourceDirectory;
+void (*missingFileObserver)(const std::string& path) = nullptr;
 
 namespace {
 
@@ -47,7 +48,13 @@ std::FILE* openRegularFile(const std::string& path) {
     // Without O_NONBLOCK opening a FIFO waits for a writer, and a directory opens and
     // reads as an empty file; fstat on the open file tells what it really is.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        if (errno == ENOENT && missingFileObserver) {
+            missingFileObserver(path);
+            errno = ENOENT;
+        }
+        return nullptr;
+    }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);

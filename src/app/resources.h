@@ -42,6 +42,10 @@ std::FILE* openResource(const std::string& path);
 // waits (a FIFO without a writer included). The caller closes the file.
 std::FILE* openRegularFile(const std::string& path);
 
+// When set, told of every path openRegularFile finds missing (errno ENOENT): the page
+// fetches the files a model names once its reader has asked for them.
+extern void (*missingFileObserver)(const std::string& path);
+
 // Why openRegularFile failed with `error` (its errno), as a message says it.
 const char* openFailureReason(int error);
 // The same for the file at `path` (a path openRegularFile takes), saying what it is when

@@ -65,8 +65,11 @@ void Engine::assembleScene(Model* ownModel) {
     registerTableHandlers(keyHandlers);
 
     // Reading the files and cutting the structure leave megabytes of freed heap that
-    // the allocator would otherwise keep for the rest of the run.
+    // the allocator would otherwise keep for the rest of the run. glibc's own call; a
+    // page's memory does not shrink whatever its allocator does.
+#ifdef __GLIBC__
     malloc_trim(0);
+#endif
 }
 
 namespace {

@@ -17,8 +17,10 @@
 
 namespace {
 
+// The detection's decision, not merely whether the three functions called here were
+// found: a driver said to lack buffer objects is not drawn through them.
 bool bufferObjectsAvailable() {
-    return glGenBuffersARB != nullptr && glBindBufferARB != nullptr && glBufferDataARB != nullptr;
+    return Engine::engine && Engine::engine->bufferObjectsSupported;
 }
 
 GLuint textureOf(const Material* material) {
@@ -46,6 +48,7 @@ std::vector<FaceGroup*> visibleGroups;
 } // namespace
 
 bool bspCullingEnabled = true;
+bool interleavedGroupBuffers = false;
 
 void Model::draw() {
     if (!bspRoot) {
@@ -160,6 +163,13 @@ bool boundTextureIsOpaque(GLuint texture) {
 class GroupState {
   public:
     GroupState() {
+        textured = glIsEnabled(GL_TEXTURE_2D);
+#ifdef __EMSCRIPTEN__
+        // The page's GL answers none of the queries below: every group draws with the
+        // state the pass set.
+        shading = true;
+        return;
+#endif
         GLfloat colour[4];
         glGetFloatv(GL_CURRENT_COLOR, colour);
         GLint function = 0;
@@ -180,18 +190,18 @@ class GroupState {
                     colour[2] == 0.0f && colour[3] == 1.0f && modulated;
         shading = colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
     }
-    // After binding a group's texture.
+    // After binding a group's texture. A group without one draws untextured: texture 0
+    // samples nothing on the desktop's GL, but black on the page's.
     void applyFor(GLuint texture) {
-        if (!alphaTest && !blending && !texturing) return;
-        const bool opaque = boundTextureIsOpaque(texture);
+        const bool opaque = (alphaTest || blending || texturing) && boundTextureIsOpaque(texture);
         if (alphaTest) set(GL_ALPHA_TEST, !opaque);
         if (blending) set(GL_BLEND, !opaque);
-        if (texturing) set(GL_TEXTURE_2D, !opaque);
+        if (textured) set(GL_TEXTURE_2D, texture != 0 && !(texturing && opaque));
     }
     ~GroupState() {
         if (alphaTest) set(GL_ALPHA_TEST, true);
         if (blending) set(GL_BLEND, true);
-        if (texturing) set(GL_TEXTURE_2D, true);
+        if (textured) set(GL_TEXTURE_2D, true);
     }
 
   private:
@@ -201,6 +211,8 @@ class GroupState {
         else
             glDisable(capability);
     }
+    // Texturing was on when the draw began.
+    bool textured = false;
     // Whether the state may be switched per group (it was on, and the colour allows).
     bool alphaTest = false;
     bool blending = false;
@@ -234,7 +246,6 @@ constexpr GLfloat kFillFrom[4] = {0.6f, 1.8f, 1.0f, 0.0f};
 void lightUntextured(bool on) {
     if (!on) {
         glDisable(GL_LIGHTING);
-        glDisable(GL_COLOR_MATERIAL);
         glDisable(GL_LIGHT0);
         glDisable(GL_LIGHT1);
         // Back to the white of the pass, which the groups' colours took the place of.
@@ -246,8 +257,6 @@ void lightUntextured(bool on) {
     const GLfloat scene[4] = {kSceneLight, kSceneLight, kSceneLight, 1.0f};
     const GLfloat fill[4] = {kFillLight, kFillLight, kFillLight, 1.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, even);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
 
     const LightSource* source = Engine::engine ? Engine::engine->light : nullptr;
     const GLfloat above[4] = {0.0f, 1.0f, 0.0f, 0.0f};
@@ -273,8 +282,12 @@ void lightUntextured(bool on) {
 // An untextured group's colour, each part within 0 to 1.
 void setDiffuseOf(const Material* material) {
     const Colour c = material && material->diffuse ? *material->diffuse : kUnstatedDiffuse;
-    glColor4f(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
-              1.0f);
+    const GLfloat colour[4] = {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                               std::clamp(c.b, 0.0f, 1.0f), 1.0f};
+    // As the material's ambient and diffuse colour, one call each: the page's GL has
+    // neither glColorMaterial nor GL_AMBIENT_AND_DIFFUSE.
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
 }
 
 } // namespace
@@ -380,13 +393,18 @@ SharedCorners shareCorners(const std::vector<Face*>& faces, bool unitNormal) {
     SharedCorners shared;
     const size_t corners = 3 * faces.size();
     shared.indices.reserve(corners);
-    // Open addressing at most half full; a slot holds a corner's index plus one.
-    size_t capacity = 16;
-    while (capacity < 2 * corners)
-        capacity *= 2;
-    std::vector<uint32_t> slots(capacity, 0);
     std::vector<CornerKey> keys;
-    keys.reserve(corners / 4 + 16);
+    // Open addressing, kept at most half full: a slot holds a corner's index plus one. It
+    // grows with the corners found, which on a smooth surface are far fewer than the
+    // faces' corners, so that it stays in the cache.
+    std::vector<uint32_t> slots(1024, 0);
+    size_t mask = slots.size() - 1;
+    auto slotOf = [&](const CornerKey& key) {
+        size_t at = size_t(key.hash()) & mask;
+        while (slots[at] != 0 && !(keys[slots[at] - 1] == key))
+            at = (at + 1) & mask;
+        return at;
+    };
     float normals[9];
     for (const Face* face : faces) {
         if (unitNormal) unitNormals(*face, normals);
@@ -396,12 +414,17 @@ SharedCorners shareCorners(const std::vector<Face*>& faces, bool unitNormal) {
                                       : face->normals[k];
             const TexCoord& t = face->texCoords[k];
             const CornerKey key{{p.x, p.y, p.z, n.x, n.y, n.z, t.u, t.v}};
-            size_t at = size_t(key.hash()) & (capacity - 1);
-            while (slots[at] != 0 && !(keys[slots[at] - 1] == key))
-                at = (at + 1) & (capacity - 1);
+            size_t at = slotOf(key);
             if (slots[at] == 0) {
                 keys.push_back(key);
                 slots[at] = uint32_t(keys.size());
+                if (2 * keys.size() > slots.size()) {
+                    slots.assign(2 * slots.size(), 0);
+                    mask = slots.size() - 1;
+                    for (size_t i = 0; i < keys.size(); ++i)
+                        slots[slotOf(keys[i])] = uint32_t(i + 1);
+                    at = slotOf(key);
+                }
             }
             shared.indices.push_back(slots[at] - 1);
         }
@@ -443,7 +466,9 @@ void FaceGroup::buildBuffers() {
     // Indices pay when corners repeat: a model of flat faces, whose corners differ in
     // their normals, is drawn from its corners in order.
     const uint32_t wide = shared.count() > 65536 ? 4 : 2;
-    const bool byIndex = shared.count() * kCornerBytes + corners * wide < corners * kCornerBytes;
+    // The page's GL emulation draws from two-byte indices only.
+    const bool byIndex = shared.count() * kCornerBytes + corners * wide < corners * kCornerBytes &&
+                         !(interleavedGroupBuffers && wide > 2);
     if (!byIndex) {
         std::vector<float> positions(3 * corners), normals(3 * corners), texCoords(2 * corners);
         for (size_t i = 0; i < corners; ++i) {
@@ -464,7 +489,17 @@ void FaceGroup::buildBuffers() {
     vertexData = shared.positions.data();
     normalData = shared.normals.data();
     texCoordData = shared.texCoords.data();
-    if (bufferObjectsAvailable()) {
+    if (bufferObjectsAvailable() && interleavedGroupBuffers) {
+        std::vector<float> interleaved;
+        interleaved.reserve(8 * vertexCount);
+        for (size_t i = 0; i < vertexCount; ++i) {
+            interleaved.insert(interleaved.end(), vertexData + 3 * i, vertexData + 3 * i + 3);
+            interleaved.insert(interleaved.end(), normalData + 3 * i, normalData + 3 * i + 3);
+            interleaved.insert(interleaved.end(), texCoordData + 2 * i, texCoordData + 2 * i + 2);
+        }
+        upload(vertexBuffer, interleaved.data(), 4 * interleaved.size());
+        if (byIndex) uploadIndices(indexBuffer, shared.indices, indexBytes);
+    } else if (bufferObjectsAvailable()) {
         upload(vertexBuffer, vertexData, 4 * shared.positions.size());
         upload(normalBuffer, normalData, 4 * shared.normals.size());
         upload(texCoordBuffer, texCoordData, 4 * shared.texCoords.size());
@@ -491,7 +526,15 @@ void FaceGroup::drawBuffers() {
 void FaceGroup::bindBuffers() {
     const size_t v = vertexCount;
     // A name of 0 means the group was built without buffer objects.
-    if (vertexBuffer != 0 && glBindBufferARB) {
+    if (vertexBuffer != 0 && normalBuffer == 0) {
+        const GLsizei stride = 8 * sizeof(float);
+        const char* base = nullptr;
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
+        glVertexPointer(3, GL_FLOAT, stride, base);
+        glNormalPointer(GL_FLOAT, stride, base + 3 * sizeof(float));
+        glTexCoordPointer(2, GL_FLOAT, stride, base + 6 * sizeof(float));
+        if (indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
+    } else if (vertexBuffer != 0) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, normalBuffer);
@@ -500,6 +543,8 @@ void FaceGroup::bindBuffers() {
         glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
         if (indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
     } else {
+        // Pointers into memory, not into the buffer a draw before left bound.
+        bindNoArrayBuffer();
         const float* base = clientArrays.data();
         glVertexPointer(3, GL_FLOAT, 0, base);
         glNormalPointer(GL_FLOAT, 0, base + 3 * v);

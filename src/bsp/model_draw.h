@@ -12,3 +12,8 @@ void drawGroups(const std::vector<FaceGroup*>& groups);
 // When false, a model with a partition tree draws all its leaves without testing
 // them against the frustum; lets a benchmark measure what culling saves.
 extern bool bspCullingEnabled;
+
+// When true, groups built from now on keep their corners' attributes interleaved in one
+// buffer object (vertexBuffer) rather than one buffer each: the page sets it, since the
+// GL emulation there draws from one interleaved buffer only. Either way the same pixels.
+extern bool interleavedGroupBuffers;

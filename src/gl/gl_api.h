@@ -10,3 +10,11 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 #undef glActiveTextureARB
+
+// The depth format of the occlusion target's renderbuffer: the desktop's GL chooses the
+// size, while WebGL's framebuffers are complete with a sized format only.
+#ifdef __EMSCRIPTEN__
+constexpr GLenum kDepthRenderbufferFormat = GL_DEPTH_COMPONENT16;
+#else
+constexpr GLenum kDepthRenderbufferFormat = GL_DEPTH_COMPONENT;
+#endif

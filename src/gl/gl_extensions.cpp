@@ -25,6 +25,7 @@ template <typename Proc> bool resolve(Proc& slot, const char* name) {
 #define QUORVEL_RESOLVE_UNTESTED_PROC(type, name, providers) resolve(name, #name);
 
 void detectVertexBufferObject() {
+    Engine::engine->bufferObjectsSupported = false;
     if (!Engine::engine->glCapabilities.hasVertexBufferObject()) {
         std::printf("Video card does NOT support GL_ARB_vertex_buffer_object.\n");
         return;
@@ -32,6 +33,9 @@ void detectVertexBufferObject() {
     bool found = true;
     QUORVEL_BUFFER_PROCS(QUORVEL_RESOLVE_PROC)
     QUORVEL_MULTITEXTURE_PROCS(QUORVEL_RESOLVE_UNTESTED_PROC)
+    // What the line says is what the drawing does: a group whose functions were not all
+    // found draws from memory, whichever of them were.
+    Engine::engine->bufferObjectsSupported = found;
     if (found)
         std::printf("Video card supports GL_ARB_vertex_buffer_object.\n");
     else
@@ -69,6 +73,10 @@ void detectExtensions() {
     detectVertexBufferObject();
     detectShaderObjects();
     detectFramebufferObject();
+}
+
+void bindNoArrayBuffer() {
+    if (glBindBufferARB) glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 }
 
 void resetEntryPoints() {

@@ -82,11 +82,17 @@ QUORVEL_GL_PROCS(QUORVEL_DECLARE_PROC)
 #undef QUORVEL_DECLARE_PROC
 
 // Resolves the three groups (buffer, shader, framebuffer objects) in that order,
-// prints one support line for each and writes the flags of Engine::engine.
+// prints one support line for each and writes the flags of Engine::engine
+// (bufferObjectsSupported, shadersSupported, fboSupported).
 void detectExtensions();
 void detectVertexBufferObject();
 void detectShaderObjects();
 void detectFramebufferObject();
+
+// Binds no array buffer, when there are buffer objects: before vertices from memory or
+// between glBegin and glEnd, which the page's GL emulation would otherwise read from the
+// buffer last bound (the desktop's GL ignores it for the latter).
+void bindNoArrayBuffer();
 
 // Sets every entry point back to null, so that a test can run the detection again
 // with another lookup.

@@ -2,6 +2,7 @@
 
 #include "app/resources.h"
 #include "gl/gl_extensions.h"
+#include "gl/glsl_es.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -86,6 +87,9 @@ uint32_t loadShader(const std::string& fileName, uint32_t type, const std::strin
         // and leaves the frame without its post-process.
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    source = toGlslEs100(source);
+#endif
     const GLcharARB* text = source.c_str();
     glShaderSourceARB(shader, 1, &text, nullptr);
     glCompileShaderARB(shader);

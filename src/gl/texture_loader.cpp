@@ -23,6 +23,7 @@ bool isPowerOfTwo(int n) {
     return (n & (n - 1)) == 0;
 }
 
+#ifndef __EMSCRIPTEN__
 struct PixelFormat {
     GLenum format;
     GLint internalFormat;
@@ -55,6 +56,7 @@ SDL_Surface* toTrueColour(SDL_Surface* surface) {
     SDL_FreeSurface(surface);
     return converted;
 }
+#endif
 
 // How a line about the image starts: with the library line that names it, when known.
 std::string imageLead(const char* path, const char* namedAt) {
@@ -62,15 +64,9 @@ std::string imageLead(const char* path, const char* namedAt) {
     return std::string(path) + ": the image";
 }
 
-// The failure line, which names no file, then the line that does.
 int32_t reportFailure(const char* path, const char* namedAt) {
-    std::printf("SDL could not load image.bmp: %s\n", SDL_GetError());
-    std::printf("%s is not loaded; its material is drawn untextured\n",
-                imageLead(path, namedAt).c_str());
-    return 0;
+    return reportImageFailure(path, namedAt, SDL_GetError());
 }
-
-using SurfaceHandle = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
 // The file's bytes, or false with SDL's error set. The file is opened and read here
 // rather than by SDL_image, so that only a regular file is read (a FIFO would block the
@@ -108,6 +104,9 @@ std::string extensionOf(const char* path) {
     return native.substr(dot + 1);
 }
 
+#ifndef __EMSCRIPTEN__
+using SurfaceHandle = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
 // CMYK as a JPEG holds it, four bytes a pixel, into red, green, blue and an opaque alpha
 // in the same bytes. Adobe's files store the inks inverted (255 is no ink).
 void cmykToRgba(SDL_Surface* surface, bool inverted) {
@@ -123,6 +122,7 @@ void cmykToRgba(SDL_Surface* surface, bool inverted) {
         }
     }
 }
+#endif
 
 // False, after saying why, when the header says the image cannot be uploaded whole: it is
 // cut short, or larger than SDL decodes or the GL takes. Before anything is decoded, so
@@ -156,14 +156,28 @@ int32_t imageTexture(std::vector<unsigned char>& file, std::string extension, co
                      const char* namedAt) {
     ImageHeader header = readImageHeader(file.data(), file.size(), extension);
     if (!uploadable(header, path, namedAt)) return 0;
+    return decodeImageTexture(path, namedAt, file, extension, header);
+}
+
+int32_t loadImageTexture(const char* path, const char* namedAt) {
+    std::vector<unsigned char> file;
+    if (!readImageFile(path, file)) return reportFailure(path, namedAt);
+    return imageTexture(file, extensionOf(path), path, namedAt);
+}
+
+} // namespace
+
+#ifndef __EMSCRIPTEN__
+int32_t decodeImageTexture(const char* path, const char* namedAt, std::vector<unsigned char>& file,
+                           const std::string& extension, const ImageHeader& header) {
     // Typed by the file name's extension, as IMG_Load does.
+    std::string type = extension;
     SurfaceHandle surface(IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1,
-                                           extension.empty() ? nullptr : extension.data()),
+                                           type.empty() ? nullptr : type.data()),
                           SDL_FreeSurface);
     if (!surface) return reportFailure(path, namedAt);
     file = std::vector<unsigned char>();
-    if (!isPowerOfTwo(surface->w)) std::printf("warning: %s's width is not a power of 2\n", path);
-    if (!isPowerOfTwo(surface->h)) std::printf("warning: image.bmp's height is not a power of 2\n");
+    warnUnlessPowerOfTwo(path, surface->w, surface->h);
 
     PixelFormat pixels = choosePixelFormat(surface->format);
     // SDL_image hands a CMYK or YCCK JPEG over as its four inks, which read as RGBA would
@@ -204,24 +218,37 @@ int32_t imageTexture(std::vector<unsigned char>& file, std::string extension, co
         data = packed.data();
     }
 
+    const int32_t texture =
+        uploadImage(surface->w, surface->h, pixels.format, pixels.internalFormat, data);
+    if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
+    return texture;
+}
+#endif
+
+int32_t reportImageFailure(const char* path, const char* namedAt, const char* reason) {
+    // The first line names no file, the second does.
+    std::printf("SDL could not load image.bmp: %s\n", reason);
+    std::printf("%s is not loaded; its material is drawn untextured\n",
+                imageLead(path, namedAt).c_str());
+    return 0;
+}
+
+void warnUnlessPowerOfTwo(const char* path, int width, int height) {
+    if (!isPowerOfTwo(width)) std::printf("warning: %s's width is not a power of 2\n", path);
+    if (!isPowerOfTwo(height)) std::printf("warning: image.bmp's height is not a power of 2\n");
+}
+
+int32_t uploadImage(int width, int height, uint32_t format, int32_t internalFormat,
+                    const void* rows) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, pixels.internalFormat, surface->w, surface->h, 0, pixels.format,
-                 GL_UNSIGNED_BYTE, data);
-    if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
+                 rows);
     return int32_t(texture);
 }
-
-int32_t loadImageTexture(const char* path, const char* namedAt) {
-    std::vector<unsigned char> file;
-    if (!readImageFile(path, file)) return reportFailure(path, namedAt);
-    return imageTexture(file, extensionOf(path), path, namedAt);
-}
-
-} // namespace
 
 int32_t loadTexture(const char* path, const char* namedAt) {
     // Called while a model loads, which nothing thrown may leave; what can run out of

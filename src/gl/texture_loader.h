@@ -2,6 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+struct ImageHeader;
 
 // Loads an image file through SDL_image into a new GL_TEXTURE_2D with linear filtering
 // and leaves it bound. `path` is a resource path as the readers form it (see
@@ -23,3 +27,20 @@ int32_t loadTextureFromMemory(const unsigned char* bytes, size_t size, const cha
 // The widest image SDL 1.2 decodes into a surface: its rows of 4 bytes a pixel are
 // counted in 16 bits.
 constexpr int kWidestSdlImage = 16383;
+
+// What loadTexture does once the file is read and its header checked, apart from the
+// decoder: SDL_image on the desktop, stb_image on the page (src/web/stb_texture.cpp).
+
+// `file` (the bytes of `path`, whose extension is `extension`) decoded into a new
+// texture; 0 once the failure is reported. May free `file`.
+int32_t decodeImageTexture(const char* path, const char* namedAt, std::vector<unsigned char>& file,
+                           const std::string& extension, const ImageHeader& header);
+// Prints the two lines of an image that could not be decoded, the first with `reason`;
+// returns 0.
+int32_t reportImageFailure(const char* path, const char* namedAt, const char* reason);
+// The two warnings of an image whose sides are not powers of two, once it is decoded.
+void warnUnlessPowerOfTwo(const char* path, int width, int height);
+// A new GL_TEXTURE_2D of `width` x `height` pixels in `format` (GL_RGB, GL_RGBA ...),
+// rows padded to four bytes, stored as `internalFormat`; linear filtering, left bound.
+int32_t uploadImage(int width, int height, uint32_t format, int32_t internalFormat,
+                    const void* rows);

@@ -297,3 +297,10 @@ bool readThroughAssimp(const std::string& path, const ModelFormat* format, Model
                     path.c_str(), out.rawImages);
     return true;
 }
+
+bool assimpReadsExtension(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    return Assimp::Importer().IsExtensionSupported(path.substr(dot));
+}

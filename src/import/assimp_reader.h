@@ -17,3 +17,6 @@ struct ModelFormat;
 // it returns. False, with `reason` set, when assimp cannot read the file.
 bool readThroughAssimp(const std::string& path, const ModelFormat* format, Model& model,
                        std::string& reason);
+
+// Whether assimp reads files named with the extension of `path`'s file name.
+bool assimpReadsExtension(const std::string& path);

@@ -5,8 +5,6 @@
 #include "import/model_format.h"
 #include "model/model.h"
 
-#include <assimp/Importer.hpp>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,13 +29,6 @@ bool readHead(std::FILE* file, std::string& head, uint64_t& size, std::string& r
         return false;
     }
     return true;
-}
-
-bool assimpReadsExtension(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    return Assimp::Importer().IsExtensionSupported(path.substr(dot));
 }
 
 // The format to read the file as; false with `reason` set when it is of none. `format`

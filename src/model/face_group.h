@@ -36,6 +36,8 @@ class FaceGroup {
     // The buffers hold the group's distinct corners (position, normal and texture
     // coordinate alike) once each, and the index buffer, when there is one, the corner of
     // each face's each corner; without it they hold every face's corners in order.
+    // With interleavedGroupBuffers (src/bsp/model_draw.h) vertexBuffer holds every
+    // attribute of each corner in turn, and the normal and texture-coordinate names are 0.
     uint32_t vertexBuffer = 0;
     uint32_t normalBuffer = 0;
     uint32_t texCoordBuffer = 0;

@@ -6,6 +6,7 @@
 #include "app/light_source.h"
 #include "bsp/model_draw.h"
 #include "camera/camera.h"
+#include "gl/driver_without.h"
 #include "gl/gl_api.h"
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
@@ -517,12 +518,12 @@ std::vector<unsigned char> renderLitTexturedModel() {
 
     std::vector<unsigned char> pixels(1024 * 768 * 4);
     glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    EXPECT_EQ(group.vertexBuffer == 0, glGenBuffersARB == nullptr);
-    if (!glGenBuffersARB) {
-        // The two faces share two corners: four corners of eight floats, six indices.
-        EXPECT_EQ(group.clientArrays.size(), 32u);
-        EXPECT_EQ(group.clientIndices.size(), 6u);
-    }
+    const bool buffers = Engine::engine->bufferObjectsSupported;
+    EXPECT_EQ(group.vertexBuffer != 0, buffers);
+    EXPECT_EQ(group.normalBuffer != 0, buffers && !interleavedGroupBuffers);
+    // The two faces share two corners: four corners of eight floats, six indices.
+    EXPECT_EQ(group.clientArrays.size(), buffers ? 0u : 32u);
+    EXPECT_EQ(group.clientIndices.size(), buffers ? 0u : 6u);
     return pixels;
 }
 
@@ -546,6 +547,39 @@ TEST_F(ModelDraw, WithoutBufferObjectsGroupsDrawFromMemoryWithTheSamePixels) {
     detectExtensions();
 
     EXPECT_TRUE(fromMemory == fromBuffers);
+}
+
+TEST_F(ModelDraw, ADriverSaidToLackBufferObjectsIsNotDrawnThroughTheOnesItHas) {
+    const std::vector<unsigned char> fromBuffers = renderLitTexturedModel();
+    // Only the functions drawing never calls are missing: the three it calls are found,
+    // and the line says the extension is not supported.
+    for (const char* missing :
+         {"glMapBufferARB", "glUnmapBufferARB", "glGetBufferParameterivARB"}) {
+        SCOPED_TRACE(missing);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        std::vector<unsigned char> pixels;
+        {
+            DriverWithout driver({missing});
+            testing::internal::CaptureStdout();
+            detectExtensions();
+            const std::string lines = testing::internal::GetCapturedStdout();
+            EXPECT_NE(lines.find("does NOT support GL_ARB_vertex_buffer_object"),
+                      std::string::npos);
+            ASSERT_NE(glGenBuffersARB, nullptr);
+            EXPECT_FALSE(engine.bufferObjectsSupported);
+            pixels = renderLitTexturedModel();
+        }
+        detectExtensions();
+        EXPECT_TRUE(pixels == fromBuffers);
+    }
+}
+
+TEST_F(ModelDraw, InterleavedBuffersHoldEveryAttributeInOneAndDrawTheSamePixels) {
+    const std::vector<unsigned char> separate = renderLitTexturedModel();
+    interleavedGroupBuffers = true;
+    const std::vector<unsigned char> interleaved = renderLitTexturedModel();
+    interleavedGroupBuffers = false;
+    EXPECT_TRUE(interleaved == separate);
 }
 
 // Three quads of one untextured material side by side along the bottom of the window,

@@ -49,6 +49,7 @@ class Detection : public ::testing::Test {
 
 TEST_F(Detection, EveryGroupPresentPrintsThreeSupportLinesInOrder) {
     EXPECT_EQ(detect(), std::string(kVboYes) + kShaderYes + kFboYes);
+    EXPECT_TRUE(engine.bufferObjectsSupported);
     EXPECT_TRUE(engine.shadersSupported);
     EXPECT_TRUE(engine.fboSupported);
     EXPECT_NE(glGenBuffersARB, nullptr);
@@ -61,15 +62,18 @@ TEST_F(Detection, OneMissingFunctionDecidesItsGroupOnly) {
     struct Case {
         const char* missing;
         std::string lines;
+        bool buffers;
         bool shaders;
         bool fbo;
     };
     const Case cases[] = {
-        {"glUnmapBufferARB", std::string(kVboNo) + kShaderYes + kFboYes, true, true},
-        {"glActiveTextureARB", std::string(kVboYes) + kShaderYes + kFboYes, true, true},
-        {"glDisableVertexAttribArrayARB", std::string(kVboYes) + kShaderNo + kFboYes, false, true},
-        {"glCreateProgramObjectARB", std::string(kVboYes) + kShaderNo + kFboYes, false, true},
-        {"glCheckFramebufferStatusEXT", std::string(kVboYes) + kShaderYes + kFboNo, true, false},
+        {"glUnmapBufferARB", std::string(kVboNo) + kShaderYes + kFboYes, false, true, true},
+        {"glActiveTextureARB", std::string(kVboYes) + kShaderYes + kFboYes, true, true, true},
+        {"glDisableVertexAttribArrayARB", std::string(kVboYes) + kShaderNo + kFboYes, true, false,
+         true},
+        {"glCreateProgramObjectARB", std::string(kVboYes) + kShaderNo + kFboYes, true, false, true},
+        {"glCheckFramebufferStatusEXT", std::string(kVboYes) + kShaderYes + kFboNo, true, true,
+         false},
     };
     for (const Case& c : cases) {
         resetEntryPoints();
@@ -77,6 +81,7 @@ TEST_F(Detection, OneMissingFunctionDecidesItsGroupOnly) {
         engine.fboSupported = true;
         missing = {c.missing};
         EXPECT_EQ(detect(), c.lines) << c.missing;
+        EXPECT_EQ(engine.bufferObjectsSupported, c.buffers) << c.missing;
         EXPECT_EQ(engine.shadersSupported, c.shaders) << c.missing;
         EXPECT_EQ(engine.fboSupported, c.fbo) << c.missing;
     }
@@ -85,6 +90,7 @@ TEST_F(Detection, OneMissingFunctionDecidesItsGroupOnly) {
 TEST_F(Detection, UnlistedBufferExtensionLooksNoBufferFunctionUp) {
     engine.glCapabilities.extensions = {"GL_ARB_vertex_buffer_objects"};
     EXPECT_EQ(detect(), std::string(kVboNo) + kShaderYes + kFboYes);
+    EXPECT_FALSE(engine.bufferObjectsSupported);
     EXPECT_EQ(glGenBuffersARB, nullptr);
     EXPECT_EQ(glUnmapBufferARB, nullptr);
     EXPECT_EQ(glActiveTextureARB, nullptr);

@@ -10,6 +10,11 @@ QUORVEL_TEST_PACKAGES="$QUORVEL_RUN_PACKAGES googletest libgtest-dev libbenchmar
     clang-14 libclang-rt-14-dev valgrind procps dpkg-dev file lintian desktop-file-utils
     appstream libglib2.0-bin assimp-testmodels f3d"
 
+# The web page: emscripten builds it (with stb for its images and node's acorn, which
+# emcc's optimiser needs), Chromium and Node's WebSocket drive it in its tests.
+QUORVEL_WEB_PACKAGES="cmake make emscripten libstb-dev node-acorn"
+QUORVEL_WEB_TEST_PACKAGES="$QUORVEL_WEB_PACKAGES chromium node-ws"
+
 # ensure_packages LIST: installs what is missing when run as root, otherwise prints
 # the one apt-get line to run and fails.
 ensure_packages() {

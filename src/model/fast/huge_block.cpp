@@ -9,16 +9,6 @@
 #include <sys/resource.h>
 #endif
 
-namespace {
-
-constexpr size_t hugePage = size_t(2) << 20;
-
-size_t roundUp(size_t bytes) {
-    return (bytes + hugePage - 1) / hugePage * hugePage;
-}
-
-} // namespace
-
 size_t spareMemory() {
     long pages = sysconf(_SC_PHYS_PAGES);
     long pageSize = sysconf(_SC_PAGESIZE);
@@ -41,6 +31,16 @@ size_t spareMemory() {
 }
 
 #if defined(__linux__)
+
+namespace {
+
+constexpr size_t hugePage = size_t(2) << 20;
+
+size_t roundUp(size_t bytes) {
+    return (bytes + hugePage - 1) / hugePage * hugePage;
+}
+
+} // namespace
 
 void* mapHugeBlock(size_t bytes) {
     size_t size = roundUp(bytes);
