@@ -89,6 +89,15 @@ class ModelDraw : public testing::Test {
     Engine engine{Engine::Detached{}};
 };
 
+// The unit square of the xy plane filling the window, seen along -z.
+void viewUnitSquare() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 TEST_F(ModelDraw, ARootBoxOutsideTheViewDrawsNothingAndCountsNothing) {
     Material material;
     Model model(1.0f, Vec3());
@@ -215,11 +224,7 @@ TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
     glTexImage2D(GL_TEXTURE_2D, 0, 4, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     Material material;
     material.textureId = static_cast<int32_t>(texture);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    viewUnitSquare();
     glColor4f(1, 1, 1, 1);
 
     struct Case {
@@ -503,11 +508,7 @@ std::vector<unsigned char> renderLitTexturedModel() {
     addFace(model, group, Vec3(0.1f, 0.1f, 0.3f), Vec3(0.9f, 0.1f, 0.6f), Vec3(0.1f, 0.9f, 0.9f));
     addFace(model, group, Vec3(0.9f, 0.9f, 0.2f), Vec3(0.9f, 0.1f, 0.6f), Vec3(0.1f, 0.9f, 0.9f));
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    viewUnitSquare();
     const GLfloat light[4] = {1, 1, 1, 0};
     glLightfv(GL_LIGHT0, GL_POSITION, light);
     glEnable(GL_LIGHT0);
@@ -608,11 +609,7 @@ ShadedQuads drawShadedQuads(const GLfloat colour[4]) {
     quad(shaded, 0.7f, 0.0f, 1.0f, 0.5f, Vec3());
     quad(bare, 0.0f, 0.55f, 0.3f, 1.0f, Vec3(0, 0, 1));
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    viewUnitSquare();
     glColor4fv(colour);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -715,11 +712,7 @@ TEST_F(ModelDraw, AMergedGroupDrawsEachFaceInItsMaterialsColour) {
     group.useMaterial(&blue);
     quad(0.55f, 1.0f);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    viewUnitSquare();
     glColor4f(1, 1, 1, 1);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
