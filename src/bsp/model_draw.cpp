@@ -219,14 +219,14 @@ constexpr Colour kUnstatedDiffuse{0.8f, 0.8f, 0.8f, 1.0f};
 
 // How untextured groups are lit, each share of the material's colour: all of it
 // evenly, the scene's light where it stands, and a fill that comes from the view, from
-// above and right of the eye. The fill gives each side a view sees of a box a shade of
+// above and left of the eye. The fill gives each side a view sees of a box a shade of
 // its own, the top the brightest, whatever side the scene's light is on; the light
 // brightens what faces it on top of that.
 constexpr GLfloat kEvenLight = 0.25f;
 constexpr GLfloat kSceneLight = 0.4f;
 constexpr GLfloat kFillLight = 0.7f;
 // In the eye's coordinates: x right, y up, z towards the eye.
-constexpr GLfloat kFillFrom[4] = {0.6f, 1.8f, 1.0f, 0.0f};
+constexpr GLfloat kFillFrom[4] = {-0.6f, 1.8f, 1.0f, 0.0f};
 
 // Lights the untextured groups drawn until lightUntextured(false), under the
 // modelview matrix of the view that the groups are drawn in untransformed, as the
@@ -383,13 +383,18 @@ SharedCorners shareCorners(const std::vector<Face*>& faces, bool unitNormal) {
     SharedCorners shared;
     const size_t corners = 3 * faces.size();
     shared.indices.reserve(corners);
-    // Open addressing at most half full; a slot holds a corner's index plus one.
-    size_t capacity = 16;
-    while (capacity < 2 * corners)
-        capacity *= 2;
-    std::vector<uint32_t> slots(capacity, 0);
     std::vector<CornerKey> keys;
-    keys.reserve(corners / 4 + 16);
+    // Open addressing, kept at most half full: a slot holds a corner's index plus one. It
+    // grows with the corners found, which on a smooth surface are far fewer than the
+    // faces' corners, so that it stays in the cache.
+    std::vector<uint32_t> slots(1024, 0);
+    size_t mask = slots.size() - 1;
+    auto slotOf = [&](const CornerKey& key) {
+        size_t at = size_t(key.hash()) & mask;
+        while (slots[at] != 0 && !(keys[slots[at] - 1] == key))
+            at = (at + 1) & mask;
+        return at;
+    };
     float normals[9];
     for (const Face* face : faces) {
         if (unitNormal) unitNormals(*face, normals);
@@ -399,12 +404,17 @@ SharedCorners shareCorners(const std::vector<Face*>& faces, bool unitNormal) {
                                       : face->normals[k];
             const TexCoord& t = face->texCoords[k];
             const CornerKey key{{p.x, p.y, p.z, n.x, n.y, n.z, t.u, t.v}};
-            size_t at = size_t(key.hash()) & (capacity - 1);
-            while (slots[at] != 0 && !(keys[slots[at] - 1] == key))
-                at = (at + 1) & (capacity - 1);
+            size_t at = slotOf(key);
             if (slots[at] == 0) {
                 keys.push_back(key);
                 slots[at] = uint32_t(keys.size());
+                if (2 * keys.size() > slots.size()) {
+                    slots.assign(2 * slots.size(), 0);
+                    mask = slots.size() - 1;
+                    for (size_t i = 0; i < keys.size(); ++i)
+                        slots[slotOf(keys[i])] = uint32_t(i + 1);
+                    at = slotOf(key);
+                }
             }
             shared.indices.push_back(slots[at] - 1);
         }

@@ -12,6 +12,7 @@
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
 #include "support/gl_test_context.h"
+#include "view/model_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,15 @@ class ModelDraw : public testing::Test {
 
     Engine engine{Engine::Detached{}};
 };
+
+// The unit square of the xy plane filling the window, seen along -z.
+void viewUnitSquare() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
 
 TEST_F(ModelDraw, ARootBoxOutsideTheViewDrawsNothingAndCountsNothing) {
     Material material;
@@ -215,11 +225,7 @@ TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
     glTexImage2D(GL_TEXTURE_2D, 0, 4, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     Material material;
     material.textureId = static_cast<int32_t>(texture);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    viewUnitSquare();
     glColor4f(1, 1, 1, 1);
 
     struct Case {
@@ -505,11 +511,7 @@ std::vector<unsigned char> renderLitTexturedModel() {
     addFace(model, group, Vec3(0.1f, 0.1f, 0.3f), Vec3(0.9f, 0.1f, 0.6f), Vec3(0.1f, 0.9f, 0.9f));
     addFace(model, group, Vec3(0.9f, 0.9f, 0.2f), Vec3(0.9f, 0.1f, 0.6f), Vec3(0.1f, 0.9f, 0.9f));
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    viewUnitSquare();
     const GLfloat light[4] = {1, 1, 1, 0};
     glLightfv(GL_LIGHT0, GL_POSITION, light);
     glEnable(GL_LIGHT0);
@@ -610,11 +612,7 @@ ShadedQuads drawShadedQuads(const GLfloat colour[4]) {
     quad(shaded, 0.7f, 0.0f, 1.0f, 0.5f, Vec3());
     quad(bare, 0.0f, 0.55f, 0.3f, 1.0f, Vec3(0, 0, 1));
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    viewUnitSquare();
     setDrawColour({colour[0], colour[1], colour[2], colour[3]});
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -717,11 +715,7 @@ TEST_F(ModelDraw, AMergedGroupDrawsEachFaceInItsMaterialsColour) {
     group.useMaterial(&blue);
     quad(0.55f, 1.0f);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    viewUnitSquare();
     glColor4f(1, 1, 1, 1);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -742,7 +736,7 @@ TEST_F(ModelDraw, AMergedGroupDrawsEachFaceInItsMaterialsColour) {
 }
 
 // A red cube of one untextured material seen as the start view of a model sees it
-// (turned 30 degrees, from 23 above): the three sides in view each show a shade of their
+// (from kStartYaw, 23 degrees above): the three sides in view each show a shade of their
 // own, also with the scene's light on any side of it.
 TEST_F(ModelDraw, TheSidesOfAnUntexturedCubeInViewDifferClearlyWhereverTheLightIs) {
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
@@ -763,7 +757,7 @@ TEST_F(ModelDraw, TheSidesOfAnUntexturedCubeInViewDifferClearlyWhereverTheLightI
             for (Vec3& normal : face->normals)
                 normal = n;
     }
-    const double yaw = radians(-30), pitch = radians(23);
+    const double yaw = radians(kStartYaw), pitch = radians(23);
     const Vec3 toEye(float(std::cos(pitch) * std::sin(yaw)), float(std::sin(pitch)),
                      float(std::cos(pitch) * std::cos(yaw)));
     const Vec3 eye = toEye * 4.0f;
@@ -779,8 +773,8 @@ TEST_F(ModelDraw, TheSidesOfAnUntexturedCubeInViewDifferClearlyWhereverTheLightI
                  {"left", right * -1.0f},
                  {"right", right},
                  {"above", Vec3(0, 1, 0)}};
-    // The middles of the sides the eye sees: the top, the front (+z) and the left (-x).
-    const Vec3 seen[3] = {{0, 0.5f, 0}, {0, 0, 0.5f}, {-0.5f, 0, 0}};
+    // The middles of the sides the eye sees: the top, the front (+z) and the right (+x).
+    const Vec3 seen[3] = {{0, 0.5f, 0}, {0, 0, 0.5f}, {0.5f, 0, 0}};
     LightSource light;
     engine.light = &light;
     for (const auto& side : sides) {
