@@ -229,14 +229,14 @@ constexpr Colour kUnstatedDiffuse{0.8f, 0.8f, 0.8f, 1.0f};
 
 // How untextured groups are lit, each share of the material's colour: all of it
 // evenly, the scene's light where it stands, and a fill that comes from the view, from
-// above and right of the eye. The fill gives each side a view sees of a box a shade of
+// above and left of the eye. The fill gives each side a view sees of a box a shade of
 // its own, the top the brightest, whatever side the scene's light is on; the light
 // brightens what faces it on top of that.
 constexpr GLfloat kEvenLight = 0.25f;
 constexpr GLfloat kSceneLight = 0.4f;
 constexpr GLfloat kFillLight = 0.7f;
 // In the eye's coordinates: x right, y up, z towards the eye.
-constexpr GLfloat kFillFrom[4] = {0.6f, 1.8f, 1.0f, 0.0f};
+constexpr GLfloat kFillFrom[4] = {-0.6f, 1.8f, 1.0f, 0.0f};
 
 // Lights the untextured groups drawn until lightUntextured(false), under the
 // modelview matrix of the view that the groups are drawn in untransformed, as the

@@ -11,6 +11,7 @@
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
 #include "support/gl_test_context.h"
+#include "view/model_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -732,7 +733,7 @@ TEST_F(ModelDraw, AMergedGroupDrawsEachFaceInItsMaterialsColour) {
 }
 
 // A red cube of one untextured material seen as the start view of a model sees it
-// (turned 30 degrees, from 23 above): the three sides in view each show a shade of their
+// (from kStartYaw, 23 degrees above): the three sides in view each show a shade of their
 // own, also with the scene's light on any side of it.
 TEST_F(ModelDraw, TheSidesOfAnUntexturedCubeInViewDifferClearlyWhereverTheLightIs) {
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
@@ -753,7 +754,7 @@ TEST_F(ModelDraw, TheSidesOfAnUntexturedCubeInViewDifferClearlyWhereverTheLightI
             for (Vec3& normal : face->normals)
                 normal = n;
     }
-    const double yaw = radians(-30), pitch = radians(23);
+    const double yaw = radians(kStartYaw), pitch = radians(23);
     const Vec3 toEye(float(std::cos(pitch) * std::sin(yaw)), float(std::sin(pitch)),
                      float(std::cos(pitch) * std::cos(yaw)));
     const Vec3 eye = toEye * 4.0f;
@@ -769,8 +770,8 @@ TEST_F(ModelDraw, TheSidesOfAnUntexturedCubeInViewDifferClearlyWhereverTheLightI
                  {"left", right * -1.0f},
                  {"right", right},
                  {"above", Vec3(0, 1, 0)}};
-    // The middles of the sides the eye sees: the top, the front (+z) and the left (-x).
-    const Vec3 seen[3] = {{0, 0.5f, 0}, {0, 0, 0.5f}, {-0.5f, 0, 0}};
+    // The middles of the sides the eye sees: the top, the front (+z) and the right (+x).
+    const Vec3 seen[3] = {{0, 0.5f, 0}, {0, 0, 0.5f}, {0.5f, 0, 0}};
     LightSource light;
     engine.light = &light;
     for (const auto& side : sides) {
