@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # tools/robustness.sh [CASE...]: the program and the capture tool under conditions too
 # slow or too heavy for the test suite: loops of runs on X servers that reset, closed
-# standard streams, early Ctrl-Cs, odd output targets, stops during a long load. Each
+# standard streams, early Ctrl-Cs, odd output targets, stops during a long load, models
+# that are large in odd ways (a line without end, many materials or groups). Each
 # case prints one line, "CASE: ok (...)" or "CASE: FAILED (...)", with what it counted;
 # the script fails when any case failed. Without arguments every case runs, in the
 # order of CASES; QUORVEL_ROBUSTNESS_RUNS=N runs every loop N times instead.
 #
 # It runs the build in build/ (QUORVEL_BUILD_DIR, relative to the repository or
-# absolute, to choose another) and needs Xvfb, xvfb-run and ffmpeg.
+# absolute, to choose another) and needs Xvfb, xvfb-run, ffmpeg, ImageMagick and GNU
+# time (/usr/bin/time, for the memory of the large models' cases).
 #
 # A new case is a row in CASES and a function case_<name> (dashes as underscores) that
 # calls pass or fail once with what it saw; $work is a fresh folder for it.
@@ -30,6 +32,10 @@ CASES=(
     "taken-temporary-names|files named as the old temporary names, v.part.mp4 and shot.png.part, survive a run"
     "screenshots-same-second|two programs pressing F12 in the same second both keep their pictures"
     "stop-during-load|SIGINT, SIGTERM, SIGHUP during the read of a 400 MB model: 130, 143, 129 within 0.5 s, no window"
+    "long-line-model|a 3 GB model without a line break: one line says it is too long, status 1, memory within 100 MiB"
+    "one-image-many-materials|50 materials on one 4096 x 4096 PNG: the image decoded once, memory within 512 MiB"
+    "group-per-face|a \"g\" line before each of a million faces: the first frame, memory within 1 GiB"
+    "many-materials|100 000 materials of their own colours, one a face: the first frame, memory within 512 MiB"
 )
 
 case_name=""
@@ -296,6 +302,87 @@ case_stop_during_load() {
     set +m
     rm -f "$model"
     [ -z "$bad" ] && pass "${results# } no window" || fail "${results# }"
+}
+
+# measured COMMAND...: runs the command with GNU time; sets status, seconds and peak (the
+# largest resident memory, in MiB). False when GNU time is not there.
+measured() {
+    if [ ! -x /usr/bin/time ]; then
+        fail "needs GNU time (/usr/bin/time, package time)"
+        return 1
+    fi
+    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    # GNU time puts a line about a failed status first.
+    read -r seconds peak < <(tail -n 1 "$work/time")
+    peak=$((peak / 1024))
+}
+
+case_long_line_model() {
+    # OBJ text, a line of 8 KiB of x and, on the same line, a hole of 3 GB (sparse),
+    # which reads as NUL bytes: a file without line breaks.
+    { printf 'v 0 0 0\n'; head -c 8192 /dev/zero | tr '\0' x; } >"$work/zeros.obj"
+    truncate -s 3G "$work/zeros.obj"
+    local status seconds peak said
+    DISPLAY= measured "$capture" --frames 1 --out "$work" "$work/zeros.obj" || return
+    said="$(grep -c "zeros.obj:2: the line is longer than 16 MiB (3221225464 bytes); skipped" "$work/out")"
+    rm -f "$work/zeros.obj"
+    [ "$status" -eq 1 ] && [ "$said" -eq 1 ] && [ "$peak" -le 100 ] &&
+        pass "status 1, said once, $peak MiB, $seconds s" ||
+        fail "status $status, said $said times, $peak MiB, $seconds s"
+}
+
+case_one_image_many_materials() {
+    convert -size 4096x4096 gradient:red-blue "$work/big.png" || { fail "ImageMagick's convert"; return; }
+    local m
+    for m in $(seq 50); do printf 'newmtl m%d\nmap_Kd big.png\n' "$m"; done >"$work/m.mtl"
+    {
+        echo "mtllib m.mtl"
+        for m in $(seq 50); do printf 'v %d 0 0\nv %d 0 0\nv %d 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n' "$m" $((m + 1)) "$m"; done
+        for m in $(seq 50); do
+            local a=$((3 * m - 2))
+            printf 'usemtl m%d\nf %d/%d %d/%d %d/%d\n' "$m" "$a" "$a" $((a + 1)) $((a + 1)) $((a + 2)) $((a + 2))
+        done
+    } >"$work/m.obj"
+    local status seconds peak
+    DISPLAY= measured "$capture" --frames 1 --out "$work" "$work/m.obj" || return
+    # One decode of 4096 x 4096 is 64 MiB; one for each material would be 3.2 GiB.
+    [ "$status" -eq 0 ] && [ "$peak" -le 512 ] && pass "status 0, $peak MiB, $seconds s" ||
+        fail "status $status, $peak MiB, $seconds s"
+}
+
+# A grid of triangles, a face a line, each line after what the awk program `before`
+# prints for face i.
+faces_grid() {
+    awk -v faces="$1" -v mtl="$2" 'BEGIN {
+        side = int(sqrt(faces)) + 1
+        if (mtl != "") print "mtllib " mtl
+        for (y = 0; y <= side; ++y) for (x = 0; x <= side; ++x) printf "v %d %.1f %d\n", x, (x * 7 + y * 3) % 11 * 0.1, y
+        for (i = 0; i < faces; ++i) {
+            y = int(i / side); x = i % side; a = y * (side + 1) + x + 1
+            if (mtl != "") printf "usemtl m%d\n", i; else printf "g g%d\n", i
+            printf "f %d %d %d\n", a, a + 1, a + side + 1
+        }
+    }'
+}
+
+case_group_per_face() {
+    faces_grid 1000000 "" >"$work/groups.obj"
+    local status seconds peak
+    DISPLAY= measured "$capture" --frames 1 --shoot-every 1 --out "$work" "$work/groups.obj" || return
+    [ "$status" -eq 0 ] && [ -s "$work/frame-000001.png" ] && [ "$peak" -le 1024 ] &&
+        pass "status 0, $peak MiB, $seconds s to the first frame and out" ||
+        fail "status $status, $peak MiB, $seconds s"
+}
+
+case_many_materials() {
+    awk 'BEGIN { for (i = 0; i < 100000; ++i) printf "newmtl m%d\nKd %.4f %.4f 0.3\n", i, (i % 97) / 97, (i * 31 % 89) / 89 }' >"$work/m.mtl"
+    faces_grid 100000 m.mtl >"$work/m.obj"
+    local status seconds peak
+    DISPLAY= measured "$capture" --frames 1 --shoot-every 1 --out "$work" "$work/m.obj" || return
+    [ "$status" -eq 0 ] && [ -s "$work/frame-000001.png" ] && [ "$peak" -le 512 ] &&
+        pass "status 0, $peak MiB, $seconds s to the first frame and out" ||
+        fail "status $status, $peak MiB, $seconds s"
 }
 
 # Every case, or the ones named.

@@ -2,6 +2,7 @@
 
 #include "app/display_connection.h"
 #include "app/engine.h"
+#include "app/fog_reach.h"
 #include "app/render_sizes.h"
 #include "app/shaft_program.h"
 #include "gl/gl_api.h"
