@@ -7,8 +7,8 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/frame_loop/frame_loop_bench
 //       [--vs REFERENCE] [--scene DIR] [--threads LIST] [--drift-minutes LIST]
-//       [--drift-threads LIST] [--drift-scene DIR] [-n ROUNDS] [-f FRAMES]
-//       [-w WARMUP] [--step MS] [PROGRAM ...]
+//       [--drift-threads LIST] [--drift-scene DIR] [--model FILE] [-n ROUNDS]
+//       [-f FRAMES] [-w WARMUP] [--step MS] [PROGRAM ...]
 //
 // PROGRAM (default: this build's quorvel; several may be named) and REFERENCE are
 // program binaries; each is run in a scene folder of its own: the ressources/ of DIR
@@ -24,7 +24,9 @@
 // processor column is the time of all the program's threads per frame, which load on
 // the machine changes less than the wall time; "own" is that of the program's own
 // thread, where llvmpipe also transforms and bins the triangles, the one part of the
-// frame its rasterising threads cannot share.
+// frame its rasterising threads cannot share. With --model, every program is given
+// FILE, a model of one's own, and shows it in the structure's place (the drift's minutes
+// then stand for the time the eye has gone round the model).
 #include "cli/option_scan.h"
 #include "lib/spawn_process.h"
 
@@ -59,6 +61,8 @@ struct Settings {
     int frames = 200;
     int warmup = 20;
     int stepMs = 33;
+    // A model of one's own that every run is given; empty for the shipped scene.
+    std::string model;
 };
 
 struct Case {
@@ -162,10 +166,13 @@ Run runOnce(const Case& c, const Settings& s, const std::string& shim) {
                            "LP_NUM_THREADS=" + std::to_string(c.threads)};
     options.output = null;
     options.inherited = {report[1]};
-    const pid_t pid = spawnProcess({c.program}, options);
+    std::vector<std::string> argv = {c.program};
+    if (!s.model.empty()) argv.push_back(s.model);
+    const pid_t pid = spawnProcess(argv, options);
     if (null >= 0) close(null);
     close(report[1]);
     if (pid < 0) {
+        std::fprintf(stderr, "frame_loop_bench: cannot start %s\n", c.program.c_str());
         close(report[0]);
         return {};
     }
@@ -222,7 +229,7 @@ void printRow(const Case& c, const char* tag, double reference) {
                 *high, 1000.0 / ms, median(c.runCpu), median(c.runOwn), ms / reference);
 }
 
-enum Key { kVs = 256, kScene, kDriftScene, kThreads, kDriftThreads, kDriftMinutes, kStep };
+enum Key { kVs = 256, kScene, kDriftScene, kThreads, kDriftThreads, kDriftMinutes, kStep, kModel };
 
 bool parseArguments(int argc, char** argv, Settings& s, bool& help, std::string& error) {
     const option options[] = {
@@ -233,6 +240,7 @@ bool parseArguments(int argc, char** argv, Settings& s, bool& help, std::string&
         {"drift-threads", required_argument, nullptr, kDriftThreads},
         {"drift-minutes", required_argument, nullptr, kDriftMinutes},
         {"step", required_argument, nullptr, kStep},
+        {"model", required_argument, nullptr, kModel},
         {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
     };
@@ -263,13 +271,17 @@ bool parseArguments(int argc, char** argv, Settings& s, bool& help, std::string&
                 help = true;
                 break;
             case kVs:
-                s.reference = found.value;
+                // The runs start in scene folders of their own.
+                s.reference = fs::absolute(found.value).string();
                 break;
             case kScene:
                 s.scene = found.value;
                 break;
             case kDriftScene:
                 s.driftScene = found.value;
+                break;
+            case kModel:
+                s.model = fs::absolute(found.value).string();
                 break;
             case kThreads:
                 listRead = parseThreads(found.value, s.threads);
@@ -289,7 +301,7 @@ bool parseArguments(int argc, char** argv, Settings& s, bool& help, std::string&
             return listRead;
         },
         [&](const char* program) {
-            s.programs.push_back(program);
+            s.programs.push_back(fs::absolute(program).string());
             return true;
         },
         error);
@@ -311,8 +323,8 @@ int main(int argc, char** argv) {
     const int answer =
         answerOptions(read, help, "frame_loop_bench", argv[0], error,
                       "[--vs REFERENCE] [--scene DIR] [--threads LIST] [--drift-minutes LIST] "
-                      "[--drift-threads LIST] [--drift-scene DIR] [-n ROUNDS] [-f FRAMES] "
-                      "[-w WARMUP] [--step MS] [PROGRAM ...]");
+                      "[--drift-threads LIST] [--drift-scene DIR] [--model FILE] [-n ROUNDS] "
+                      "[-f FRAMES] [-w WARMUP] [--step MS] [PROGRAM ...]");
     if (answer >= 0) return answer;
     char pattern[] = "/tmp/quorvel-frame-loop-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
@@ -372,6 +384,7 @@ int main(int argc, char** argv) {
                 s.frames, s.warmup, s.stepMs, s.rounds);
     std::printf("load average (1 and 5 minutes): %s before, %s after\n", loadBefore.c_str(),
                 loadAverage().c_str());
+    if (!s.model.empty()) std::printf("every run shows the model %s\n", s.model.c_str());
     const char* header = "%8s %7s %9s %17s %7s %10s %8s %8s\n";
     if (driftFrom > 0) {
         std::printf("\nSide by side on the scene of %s\n", s.scene.c_str());

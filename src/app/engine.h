@@ -129,6 +129,8 @@ class Engine : public ShaftParameterFields, public KeyFlags {
     // Puts the camera and the light where modelOrbit's view of this frame has them.
     void followModelOrbit();
     void render();
+    // The light's position in the occlusion image, from the current matrices, for the
+    // image's viewport.
     void projectLight();
     // Whether the light's sphere may show in the camera's view.
     bool lightSphereInView() const;

@@ -8,6 +8,7 @@
 #include "app/screenshot_note.h"
 #include "app/shaft_program.h"
 #include "bsp/box.h"
+#include "bsp/model_draw.h"
 #include "camera/camera.h"
 #include "camera/frustum.h"
 #include "camera/look_at.h"
@@ -60,17 +61,27 @@ void leaveTarget(bool framebuffer, GLuint copy, int width, int height) {
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
 }
 
+// Where the craft's point `p` lands as drawStructureAndCraft places it: rolled by its
+// angle about its own z axis, turned half round about y, moved to its position.
+Vec3 placedOnCraft(const Model& craft, const Vec3& p) {
+    const double a = radians(craft.angle);
+    const double x = p.x * std::cos(a) - p.y * std::sin(a);
+    const double y = p.x * std::sin(a) + p.y * std::cos(a);
+    return {float(craft.position.x - x), float(craft.position.y + y), craft.position.z - p.z};
+}
+
 // The structure untransformed (its tree's boxes are in world coordinates) and the
 // ground under a model of one's own, then the craft at its position, turned about y
 // and rolled about its own z axis.
 void drawStructureAndCraft(const Engine& engine) {
+    const Vec3& eye = engine.camera->eye;
     glPushMatrix();
-    enableFogIfReached(engine.tensoBounds);
+    enableFogIfReached(engine.tensoBounds, eye);
     engine.tensoModel->draw();
     glPopMatrix();
     if (engine.groundModel) {
         glPushMatrix();
-        enableFogIfReached(engine.groundBounds);
+        enableFogIfReached(engine.groundBounds, eye);
         engine.groundModel->draw();
         glPopMatrix();
     }
@@ -79,7 +90,8 @@ void drawStructureAndCraft(const Engine& engine) {
     glTranslatef(ikal.position.x, ikal.position.y, ikal.position.z);
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glRotatef(ikal.angle, 0.0f, 0.0f, 1.0f);
-    enableFogIfReached(engine.ikalBounds);
+    enableFogIfReached({placedOnCraft(ikal, engine.ikalBounds.centre), engine.ikalBounds.radius},
+                       eye);
     ikal.draw();
     glPopMatrix();
 }
@@ -109,12 +121,12 @@ void Engine::drawOcclusionImage() {
     // A sphere wholly outside the view would draw nothing.
     if (lightSphereInView()) {
         glPushMatrix();
-        glTranslatef(light->position[0], light->position[1], light->position[2]);
-        if (light->drawnRadius != LightSource::radius) {
-            const float scale = light->drawnRadius / LightSource::radius;
-            glScalef(scale, scale, scale);
-        }
-        enableFogIfReached(lightBounds);
+        const Vec3 lightAt(light->position[0], light->position[1], light->position[2]);
+        glTranslatef(lightAt.x, lightAt.y, lightAt.z);
+        const float scale = light->drawnRadius / LightSource::radius;
+        if (light->drawnRadius != LightSource::radius) glScalef(scale, scale, scale);
+        enableFogIfReached({lightAt + lightBounds.centre * scale, lightBounds.radius * scale},
+                           camera->eye);
         light->draw();
         glPopMatrix();
     }
@@ -122,7 +134,7 @@ void Engine::drawOcclusionImage() {
     // Texturing stays on for the black occluders so that the alpha test still cuts
     // their transparent texels out.
     glEnable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    setDrawColour({0.0f, 0.0f, 0.0f, 1.0f});
     drawStructureAndCraft(*this);
     glEnable(GL_FOG);
 
@@ -135,11 +147,13 @@ void Engine::renderScenePass() {
     glViewport(0, 0, kWindowWidth, kWindowHeight);
     glEnable(GL_TEXTURE_2D);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    setDrawColour({1.0f, 1.0f, 1.0f, 1.0f});
     drawStructureAndCraft(*this);
     glPushMatrix();
+    // Turned half round about x: the sky's centre (x, y, z) lands at (x, -y, -z).
     glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
-    enableFogIfReached(sky1Bounds);
+    const Vec3& c = sky1Bounds.centre;
+    enableFogIfReached({Vec3(c.x, -c.y, -c.z), sky1Bounds.radius}, camera->eye);
     sky1Model->draw();
     glPopMatrix();
     glEnable(GL_FOG);
@@ -337,8 +351,10 @@ bool Engine::lightSphereInView() const {
 }
 
 void Engine::projectLight() {
-    // The GL keeps its matrices in single precision: read as floats, they widen to the
-    // doubles glGetDoublev would give (which the page's GL lacks).
+    // The matrices as the GL holds them, which is where it draws the light. It keeps
+    // them in single precision: read as floats, they widen to the doubles glGetDoublev
+    // would give (which the page's GL lacks). The viewport is the occlusion image's,
+    // which the frame sets before it asks.
     GLfloat modelviewFloats[16];
     GLfloat projectionFloats[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelviewFloats);
@@ -349,8 +365,7 @@ void Engine::projectLight() {
         modelview[i] = modelviewFloats[i];
         projection[i] = projectionFloats[i];
     }
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    const GLint viewport[4] = {0, 0, kOcclusionWidth, kOcclusionHeight};
     GLdouble x = 0.0, y = 0.0, z = 0.0;
     if (!gluProject(light->position[0], light->position[1], light->position[2], modelview,
                     projection, viewport, &x, &y, &z)) {

@@ -22,43 +22,16 @@ BoundingSphere boundingSphereOf(const Model& model) {
     return sphere;
 }
 
-namespace {
-
-// How far the matrix's upper 3 x 3 can move two points apart, at most: 1 for the
-// rotations and translations the frame uses (its columns orthonormal), else the
-// Frobenius norm, which is never less.
-double stretchOf(const GLfloat m[16]) {
-    double frobenius = 0.0, worst = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            const double dot = double(m[4 * i]) * m[4 * j] + double(m[4 * i + 1]) * m[4 * j + 1] +
-                               double(m[4 * i + 2]) * m[4 * j + 2];
-            worst = std::max(worst, std::abs(dot - (i == j ? 1.0 : 0.0)));
-            if (i == j) frobenius += dot;
-        }
-    }
-    return worst < 1e-4 ? 1.0 + 1e-4 : std::sqrt(frobenius);
-}
-
-} // namespace
-
-void enableFogIfReached(const BoundingSphere& bounds) {
-    GLint mode = 0;
-    GLfloat start = 0.0f;
-    glGetIntegerv(GL_FOG_MODE, &mode);
-    glGetFloatv(GL_FOG_START, &start);
-    bool reached = mode != GL_LINEAR || bounds.radius < 0.0f;
+void enableFogIfReached(const BoundingSphere& sphere, const Vec3& eye) {
+    bool reached = sphere.radius < 0.0f;
     if (!reached) {
-        GLfloat m[16];
-        glGetFloatv(GL_MODELVIEW_MATRIX, m);
-        const Vec3& c = bounds.centre;
-        const double x = double(m[0]) * c.x + double(m[4]) * c.y + double(m[8]) * c.z + m[12];
-        const double y = double(m[1]) * c.x + double(m[5]) * c.y + double(m[9]) * c.z + m[13];
-        const double z = double(m[2]) * c.x + double(m[6]) * c.y + double(m[10]) * c.z + m[14];
-        const double farthest = std::sqrt(x * x + y * y + z * z) + bounds.radius * stretchOf(m);
+        const double x = double(sphere.centre.x) - eye.x;
+        const double y = double(sphere.centre.y) - eye.y;
+        const double z = double(sphere.centre.z) - eye.z;
+        const double farthest = std::sqrt(x * x + y * y + z * z) + sphere.radius;
         // The fog coordinate is the eye distance (or its depth, which is never more);
         // the margin covers the driver's rounding of the vertex transform.
-        reached = farthest * (1.0 + 1e-5) + 1.0 >= start;
+        reached = farthest * (1.0 + 1e-5) + 1.0 >= kFogStart;
     }
     if (reached)
         glEnable(GL_FOG);

@@ -21,6 +21,7 @@ struct BoundingSphere {
 BoundingSphere boundingSphereOf(const Model& model);
 
 // Linear fog changes nothing nearer than its start: turns GL_FOG off for a draw whose
-// sphere lies within the start under the current modelview matrix, and on otherwise.
-// The frame turns it on again after its passes.
-void enableFogIfReached(const BoundingSphere& bounds);
+// sphere, where it is drawn in the world, lies within the start of `eye` (the camera's,
+// which the view only turns about), and on otherwise. The frame turns it on again after
+// its passes.
+void enableFogIfReached(const BoundingSphere& sphere, const Vec3& eye);

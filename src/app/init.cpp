@@ -2,9 +2,11 @@
 
 #include "app/display_connection.h"
 #include "app/engine.h"
+#include "app/fog_reach.h"
 #include "app/render_sizes.h"
 #include "app/shaft_program.h"
 #include "gl/gl_api.h"
+#include "model/fast/line_reader.h"
 #include "model/model.h"
 #include "view/own_model.h"
 
@@ -95,6 +97,10 @@ void initGL() {
 Model* readModelToShow(const std::string& path, UpAxis up) {
     std::string reason;
     Model* model = readOwnModel(path, reason, up);
+    if (readingCancelled) {
+        delete model;
+        return nullptr;
+    }
     if (!model) {
         std::fflush(stdout);
         std::fprintf(stderr, "Cannot show the model '%s': %s.\n", path.c_str(), reason.c_str());

@@ -32,9 +32,12 @@ void initGL();
 // with its file's `up` axis turned to point up,
 // opens the window, sets the GL state and builds the Engine with its scene. Null when
 // the model cannot be shown, which one line on standard error says before any window
-// opens, or when the window could not be made; SDL is shut down again then.
+// opens, or when the window could not be made; SDL is shut down again then. Null as
+// well, without a word, when readingCancelled is set while the model is read: a stop
+// asked for then ends the start-up before the window.
 Engine* startProgram(const std::string& modelPath, UpAxis up);
 
 // The model at `path` read to be shown (readOwnModel) with its file's `up` axis turned
-// to point up, or null once one line on standard error has said why it cannot be.
+// to point up, or null once one line on standard error has said why it cannot be; null
+// without a word when readingCancelled was set meanwhile.
 Model* readModelToShow(const std::string& path, UpAxis up);

@@ -137,21 +137,25 @@ void Model::releaseGlObjects() {
         material.textureId = 0;
     });
     for (const auto& entry : loadedTextures)
-        if (entry.second) textures.insert(static_cast<GLuint>(entry.second));
+        if (entry.second.id) textures.insert(static_cast<GLuint>(entry.second.id));
     loadedTextures.clear();
     for (GLuint texture : textures)
         glDeleteTextures(1, &texture);
+}
+
+DrawState drawState;
+
+void setDrawColour(const Colour& colour) {
+    glColor4f(colour.r, colour.g, colour.b, colour.a);
+    drawState.colour = colour;
 }
 
 namespace {
 
 // A texture with no alpha channel, or none at all (texture 0 leaves texturing without
 // effect), leaves the colour's alpha as it is.
-bool boundTextureIsOpaque(GLuint texture) {
-    if (texture == 0) return true;
-    GLint alphaBits = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
-    return alphaBits == 0;
+bool textureIsOpaque(const Material* material) {
+    return textureOf(material) == 0 || material->textureOpaque;
 }
 
 // The state a draw starts with, so that the groups that need less can do without it:
@@ -162,38 +166,24 @@ bool boundTextureIsOpaque(GLuint texture) {
 // adds nothing.
 class GroupState {
   public:
-    GroupState() {
-        textured = glIsEnabled(GL_TEXTURE_2D);
+    explicit GroupState(const DrawState& state) {
+        textured = state.texturing;
 #ifdef __EMSCRIPTEN__
-        // The page's GL answers none of the queries below: every group draws with the
-        // state the pass set.
+        // The page draws every group with the state the pass set.
         shading = true;
         return;
 #endif
-        GLfloat colour[4];
-        glGetFloatv(GL_CURRENT_COLOR, colour);
-        GLint function = 0;
-        GLfloat reference = 1.0f;
-        glGetIntegerv(GL_ALPHA_TEST_FUNC, &function);
-        glGetFloatv(GL_ALPHA_TEST_REF, &reference);
-        GLint envMode = 0;
-        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
-        const bool modulated = envMode == GL_MODULATE;
-        alphaTest = glIsEnabled(GL_ALPHA_TEST) && colour[3] == 1.0f && modulated &&
-                    (function == GL_GREATER || function == GL_GEQUAL) && reference < 1.0f;
-        GLint source = 0, destination = 0;
-        glGetIntegerv(GL_BLEND_SRC, &source);
-        glGetIntegerv(GL_BLEND_DST, &destination);
-        blending = glIsEnabled(GL_BLEND) && colour[3] == 1.0f && modulated &&
-                   source == GL_SRC_ALPHA && destination == GL_ONE_MINUS_SRC_ALPHA;
-        texturing = glIsEnabled(GL_TEXTURE_2D) && colour[0] == 0.0f && colour[1] == 0.0f &&
-                    colour[2] == 0.0f && colour[3] == 1.0f && modulated;
-        shading = colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
+        const Colour& c = state.colour;
+        alphaTest = state.alphaTest && c.a == 1.0f;
+        blending = state.blending && c.a == 1.0f;
+        texturing = state.texturing && c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 1.0f;
+        shading = c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f;
     }
-    // After binding a group's texture. A group without one draws untextured: texture 0
-    // samples nothing on the desktop's GL, but black on the page's.
-    void applyFor(GLuint texture) {
-        const bool opaque = (alphaTest || blending || texturing) && boundTextureIsOpaque(texture);
+    // After binding the texture of a group's material. A group without one draws
+    // untextured: texture 0 samples nothing on the desktop's GL, but black on the page's.
+    void applyFor(const Material* material) {
+        const GLuint texture = textureOf(material);
+        const bool opaque = (alphaTest || blending || texturing) && textureIsOpaque(material);
         if (alphaTest) set(GL_ALPHA_TEST, !opaque);
         if (blending) set(GL_BLEND, !opaque);
         if (textured) set(GL_TEXTURE_2D, texture != 0 && !(texturing && opaque));
@@ -229,14 +219,14 @@ constexpr Colour kUnstatedDiffuse{0.8f, 0.8f, 0.8f, 1.0f};
 
 // How untextured groups are lit, each share of the material's colour: all of it
 // evenly, the scene's light where it stands, and a fill that comes from the view, from
-// above and right of the eye. The fill gives each side a view sees of a box a shade of
+// above and left of the eye. The fill gives each side a view sees of a box a shade of
 // its own, the top the brightest, whatever side the scene's light is on; the light
 // brightens what faces it on top of that.
 constexpr GLfloat kEvenLight = 0.25f;
 constexpr GLfloat kSceneLight = 0.4f;
 constexpr GLfloat kFillLight = 0.7f;
 // In the eye's coordinates: x right, y up, z towards the eye.
-constexpr GLfloat kFillFrom[4] = {0.6f, 1.8f, 1.0f, 0.0f};
+constexpr GLfloat kFillFrom[4] = {-0.6f, 1.8f, 1.0f, 0.0f};
 
 // Lights the untextured groups drawn until lightUntextured(false), under the
 // modelview matrix of the view that the groups are drawn in untransformed, as the
@@ -249,7 +239,7 @@ void lightUntextured(bool on) {
         glDisable(GL_LIGHT0);
         glDisable(GL_LIGHT1);
         // Back to the white of the pass, which the groups' colours took the place of.
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        setDrawColour(drawState.colour);
         return;
     }
     const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -297,13 +287,13 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
     const Material* previous = nullptr;
     bool bound = false;
     bool lit = false;
-    GroupState state;
+    GroupState state(drawState);
     for (FaceGroup* group : groups) {
         if (!group->buffersBuilt) group->buildBuffers();
         if (!bound || group->material != previous) {
             const GLuint texture = textureOf(group->material);
             glBindTexture(GL_TEXTURE_2D, texture);
-            state.applyFor(texture);
+            state.applyFor(group->material);
             ++engine.textureSwitches;
             previous = group->material;
             bound = true;
@@ -393,13 +383,18 @@ SharedCorners shareCorners(const std::vector<Face*>& faces, bool unitNormal) {
     SharedCorners shared;
     const size_t corners = 3 * faces.size();
     shared.indices.reserve(corners);
-    // Open addressing at most half full; a slot holds a corner's index plus one.
-    size_t capacity = 16;
-    while (capacity < 2 * corners)
-        capacity *= 2;
-    std::vector<uint32_t> slots(capacity, 0);
     std::vector<CornerKey> keys;
-    keys.reserve(corners / 4 + 16);
+    // Open addressing, kept at most half full: a slot holds a corner's index plus one. It
+    // grows with the corners found, which on a smooth surface are far fewer than the
+    // faces' corners, so that it stays in the cache.
+    std::vector<uint32_t> slots(1024, 0);
+    size_t mask = slots.size() - 1;
+    auto slotOf = [&](const CornerKey& key) {
+        size_t at = size_t(key.hash()) & mask;
+        while (slots[at] != 0 && !(keys[slots[at] - 1] == key))
+            at = (at + 1) & mask;
+        return at;
+    };
     float normals[9];
     for (const Face* face : faces) {
         if (unitNormal) unitNormals(*face, normals);
@@ -409,12 +404,17 @@ SharedCorners shareCorners(const std::vector<Face*>& faces, bool unitNormal) {
                                       : face->normals[k];
             const TexCoord& t = face->texCoords[k];
             const CornerKey key{{p.x, p.y, p.z, n.x, n.y, n.z, t.u, t.v}};
-            size_t at = size_t(key.hash()) & (capacity - 1);
-            while (slots[at] != 0 && !(keys[slots[at] - 1] == key))
-                at = (at + 1) & (capacity - 1);
+            size_t at = slotOf(key);
             if (slots[at] == 0) {
                 keys.push_back(key);
                 slots[at] = uint32_t(keys.size());
+                if (2 * keys.size() > slots.size()) {
+                    slots.assign(2 * slots.size(), 0);
+                    mask = slots.size() - 1;
+                    for (size_t i = 0; i < keys.size(); ++i)
+                        slots[slotOf(keys[i])] = uint32_t(i + 1);
+                    at = slotOf(key);
+                }
             }
             shared.indices.push_back(slots[at] - 1);
         }

@@ -1,8 +1,27 @@
 #pragma once
 
+#include "model/material.h"
+
 #include <vector>
 
 class FaceGroup;
+
+// The GL state a draw of groups starts with, as the code that set it records it, so that
+// the drawing asks the GL for none of it. The defaults are the fixed state initGL sets;
+// whoever draws models with other state says so here.
+struct DrawState {
+    // The current colour: set it with setDrawColour.
+    Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
+    // The fixed state's alpha test (greater than 0.5), its blending (by the source's
+    // alpha over the rest) and texturing are on, textures modulating the colour.
+    bool alphaTest = true;
+    bool blending = true;
+    bool texturing = true;
+};
+extern DrawState drawState;
+
+// The current colour, for the GL and for drawState.
+void setDrawColour(const Colour& colour);
 
 // Draws the groups in order, binding a material's texture only when the material
 // changes (always for the first group), and adds to the engine's counters. Needs a

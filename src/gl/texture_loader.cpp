@@ -64,7 +64,7 @@ std::string imageLead(const char* path, const char* namedAt) {
     return std::string(path) + ": the image";
 }
 
-int32_t reportFailure(const char* path, const char* namedAt) {
+LoadedTexture reportFailure(const char* path, const char* namedAt) {
     return reportImageFailure(path, namedAt, SDL_GetError());
 }
 
@@ -152,14 +152,14 @@ bool uploadable(const ImageHeader& header, const char* path, const char* namedAt
 
 // The image file's bytes `file` into a texture; `extension` (may be empty) types the
 // decoding, `path` and `namedAt` name the image in messages. Frees `file` once decoded.
-int32_t imageTexture(std::vector<unsigned char>& file, std::string extension, const char* path,
-                     const char* namedAt) {
+LoadedTexture imageTexture(std::vector<unsigned char>& file, std::string extension,
+                           const char* path, const char* namedAt) {
     ImageHeader header = readImageHeader(file.data(), file.size(), extension);
-    if (!uploadable(header, path, namedAt)) return 0;
+    if (!uploadable(header, path, namedAt)) return {};
     return decodeImageTexture(path, namedAt, file, extension, header);
 }
 
-int32_t loadImageTexture(const char* path, const char* namedAt) {
+LoadedTexture loadImageTexture(const char* path, const char* namedAt) {
     std::vector<unsigned char> file;
     if (!readImageFile(path, file)) return reportFailure(path, namedAt);
     return imageTexture(file, extensionOf(path), path, namedAt);
@@ -168,8 +168,9 @@ int32_t loadImageTexture(const char* path, const char* namedAt) {
 } // namespace
 
 #ifndef __EMSCRIPTEN__
-int32_t decodeImageTexture(const char* path, const char* namedAt, std::vector<unsigned char>& file,
-                           const std::string& extension, const ImageHeader& header) {
+LoadedTexture decodeImageTexture(const char* path, const char* namedAt,
+                                 std::vector<unsigned char>& file, const std::string& extension,
+                                 const ImageHeader& header) {
     // Typed by the file name's extension, as IMG_Load does.
     std::string type = extension;
     SurfaceHandle surface(IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1,
@@ -218,19 +219,19 @@ int32_t decodeImageTexture(const char* path, const char* namedAt, std::vector<un
         data = packed.data();
     }
 
-    const int32_t texture =
+    const LoadedTexture texture =
         uploadImage(surface->w, surface->h, pixels.format, pixels.internalFormat, data);
     if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
     return texture;
 }
 #endif
 
-int32_t reportImageFailure(const char* path, const char* namedAt, const char* reason) {
+LoadedTexture reportImageFailure(const char* path, const char* namedAt, const char* reason) {
     // The first line names no file, the second does.
     std::printf("SDL could not load image.bmp: %s\n", reason);
     std::printf("%s is not loaded; its material is drawn untextured\n",
                 imageLead(path, namedAt).c_str());
-    return 0;
+    return {};
 }
 
 void warnUnlessPowerOfTwo(const char* path, int width, int height) {
@@ -238,8 +239,8 @@ void warnUnlessPowerOfTwo(const char* path, int width, int height) {
     if (!isPowerOfTwo(height)) std::printf("warning: image.bmp's height is not a power of 2\n");
 }
 
-int32_t uploadImage(int width, int height, uint32_t format, int32_t internalFormat,
-                    const void* rows) {
+LoadedTexture uploadImage(int width, int height, uint32_t format, int32_t internalFormat,
+                          const void* rows) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -247,10 +248,11 @@ int32_t uploadImage(int width, int height, uint32_t format, int32_t internalForm
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
                  rows);
-    return int32_t(texture);
+    // Without an alpha channel the GL gives every texel an alpha of 1.
+    return {int32_t(texture), internalFormat == 3 || internalFormat == GL_RGB};
 }
 
-int32_t loadTexture(const char* path, const char* namedAt) {
+LoadedTexture loadTexture(const char* path, const char* namedAt) {
     // Called while a model loads, which nothing thrown may leave; what can run out of
     // memory here does so before any texture is made.
     try {
@@ -261,8 +263,8 @@ int32_t loadTexture(const char* path, const char* namedAt) {
     }
 }
 
-int32_t loadTextureFromMemory(const unsigned char* bytes, size_t size, const char* typeHint,
-                              const char* name) {
+LoadedTexture loadTextureFromMemory(const unsigned char* bytes, size_t size, const char* typeHint,
+                                    const char* name) {
     try {
         if (size > size_t(INT_MAX)) {
             SDL_SetError("the image is too large");

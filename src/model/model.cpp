@@ -216,8 +216,8 @@ void Model::loadTextures() {
             return;
         const auto embedded = embeddedImages.find(material->textureFile);
         if (embedded == embeddedImages.end()) {
-            material->textureId =
-                textureFor(filePath(material->textureFile), material->textureNamedAt);
+            material->useTexture(
+                textureFor(filePath(material->textureFile), material->textureNamedAt));
             return;
         }
         if (!memoryTextureLoader) return;
@@ -233,7 +233,7 @@ void Model::loadTextures() {
                                                      image.typeHint.c_str(), name.c_str()))
                         .first;
         }
-        material->textureId = found->second;
+        material->useTexture(found->second);
     };
     // A merged group's other materials draw with its first one's image; each gets its own
     // texture name all the same, the one of that image.
@@ -246,8 +246,8 @@ void Model::loadTextures() {
     sortGroupsByTexture();
 }
 
-int32_t Model::textureFor(const std::string& path, const std::string& namedAt) {
-    if (!textureLoader) return 0;
+LoadedTexture Model::textureFor(const std::string& path, const std::string& namedAt) {
+    if (!textureLoader) return {};
     struct stat info;
     const std::string key = stat(nativePath(path).c_str(), &info) == 0
                                 ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)

@@ -23,12 +23,12 @@ class Parser;
 // Loads the image at a resource path (as the readers form it) into a texture and returns
 // its name; 0 means no texture, drawn untextured. `namedAt` is the library line that
 // names the image, "<file>:<line>", for messages.
-using TextureLoader = int32_t (*)(const char* path, const char* namedAt);
-// Loads an image file's bytes held in memory into a texture and returns its name, 0 for
-// none. `typeHint` is the image format as the model file gives it (may be empty), `name`
+using TextureLoader = LoadedTexture (*)(const char* path, const char* namedAt);
+// Loads an image file's bytes held in memory into a texture and returns it, a name of 0
+// for none. `typeHint` is the image format as the model file gives it (may be empty), `name`
 // what messages call the image.
-using MemoryTextureLoader = int32_t (*)(const unsigned char* bytes, size_t size,
-                                        const char* typeHint, const char* name);
+using MemoryTextureLoader = LoadedTexture (*)(const unsigned char* bytes, size_t size,
+                                              const char* typeHint, const char* name);
 
 // One mesh read from an OBJ file, with its materials, its groups of triangles, the
 // load-time transform (scale, then offset) and the placement used when drawn.
@@ -96,7 +96,7 @@ class Model {
     // The texture each image file gave (0 when it did not load), by the file: its device
     // and inode, or its path when it cannot be looked up. Every material that names a
     // file shares the one decode and upload.
-    std::map<std::string, int32_t, std::less<>> loadedTextures;
+    std::map<std::string, LoadedTexture, std::less<>> loadedTextures;
 
     Model(float scale, Vec3 offset);
     ~Model();
@@ -149,7 +149,7 @@ class Model {
     void loadTextures();
     // The texture of the image at `path` (a resource path), loaded with textureLoader the
     // first time the file is asked for; `namedAt` as TextureLoader takes it.
-    int32_t textureFor(const std::string& path, const std::string& namedAt);
+    LoadedTexture textureFor(const std::string& path, const std::string& namedAt);
 
     // Building the partition tree (src/bsp/partition.cpp) and drawing (src/bsp/
     // model_draw.cpp) are declared here, as members, and defined with the rest of the

@@ -236,5 +236,5 @@ void ParserMTLmap_Kd::parse(std::vector<std::string_view>& tokens) {
     const std::string path = model->filePath(name);
     material->textureFile = name;
     material->textureNamedAt = model->source.path + ":" + std::to_string(model->source.line);
-    material->textureId = model->textureFor(path, material->textureNamedAt);
+    material->useTexture(model->textureFor(path, material->textureNamedAt));
 }

@@ -11,6 +11,8 @@ void reportEarlyStop(const SourceLine& source, const LineReader& reader) {
     if (reader.utf16)
         reportLine(source.path, 1,
                    "the file is UTF-16 text, which is not read (ASCII or UTF-8 text is)");
+    else if (reader.error == ECANCELED)
+        return; // the stop is said by whoever asked for it
     else if (reader.error == ENOMEM)
         reportLine(source.path, source.line + 1, "out of memory; the rest of the file is not read");
     else if (reader.error)

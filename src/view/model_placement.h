@@ -36,9 +36,10 @@ struct ModelPlacement {
     float radius = 0.0f;
 };
 
-// The start view's turn about the model: its front (+z) and its side towards -x face
-// the eye, so that a box shows two sides and its top.
-constexpr double kStartYaw = -30.0;
+// The start view's turn about the model: its front (+z) and its side towards +x face
+// the eye, so that a box shows two sides and its top (and, in the shipped scene, the
+// river runs behind it).
+constexpr double kStartYaw = 30.0;
 // How steeply the start view looks down on the model's centre: kSteepestPitch on models
 // at most kLowShape times as high as they are wide (a car, a board), kFlattestPitch on
 // those kTallShape times as high or more (a tower, a pole, seen from a little above
@@ -68,9 +69,10 @@ constexpr float kModelSiteX = 0.0f, kModelSiteZ = 12000.0f;
 double startPitchFor(double height, double width);
 
 // Scales the model (read as it is written; before its partition) uniformly and moves it
-// so that it stands with its lowest corner on the ground at (siteX, siteZ), and returns
-// its start view, for a view of vertical field `fovy` degrees and width / height
-// `aspect`: kStartYaw, startPitchFor the model's shape (steeper where the ground under
-// the eye's circle would otherwise come within kModelEyeClearance), kModelEyeDistance.
+// so that its box's centre stands over (siteX, siteZ) and its lowest corner on the
+// highest ground under it, and returns its start view, for a view of vertical field
+// `fovy` degrees and width / height `aspect`: kStartYaw, startPitchFor the model's shape
+// (steeper where the ground under the eye's circle would otherwise come within
+// kModelEyeClearance), kModelEyeDistance.
 ModelPlacement placeModel(Model& model, const GroundHeight& ground, float siteX, float siteZ,
                           float fovy, float aspect);

@@ -29,8 +29,9 @@ int nextPowerOfTwo(int n) {
 
 } // namespace
 
-int32_t decodeImageTexture(const char* path, const char* namedAt, std::vector<unsigned char>& file,
-                           const std::string&, const ImageHeader&) {
+LoadedTexture decodeImageTexture(const char* path, const char* namedAt,
+                                 std::vector<unsigned char>& file, const std::string&,
+                                 const ImageHeader&) {
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(file.data(), int(file.size()), &width, &height, &channels, 0),
@@ -66,7 +67,7 @@ int32_t decodeImageTexture(const char* path, const char* namedAt, std::vector<un
     const GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
     // stb's rows are packed, without the padding to four bytes the GL assumes.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const int32_t texture = uploadImage(texWidth, texHeight, format, GLint(format), rows);
+    const LoadedTexture texture = uploadImage(texWidth, texHeight, format, GLint(format), rows);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     return texture;
 }

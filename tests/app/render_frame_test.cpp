@@ -13,6 +13,7 @@
 #include "gl/gl_proc_lookup.h"
 #include "gl/shader_loader.h"
 #include "model/model.h"
+#include "support/gl_query_count.h"
 #include "support/gl_test_context.h"
 #include "support/read_file.h"
 #include "support/resource_directory.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -844,6 +846,30 @@ TEST(Frame, CountsBothPassesAndDrawsTheOverlayAtItsPlace) {
     EXPECT_EQ(source, GL_SRC_ALPHA);
     EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_EQ(program, 0);
+}
+
+// A frame asks the GL back for nothing it set or knows (the fixed state, the colours of
+// its passes, the fog, the textures' opacity, the viewport): only for the two matrices
+// that place the light where the GL draws it. On both occlusion paths, with the panel.
+TEST(Frame, AsksTheGlOnlyForTheMatricesThatPlaceTheLight) {
+    for (bool framebuffer : {true, false}) {
+        SCOPED_TRACE(framebuffer ? "framebuffer" : "copy");
+        std::unique_ptr<DriverWithout> driver;
+        if (!framebuffer) driver = std::make_unique<DriverWithout>(kFramebufferProcs);
+        requireGlContext();
+        std::string transcript;
+        const std::unique_ptr<Engine> engine =
+            assembleEngine(std::string(QUORVEL_SOURCE_DIR) + "/ressources/", transcript);
+        ASSERT_EQ(engine->fboUsable, framebuffer);
+        ASSERT_TRUE(engine->shaftsShown());
+        engine->helpPanelShown = true;
+        engine->render();
+        const int frames = 3;
+        GlQueryCount queries;
+        for (int i = 0; i < frames; ++i)
+            engine->render();
+        EXPECT_EQ(queries.calls(), (std::map<std::string, int>{{"glGetFloatv", 2 * frames}}));
+    }
 }
 
 TEST(OverlayText, CutsWhatDoesNotFitItsBuffer) {

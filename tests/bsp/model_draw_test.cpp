@@ -4,6 +4,7 @@
 #include "app/engine.h"
 #include "app/frame_shot.h"
 #include "app/light_source.h"
+#include "app/shaft_program.h"
 #include "bsp/model_draw.h"
 #include "camera/camera.h"
 #include "gl/driver_without.h"
@@ -11,6 +12,7 @@
 #include "gl/gl_extensions.h"
 #include "gl/gl_proc_lookup.h"
 #include "support/gl_test_context.h"
+#include "view/model_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,15 @@ class ModelDraw : public testing::Test {
 
     Engine engine{Engine::Detached{}};
 };
+
+// The unit square of the xy plane filling the window, seen along -z.
+void viewUnitSquare() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
 
 TEST_F(ModelDraw, ARootBoxOutsideTheViewDrawsNothingAndCountsNothing) {
     Material material;
@@ -214,11 +225,7 @@ TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
     glTexImage2D(GL_TEXTURE_2D, 0, 4, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     Material material;
     material.textureId = static_cast<int32_t>(texture);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    viewUnitSquare();
     glColor4f(1, 1, 1, 1);
 
     struct Case {
@@ -403,6 +410,8 @@ struct TwoTextureScene {
         glTexImage2D(GL_TEXTURE_2D, 0, 4, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         opaque.textureId = static_cast<int32_t>(textures[0]);
         translucent.textureId = static_cast<int32_t>(textures[1]);
+        // As the loader records an image without an alpha channel.
+        opaque.textureOpaque = true;
         // The translucent quad in front first, then the opaque one behind it, then
         // the translucent one again behind both: every order of the depth test shows.
         addQuad(&translucent, -0.6f, -0.5f, 0.4f, 0.6f, 0.5f);
@@ -458,7 +467,7 @@ TEST_F(ModelDraw, OpaqueAndTranslucentGroupsDrawWhatTheFixedStateDraws) {
     };
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(c.name);
-        glColor4fv(c.colour);
+        setDrawColour({c.colour[0], c.colour[1], c.colour[2], c.colour[3]});
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
         scene.drawImmediately();
@@ -471,7 +480,7 @@ TEST_F(ModelDraw, OpaqueAndTranslucentGroupsDrawWhatTheFixedStateDraws) {
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     }
-    glColor4f(1, 1, 1, 1);
+    setDrawColour({1, 1, 1, 1});
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 }
 
@@ -502,11 +511,7 @@ std::vector<unsigned char> renderLitTexturedModel() {
     addFace(model, group, Vec3(0.1f, 0.1f, 0.3f), Vec3(0.9f, 0.1f, 0.6f), Vec3(0.1f, 0.9f, 0.9f));
     addFace(model, group, Vec3(0.9f, 0.9f, 0.2f), Vec3(0.9f, 0.1f, 0.6f), Vec3(0.1f, 0.9f, 0.9f));
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    viewUnitSquare();
     const GLfloat light[4] = {1, 1, 1, 0};
     glLightfv(GL_LIGHT0, GL_POSITION, light);
     glEnable(GL_LIGHT0);
@@ -607,17 +612,13 @@ ShadedQuads drawShadedQuads(const GLfloat colour[4]) {
     quad(shaded, 0.7f, 0.0f, 1.0f, 0.5f, Vec3());
     quad(bare, 0.0f, 0.55f, 0.3f, 1.0f, Vec3(0, 0, 1));
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glColor4fv(colour);
+    viewUnitSquare();
+    setDrawColour({colour[0], colour[1], colour[2], colour[3]});
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     model.draw();
     const std::vector<unsigned char> frame = readFrame();
-    glClearColor(0.2f, 0.2f, 0.28f, 1.0f);
+    glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
     EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
     GLfloat after[4];
     glGetFloatv(GL_CURRENT_COLOR, after);
@@ -686,7 +687,7 @@ TEST_F(ModelDraw, UntexturedMaterialsDrawInTheirKdColourShadedByTheLightAndBlack
             detectExtensions();
         }
     }
-    glColor4f(1, 1, 1, 1);
+    setDrawColour({1, 1, 1, 1});
     glDeleteLists(light.displayList, 1);
     engine.light = nullptr;
 }
@@ -714,11 +715,7 @@ TEST_F(ModelDraw, AMergedGroupDrawsEachFaceInItsMaterialsColour) {
     group.useMaterial(&blue);
     quad(0.55f, 1.0f);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    viewUnitSquare();
     glColor4f(1, 1, 1, 1);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -739,7 +736,7 @@ TEST_F(ModelDraw, AMergedGroupDrawsEachFaceInItsMaterialsColour) {
 }
 
 // A red cube of one untextured material seen as the start view of a model sees it
-// (turned 30 degrees, from 23 above): the three sides in view each show a shade of their
+// (from kStartYaw, 23 degrees above): the three sides in view each show a shade of their
 // own, also with the scene's light on any side of it.
 TEST_F(ModelDraw, TheSidesOfAnUntexturedCubeInViewDifferClearlyWhereverTheLightIs) {
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
@@ -760,7 +757,7 @@ TEST_F(ModelDraw, TheSidesOfAnUntexturedCubeInViewDifferClearlyWhereverTheLightI
             for (Vec3& normal : face->normals)
                 normal = n;
     }
-    const double yaw = radians(-30), pitch = radians(23);
+    const double yaw = radians(kStartYaw), pitch = radians(23);
     const Vec3 toEye(float(std::cos(pitch) * std::sin(yaw)), float(std::sin(pitch)),
                      float(std::cos(pitch) * std::cos(yaw)));
     const Vec3 eye = toEye * 4.0f;
@@ -776,8 +773,8 @@ TEST_F(ModelDraw, TheSidesOfAnUntexturedCubeInViewDifferClearlyWhereverTheLightI
                  {"left", right * -1.0f},
                  {"right", right},
                  {"above", Vec3(0, 1, 0)}};
-    // The middles of the sides the eye sees: the top, the front (+z) and the left (-x).
-    const Vec3 seen[3] = {{0, 0.5f, 0}, {0, 0, 0.5f}, {-0.5f, 0, 0}};
+    // The middles of the sides the eye sees: the top, the front (+z) and the right (+x).
+    const Vec3 seen[3] = {{0, 0.5f, 0}, {0, 0, 0.5f}, {0.5f, 0, 0}};
     LightSource light;
     engine.light = &light;
     for (const auto& side : sides) {

@@ -29,9 +29,9 @@ std::string directory;
 
 // Texture names as a driver hands them out, with 0 (an image that failed) for some
 // paths, so that the groups sort by several ids.
-int32_t giveTextureName(const char* path, const char*) {
+LoadedTexture giveTextureName(const char* path, const char*) {
     static int32_t next = 1;
-    return std::strlen(path) % 3 == 0 ? 0 : next++;
+    return {std::strlen(path) % 3 == 0 ? 0 : next++, false};
 }
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {

@@ -64,7 +64,7 @@ class TextureFiles : public ::testing::Test {
 
     // Loads `path`, keeping its output; checks the surface SDL_image makes of the file
     // first, so each case really takes the branch it is named after.
-    int32_t load(const std::string& path, int bytesPerPixel, bool redFirst) {
+    LoadedTexture load(const std::string& path, int bytesPerPixel, bool redFirst) {
         SDL_Surface* surface = IMG_Load(path.c_str());
         EXPECT_NE(surface, nullptr);
         if (surface) {
@@ -75,7 +75,7 @@ class TextureFiles : public ::testing::Test {
             SDL_FreeSurface(surface);
         }
         testing::internal::CaptureStdout();
-        int32_t texture = loadTexture(path.c_str());
+        const LoadedTexture texture = loadTexture(path.c_str());
         std::fflush(stdout);
         output = testing::internal::GetCapturedStdout();
         return texture;
@@ -132,7 +132,8 @@ TEST_F(TextureFiles, TrueColourImagesUploadInTheirOwnChannelOrder) {
                           : stbi_write_bmp(path.c_str(), c.w, c.h, c.channels, pixels.data());
         ASSERT_NE(written, 0);
 
-        int32_t texture = load(path, c.channels, c.redFirst);
+        const LoadedTexture loaded = load(path, c.channels, c.redFirst);
+        const int32_t texture = loaded.id;
         ASSERT_GT(texture, 0);
         for (size_t at; (at = output.find(dir)) != std::string::npos;)
             output.replace(at, dir.size(), "@");
@@ -145,6 +146,8 @@ TEST_F(TextureFiles, TrueColourImagesUploadInTheirOwnChannelOrder) {
         GLint internal = level(GL_TEXTURE_INTERNAL_FORMAT);
         EXPECT_TRUE(internal == c.channels || internal == (c.channels == 4 ? GL_RGBA : GL_RGB))
             << internal;
+        // The drawing takes the texture's opacity from the load, not from the GL.
+        EXPECT_EQ(loaded.opaque, level(GL_TEXTURE_ALPHA_SIZE) == 0);
         GLint minFilter = 0, magFilter = 0;
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
@@ -173,8 +176,10 @@ TEST_F(TextureFiles, PaletteImageIsConvertedToRgba) {
     ASSERT_EQ(SDL_SaveBMP(surface, path.c_str()), 0);
     SDL_FreeSurface(surface);
 
-    int32_t texture = load(path, 1, false);
+    const LoadedTexture loaded = load(path, 1, false);
+    const int32_t texture = loaded.id;
     ASSERT_GT(texture, 0);
+    EXPECT_FALSE(loaded.opaque) << "uploaded with an alpha channel";
     EXPECT_EQ(output, "warning: " + path +
                           "'s width is not a power of 2\n"
                           "warning: image.bmp's height is not a power of 2\n"
@@ -189,7 +194,7 @@ TEST_F(TextureFiles, UnreadableImageGivesTextureZeroAndKeepsSdlRunning) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
     std::string path = dir + "missing.png";
     testing::internal::CaptureStdout();
-    int32_t texture = loadTexture(path.c_str());
+    int32_t texture = loadTexture(path.c_str()).id;
     std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(texture, 0);
     EXPECT_EQ(printed.rfind("SDL could not load image.bmp: ", 0), 0u) << printed;
@@ -203,7 +208,7 @@ TEST_F(TextureFiles, UnreadableImageGivesTextureZeroAndKeepsSdlRunning) {
     // The PNG signature and an end chunk, with no image between them.
     std::ofstream(garbage, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\0IEND", 16);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(loadTexture(garbage.c_str()), 0);
+    EXPECT_EQ(loadTexture(garbage.c_str()).id, 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("SDL could not load image.bmp: ", 0),
               0u);
 }
@@ -221,13 +226,13 @@ TEST_F(TextureFiles, ResourcePathsWithBackslashesAreFound) {
     for (const std::string& path : {resourceDirectory + "a.png", dir + "b\\c.png"}) {
         SCOPED_TRACE(path);
         testing::internal::CaptureStdout();
-        int32_t texture = loadTexture(path.c_str());
+        int32_t texture = loadTexture(path.c_str()).id;
         testing::internal::GetCapturedStdout();
         ASSERT_GT(texture, 0);
         EXPECT_EQ(readBack(texture, 2, 2), pixels);
     }
     testing::internal::CaptureStdout();
-    EXPECT_EQ(loadTexture((dir + "b/c.png").c_str()), 0) << "no folder b";
+    EXPECT_EQ(loadTexture((dir + "b/c.png").c_str()).id, 0) << "no folder b";
     testing::internal::GetCapturedStdout();
     resourceDirectory = saved;
 }
@@ -258,7 +263,8 @@ TEST_F(TextureFiles, FailuresNameTheImageAndNothingBlocks) {
         std::string path = dir + c.file;
         // Named by a library line, the second line starts with that line.
         for (const char* namedAt : {static_cast<const char*>(nullptr), "a.mtl:3"}) {
-            ChildRun run = runInChild([&] { return int(loadTexture(path.c_str(), namedAt)); }, 20);
+            ChildRun run =
+                runInChild([&] { return int(loadTexture(path.c_str(), namedAt).id); }, 20);
             ASSERT_FALSE(run.timedOut) << "loading blocked";
             EXPECT_EQ(run.status, 0) << "no texture";
             std::string first = "SDL could not load image.bmp: " + std::string(c.reason);
@@ -312,7 +318,7 @@ TEST_F(TextureFiles, ImagesCutShortAreRefusedWithTheLineThatNamesThem) {
         const std::string path = dir + c.file;
         std::ofstream(path, std::ios::binary) << c.bytes;
         testing::internal::CaptureStdout();
-        const int32_t texture = loadTexture(path.c_str(), "a.mtl:7");
+        const int32_t texture = loadTexture(path.c_str(), "a.mtl:7").id;
         const std::string printed = testing::internal::GetCapturedStdout();
         if (!c.format) {
             EXPECT_GT(texture, 0);
@@ -373,7 +379,7 @@ TEST_F(TextureFiles, ImagesLargerThanTheGlTakesAreRefusedBeforeDecoding) {
         GLint before = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
         testing::internal::CaptureStdout();
-        int32_t texture = loadTexture((dir + c.file).c_str());
+        int32_t texture = loadTexture((dir + c.file).c_str()).id;
         std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(texture, 0);
         EXPECT_EQ(printed, dir + c.file + ": the image is " + c.size + ", more than the " + limit +
@@ -393,7 +399,7 @@ TEST_F(TextureFiles, CmykAndYcckJpegsUploadInTheirOwnColours) {
         SCOPED_TRACE(file);
         std::string path = std::string(QUORVEL_SOURCE_DIR) + "/tests/gl/images/" + file;
         testing::internal::CaptureStdout();
-        int32_t texture = loadTexture(path.c_str());
+        int32_t texture = loadTexture(path.c_str()).id;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         ASSERT_GT(texture, 0);
         std::vector<unsigned char> pixels = readBack(texture, 8, 8);

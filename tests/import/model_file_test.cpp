@@ -209,15 +209,16 @@ namespace {
 
 std::vector<std::string> imagesAsked;
 
-int32_t fileImage(const char* path, const char*) {
+LoadedTexture fileImage(const char* path, const char*) {
     imagesAsked.push_back(path);
-    return 30;
+    return {30, false};
 }
 
-int32_t memoryImage(const unsigned char* bytes, size_t size, const char* typeHint, const char*) {
+LoadedTexture memoryImage(const unsigned char* bytes, size_t size, const char* typeHint,
+                          const char*) {
     imagesAsked.push_back(std::string(reinterpret_cast<const char*>(bytes), size) + " as " +
                           typeHint);
-    return 40;
+    return {40, true};
 }
 
 } // namespace
@@ -276,6 +277,7 @@ TEST_F(ModelFile, MaterialsGiveTheirColourAndTheirImageInsideOrBesideTheFile) {
     std::sort(imagesAsked.begin(), imagesAsked.end());
     EXPECT_EQ(imagesAsked, (std::vector<std::string>{dir + "wood.png", "embedded image as png"}));
     EXPECT_EQ(tinted.textureId, 40);
+    EXPECT_TRUE(tinted.textureOpaque) << "as the embedded image loaded";
     EXPECT_EQ(byName["again"]->textureId, 40);
     EXPECT_EQ(byName["wood"]->textureId, 30);
     EXPECT_TRUE(model->embeddedImages.empty());

@@ -174,17 +174,18 @@ TEST_F(ModelFiles, MissingLibrary) {
               "@a.obj:3: material 'm' is not defined; the group has no material\n");
 }
 
-// What the texture hook was asked for, and the names it hands back in turn.
+// What the texture hook was asked for, and the names it hands back in turn; the names
+// that are multiples of 20 it calls opaque.
 std::vector<std::string> requestedImages;
 std::vector<std::string> requestedFrom;
 std::vector<int32_t> textureNames;
 
-int32_t recordTextureRequest(const char* path, const char* namedAt) {
+LoadedTexture recordTextureRequest(const char* path, const char* namedAt) {
     requestedImages.push_back(path);
     requestedFrom.push_back(namedAt);
     int32_t name = textureNames.front();
     textureNames.erase(textureNames.begin());
-    return name;
+    return {name, name % 20 == 0};
 }
 
 // An image file named by several materials, under one name or another, is loaded once and
@@ -208,9 +209,12 @@ TEST_F(ModelFiles, EachImageFileIsLoadedOnceAndGroupsSortByTheirTexture) {
         << "one request per file, in file order, with the path as the readers form it";
     EXPECT_EQ(shortened(requestedFrom[0]), "@a.mtl:2");
     EXPECT_EQ(shortened(requestedFrom[1]), "@a.mtl:8");
-    for (const char* name : {"first", "second", "third"})
+    for (const char* name : {"first", "second", "third"}) {
         EXPECT_EQ(model->materials.at(name)->textureId, 20) << name;
+        EXPECT_TRUE(model->materials.at(name)->textureOpaque) << name << ": as its file loaded";
+    }
     EXPECT_EQ(model->materials.at("fourth")->textureId, 10);
+    EXPECT_FALSE(model->materials.at("fourth")->textureOpaque);
     EXPECT_EQ(model->materials.at("bare")->textureId, 0);
     EXPECT_EQ(model->materials.at("third")->textureFile, "./sub.bmp");
     ASSERT_EQ(model->groups.size(), 3u);

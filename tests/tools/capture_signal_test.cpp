@@ -5,6 +5,7 @@
 #include "support/child_process.h"
 #include "support/directory_names.h"
 #include "support/ffmpeg_stand_in.h"
+#include "support/process_list.h"
 #include "support/read_file.h"
 #include "support/temporary_directory.h"
 #include "support/x_session.h"
@@ -15,42 +16,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-// The processes whose parent is `parent`, read from /proc.
-std::vector<pid_t> childrenOf(pid_t parent) {
-    std::vector<pid_t> children;
-    for (const std::string& name : namesIn("/proc")) {
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat("/proc/" + name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (comm) state ppid ...: comm may hold spaces, so count from the ')'.
-        std::istringstream rest(line.substr(line.rfind(')') + 1));
-        std::string state;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == parent) children.push_back(std::stoi(name));
-    }
-    return children;
-}
-
-// Gone, or a zombie waiting for a reaper: either way no longer running.
-bool ended(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    std::string state;
-    rest >> state;
-    return state == "Z" || state == "X";
-}
 
 // A complete PNG ends with its IEND chunk.
 bool completePng(const std::string& path) {
@@ -126,6 +97,30 @@ INSTANTIATE_TEST_SUITE_P(Signals, CaptureSignal,
                                            SignalCase{"SIGKILL", SIGKILL, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// nohup starts the tool with SIGHUP ignored, so that a long capture outlives the
+// terminal it was started from: the tool must leave it ignored.
+TEST(CaptureUnderNohup, KeepsRunningThroughAHangUp) {
+    const TemporaryDirectory folder("capture-signal", TemporaryDirectory::OnFailure::keep);
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& out = folder.path;
+    ChildProcess capture(
+        {"nohup", captureBinary(), "--frames", "1000000", "--shoot-every", "1", "--out", out},
+        QUORVEL_SOURCE_DIR, {"DISPLAY=", "XAUTHORITY="});
+    auto waitForFrames = [&](size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (namesIn(out).size() < count && std::chrono::steady_clock::now() < deadline &&
+               capture.running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return namesIn(out).size() >= count;
+    };
+    ASSERT_TRUE(waitForFrames(2)) << capture.err();
+    ASSERT_EQ(kill(capture.processId(), SIGHUP), 0);
+    const size_t before = namesIn(out).size();
+    EXPECT_TRUE(waitForFrames(before + 3)) << "stopped by the hang-up: " << capture.err();
+    ASSERT_EQ(kill(capture.processId(), SIGTERM), 0);
+    EXPECT_EQ(capture.wait(60), 128 + SIGTERM) << capture.err();
+}
+
 // The window opens before the scene loads; a stop that comes then ends the run before its
 // first frame, and a video of no frames is no video.
 TEST(CaptureStoppedEarly, LeavesNoVideoFile) {
@@ -147,6 +142,50 @@ TEST(CaptureStoppedEarly, LeavesNoVideoFile) {
               std::string::npos)
         << "the stop came too late for this test: " << capture.err();
     EXPECT_EQ(namesIn(work), std::vector<std::string>{"ffmpeg"});
+}
+
+// True once `pid` has `path` open, as /proc shows its descriptors.
+bool hasOpen(pid_t pid, const std::string& path) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const std::string& fd : namesIn(fds)) {
+        char target[4096];
+        const ssize_t n = readlink((fds + "/" + fd).c_str(), target, sizeof target);
+        if (n > 0 && path.compare(0, std::string::npos, target, size_t(n)) == 0) return true;
+    }
+    return false;
+}
+
+// A model large enough to take a while to read: a stop that comes meanwhile ends the
+// reading and the run at once, before any window, with the status of the stop.
+TEST(CaptureStoppedEarly, DuringTheReadOfALargeModelEndsAtOnceWithoutAWindow) {
+    const TemporaryDirectory folder("capture-early", TemporaryDirectory::OnFailure::keep);
+    ASSERT_FALSE(folder.path.empty());
+    const std::string model = folder.path + "/large.obj";
+    {
+        std::string block;
+        while (block.size() < (size_t(1) << 20))
+            block += "v 0.123456 0.654321 0.111111\n";
+        std::ofstream file(model, std::ios::binary);
+        file << "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+        for (int i = 0; i < 100; ++i)
+            file << block;
+        file << "f 1 2 3\n";
+    }
+    ChildProcess capture({captureBinary(), "--frames", "1", "--out", folder.path, model},
+                         QUORVEL_SOURCE_DIR, {"DISPLAY=", "XAUTHORITY="});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!hasOpen(capture.processId(), model) && capture.running() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    ASSERT_TRUE(capture.running()) << "read the whole model before the stop: " << capture.err();
+    const auto stop = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(capture.processId(), SIGTERM), 0);
+    EXPECT_EQ(capture.wait(60), 128 + SIGTERM) << capture.err();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - stop).count();
+    EXPECT_LT(seconds, 0.5) << "from the stop to the end of the run";
+    EXPECT_EQ(capture.err(), "quorvel-capture: stopped by SIGTERM after frame 0\n");
+    EXPECT_EQ(capture.out().find("Initiating SDL"), std::string::npos) << capture.out();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "gl/driver_without.h"
 #include "gl/gl_proc_lookup.h"
 #include "lib/spawn_process.h"
+#include "model/fast/line_reader.h"
 #include "model/model.h"
 #include "output_paths.h"
 #include "private_x_server.h"
@@ -44,17 +45,23 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void requestStop(int signal) {
     stopSignal = signal;
+    // A model of one's own may take seconds to read; the reading ends at its next block.
+    readingCancelled = 1;
 }
 
 // Before SDL starts: SDL 1.2 keeps handlers that are already there instead of
 // turning the signals into quit events, which a scripted run never reads. Without
-// SA_RESTART, a wait for the X server ends at once.
+// SA_RESTART, a wait for the X server ends at once. A signal this process was started
+// with ignored stays ignored, as a shell's background commands and nohup ask.
 void installStopHandlers() {
     struct sigaction action = {};
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current;
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 // What the models' GL buffers hold: they are built as groups first come into view, so
@@ -279,7 +286,7 @@ int main(int argc, char** argv) {
 
     // From here on the program's own start-up.
     Engine* engine = startProgram(options.modelPath, options.up);
-    if (!engine) return 1;
+    if (!engine) return stopSignal ? stoppedStatus(0) : 1;
     std::unique_ptr<FrameChecker> checker;
     if (options.check) checker = std::make_unique<FrameChecker>(options.frameMs);
     int status = options.realtime ? runRealtime(*engine, options)

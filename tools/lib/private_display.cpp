@@ -7,8 +7,9 @@
 #include <signal.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay(Reset reset) {
     int fds[2];
     if (!openPipe(fds)) return;
     // -displayfd probes numbers in use and says so on standard error; nothing of the
@@ -23,9 +24,11 @@ PrivateDisplay::PrivateDisplay() {
     options.ownProcessGroup = true;
     options.endWithParent = true;
     options.searchPath = true;
-    pid = spawnProcess({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                        "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                       options);
+    std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                     "-screen",   "0",          "1280x1024x24",
+                                     "-nolisten", "tcp"};
+    if (reset == Reset::never) argv.push_back("-noreset");
+    pid = spawnProcess(argv, options);
     if (null >= 0) close(null);
     close(fds[1]);
     // The server writes its display number once it accepts connections.

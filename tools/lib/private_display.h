@@ -7,7 +7,11 @@
 // window cannot reach, or be reached by, another test's window.
 class PrivateDisplay {
   public:
-    PrivateDisplay();
+    // Whether the server resets when its last client leaves, as a plain Xvfb does (and
+    // drops or refuses the clients that connect meanwhile); by default it never does.
+    enum class Reset { never, whenLastClientLeaves };
+
+    explicit PrivateDisplay(Reset reset = Reset::never);
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;

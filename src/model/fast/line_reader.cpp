@@ -7,6 +7,8 @@
 #include <new>
 #include <sys/stat.h>
 
+volatile std::sig_atomic_t readingCancelled = 0;
+
 namespace {
 
 constexpr size_t largestBlock = size_t(1) << 20;
@@ -58,6 +60,10 @@ bool LineReader::nextBlock(std::string_view& line) {
 // Moves the unfinished line to the front, grows the buffer when that line fills it,
 // and reads the next block behind it.
 bool LineReader::fill() {
+    if (readingCancelled) {
+        error = ECANCELED;
+        return false;
+    }
     size_t pending = end - begin;
     if (begin > 0) {
         std::memmove(buffer.get(), buffer.get() + begin, pending);
@@ -107,6 +113,11 @@ void LineReader::skipLongLine() {
     feeds = 0;
     skipped = true;
     for (;;) {
+        if (readingCancelled) {
+            error = ECANCELED;
+            atEnd = true;
+            break;
+        }
         size_t got = std::fread(buffer.get(), 1, capacity, file);
         if (got == 0) {
             if (std::ferror(file)) error = errno ? errno : EIO;

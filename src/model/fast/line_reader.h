@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,11 @@
 // before the feed counted): far beyond any line a model or material file holds, so that
 // a file without line breaks is never held whole.
 constexpr size_t kLongestLine = size_t(16) << 20;
+
+// Set, from a signal handler say, to end every LineReader's reading at its next block as
+// a failed read ends it, with error ECANCELED: a stop asked for during the load of a
+// large file then takes effect within a block. Read once per block, never per line.
+extern volatile std::sig_atomic_t readingCancelled;
 
 // Reads a text file line by line from large blocks. A line ends at a line feed; a
 // carriage return just before it is dropped; a last line without a line feed still

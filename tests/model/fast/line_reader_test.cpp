@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -64,6 +65,32 @@ TEST(LineReader, LinesAcrossBlocksAndLongerThanABlock) {
     ASSERT_EQ(numbered.size(), 200000u);
     for (int i : {0, 1, 99999, 199999})
         EXPECT_EQ(numbered[i], std::to_string(i));
+}
+
+// A stop asked for while a long file is read ends the reading at the next block, as a
+// failed read would end it.
+TEST(LineReader, CancelledReadingEndsAtTheNextBlock) {
+    const std::string line = "v 0.123456 0.654321 0.111111\n";
+    std::string content;
+    while (content.size() < (size_t(8) << 20))
+        content += line;
+    const size_t total = content.size() / line.size();
+    std::FILE* file = std::tmpfile();
+    std::fwrite(content.data(), 1, content.size(), file);
+    std::rewind(file);
+    LineReader reader(file);
+    std::string_view read;
+    ASSERT_TRUE(reader.next(read));
+    readingCancelled = 1;
+    size_t lines = 1;
+    while (reader.next(read))
+        ++lines;
+    readingCancelled = 0;
+    std::fclose(file);
+    EXPECT_EQ(reader.error, ECANCELED);
+    EXPECT_LE(lines * line.size(), (size_t(1) << 20) + line.size())
+        << "read on past the block it was in";
+    EXPECT_LT(lines, total);
 }
 
 // A line longer than kLongestLine is read past: returned empty, with its number and
