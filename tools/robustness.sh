@@ -211,8 +211,12 @@ case_video_targets() {
     (wc -c <"$work/fifo.mkv" >"$work/fifo.count") &
     local reader=$!
     DISPLAY= "$capture" --frames 5 --video "$work/fifo.mkv" >/dev/null 2>&1 || bad="$bad FIFO: failed;"
-    wait "$reader"
-    count="$(cat "$work/fifo.count")"
+    # A reader still waiting for a writer, where the FIFO was replaced, is let go.
+    sleep 0.5
+    kill "$reader" 2>/dev/null
+    wait "$reader" 2>/dev/null
+    count="$(cat "$work/fifo.count" 2>/dev/null)"
+    count="${count:-0}"
     [ -p "$work/fifo.mkv" ] && [ "$count" -gt 0 ] && seen="$seen FIFO stays a FIFO, read $count bytes;" ||
         bad="$bad FIFO: $(stat -c %F "$work/fifo.mkv"), $count bytes;"
     ln -s real.mp4 "$work/link.mp4"
@@ -231,7 +235,7 @@ case_taken_temporary_names() {
     [ "$status" -eq 0 ] && [ "$(cat "$work/v.part.mp4")" = "someone's" ] &&
         [ "$(cat "$work/shot.png.part")" = "someone's" ] && [ -s "$work/v.mp4" ] && [ -s "$work/shot.png" ] &&
         pass "both kept, v.mp4 and shot.png written" ||
-        fail "status $status; v.part.mp4: $(cat "$work/v.part.mp4"), shot.png.part: $(cat "$work/shot.png.part")"
+        fail "status $status; v.part.mp4: $(cat "$work/v.part.mp4" 2>&1), shot.png.part: $(cat "$work/shot.png.part" 2>&1)"
 }
 
 case_screenshots_same_second() {
@@ -275,6 +279,9 @@ case_stop_during_load() {
         yes 'v 0.123456 0.654321 0.111111' | head -c 400M
     } >"$model"
     local results="" bad="" signal expected pid start status took
+    # Job control, so that the run takes SIGINT (see case_early_ctrl_c); the shell's
+    # notes on the jobs go nowhere.
+    set -m
     for signal in INT:130 TERM:143 HUP:129; do
         expected="${signal#*:}"
         signal="${signal%:*}"
@@ -283,7 +290,7 @@ case_stop_during_load() {
         sleep 0.2
         start="$(now)"
         kill "-$signal" "$pid"
-        wait "$pid"
+        wait "$pid" 2>/dev/null
         status=$?
         took="$(elapsed "$start")"
         results="$results SIG$signal: $status in $took s;"
@@ -292,6 +299,7 @@ case_stop_during_load() {
             bad=yes
         fi
     done
+    set +m
     rm -f "$model"
     [ -z "$bad" ] && pass "${results# } no window" || fail "${results# }"
 }

@@ -35,7 +35,8 @@ struct SpawnOptions {
 // Starts `argv` (argv[0] the program) in a child process set up by `options`. Returns
 // its id, or -1 with errno set when no process could be made or its program cannot be
 // run (missing, not executable, a working directory that cannot be entered); a child
-// with endWithParent ends with exit status 127 then instead. Descriptors of this
+// with endWithParent, made before its program is tried, ends with exit status 127
+// then instead, unless the program was not found on the PATH. Descriptors of this
 // process other than the ones `options` names reach the program only where they were
 // opened without close-on-exec (see openPipe). The program starts with no signal
 // blocked and with SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE at their defaults; a
