@@ -22,6 +22,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,19 +33,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-long long nowNs() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000000LL + t.tv_nsec;
-}
 
 struct Run {
     double ms = -1; // negative: the program failed or wrote no picture
@@ -63,7 +57,7 @@ Run timeRun(const std::vector<std::string>& argv, const std::string& dir,
     options.output = null;
     options.errors = null;
     options.searchPath = true;
-    const long long start = nowNs();
+    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = spawnProcess(argv, options);
     if (null >= 0) close(null);
     if (pid < 0) {
@@ -75,7 +69,7 @@ Run timeRun(const std::vector<std::string>& argv, const std::string& dir,
     rusage usage{};
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    const long long end = nowNs();
+    const auto end = std::chrono::steady_clock::now();
     struct stat info;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || stat(picture.c_str(), &info) != 0 ||
         info.st_size == 0) {
@@ -85,7 +79,7 @@ Run timeRun(const std::vector<std::string>& argv, const std::string& dir,
                      stat(picture.c_str(), &info) == 0 ? "a picture" : "no picture");
         return run;
     }
-    run.ms = double(end - start) / 1e6;
+    run.ms = std::chrono::duration<double, std::milli>(end - start).count();
     run.peakMb = double(usage.ru_maxrss) / 1024.0;
     return run;
 }

@@ -1,5 +1,7 @@
 #include "grid_model.h"
 
+#include "camera/vec3.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -19,7 +21,7 @@ struct Corner {
 Corner cornerAt(int i, int k, int columns, int rows) {
     const double u = double(i) / columns, v = double(k) / rows;
     const double x = 2.0 * u - 1.0, z = v - 0.5;
-    const double a = 9.0 * M_PI, b = 5.0 * M_PI, h = 0.03;
+    const double a = 9.0 * kPi, b = 5.0 * kPi, h = 0.03;
     const double y = h * std::sin(a * x) * std::cos(b * z);
     // The normal of y = f(x, z): (-df/dx, 1, -df/dz), normalised.
     const double dx = h * a * std::cos(a * x) * std::cos(b * z);

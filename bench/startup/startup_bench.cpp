@@ -19,23 +19,17 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-long long nowNs() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000000LL + t.tv_nsec;
-}
 
 struct FirstSwap {
     double ms = -1; // from the spawn; negative when the program ended without swapping
@@ -54,7 +48,8 @@ FirstSwap timeFirstSwap(const std::string& program, const std::string& dir) {
                            "QUORVEL_FIRST_SWAP_FD=" + std::to_string(report[1])};
     options.output = null;
     options.inherited = {report[1]};
-    const long long start = nowNs();
+    // The shim's clock, CLOCK_MONOTONIC, which is the steady clock's.
+    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = spawnProcess({program}, options);
     if (null >= 0) close(null);
     close(report[1]);
@@ -78,7 +73,7 @@ FirstSwap timeFirstSwap(const std::string& program, const std::string& dir) {
     long long swapNs = 0;
     long resident = 0, freeHeap = 0;
     if (std::sscanf(text, "%lld %ld %ld", &swapNs, &resident, &freeHeap) != 3) return result;
-    result.ms = double(swapNs - start) / 1e6;
+    result.ms = double(swapNs - std::chrono::nanoseconds(start.time_since_epoch()).count()) / 1e6;
     result.residentMb = double(resident) / 1024.0;
     result.freeHeapMb = double(freeHeap) / 1024.0;
     return result;

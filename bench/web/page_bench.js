@@ -3,7 +3,7 @@
 // desktop program through the capture tool's real-clock loop under its own X server),
 // the size of the page's files gzipped, and the time from navigation to its first
 // frame on 127.0.0.1. Prints a table with the goals beside the figures.
-//   node bench/web/page_bench.js [--rounds N] [--seconds S]
+//   node bench/web/page_bench.js [--rounds N] [--seconds S]    (5 rounds of 10 s by default)
 // Needs the page built (tools/web.sh) and the desktop build (build/quorvel-capture).
 "use strict";
 
@@ -26,7 +26,7 @@ function option(name, fallback) {
   if (!(value > 0)) throw new Error(`${name} takes a positive number`);
   return value;
 }
-const rounds = option("--rounds", 3);
+const rounds = option("--rounds", 5);
 const seconds = option("--seconds", 10);
 // The first frames carry the start-up (textures uploaded, buffers built): left out.
 const warmUp = 2;
@@ -86,7 +86,7 @@ function gzippedBytes() {
       const desktop = desktopRound();
       results.push({ round, page, desktop });
       console.log(`round ${round}: page ${page.fps.toFixed(1)} fps, desktop ${desktop.fps.toFixed(1)} fps, ` +
-                  `first frame ${page.firstFrameMs.toFixed(0)} ms`);
+                  `${(page.fps / desktop.fps).toFixed(2)}x, first frame ${page.firstFrameMs.toFixed(0)} ms`);
     }
   } finally {
     await browser.close();
@@ -94,6 +94,9 @@ function gzippedBytes() {
   }
   const pageFps = median(results.map((r) => r.page.fps));
   const desktopFps = median(results.map((r) => r.desktop.fps));
+  // Each round's two runs follow each other closely: their ratio holds up better against
+  // the machine's other load than the ratio of the two medians.
+  const ratio = median(results.map((r) => r.page.fps / r.desktop.fps));
   const firstFrame = median(results.map((r) => r.page.firstFrameMs));
   const sizes = gzippedBytes();
   const mb = (bytes) => (bytes / 1e6).toFixed(2) + " MB";
@@ -101,7 +104,7 @@ function gzippedBytes() {
   console.log(`                         measured     goal`);
   console.log(`page, frames a second    ${pageFps.toFixed(1).padStart(8)}`);
   console.log(`desktop, frames a second ${desktopFps.toFixed(1).padStart(8)}`);
-  console.log(`page / desktop           ${(pageFps / desktopFps).toFixed(2).padStart(8)}x    >= 0.5x`);
+  console.log(`page / desktop           ${ratio.toFixed(2).padStart(8)}x    >= 0.5x   (median of the rounds' ratios)`);
   console.log(`first frame              ${(firstFrame.toFixed(0) + " ms").padStart(8)}     <= 1000 ms`);
   console.log(`files gzipped            ${mb(sizes.total).padStart(8)}     <= 2.6 MB`);
   for (const [name, bytes] of Object.entries(sizes.files)) console.log(`  ${name.padEnd(22)} ${mb(bytes).padStart(8)}`);

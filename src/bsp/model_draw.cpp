@@ -161,11 +161,6 @@ class GroupState {
   public:
     explicit GroupState(const DrawState& state) {
         textured = state.texturing;
-#ifdef __EMSCRIPTEN__
-        // The page draws every group with the state the pass set.
-        shading = true;
-        return;
-#endif
         const Colour& c = state.colour;
         alphaTest = state.alphaTest && c.a == 1.0f;
         blending = state.blending && c.a == 1.0f;

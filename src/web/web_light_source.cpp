@@ -2,6 +2,7 @@
 // sphere of 40 slices and 40 stacks, as triangles in a vertex array.
 #include "app/light_source.h"
 
+#include "camera/vec3.h"
 #include "gl/gl_api.h"
 #include "gl/gl_extensions.h"
 
@@ -17,9 +18,8 @@ constexpr int kStacks = 40;
 std::vector<float> sphere;
 
 void addPoint(int stack, int slice, float radius) {
-    const double pi = 3.14159265358979323846;
-    const double polar = pi * stack / kStacks;
-    const double around = 2.0 * pi * slice / kSlices;
+    const double polar = kPi * stack / kStacks;
+    const double around = 2.0 * kPi * slice / kSlices;
     sphere.push_back(float(radius * std::sin(polar) * std::cos(around)));
     sphere.push_back(float(radius * std::sin(polar) * std::sin(around)));
     sphere.push_back(float(radius * std::cos(polar)));

@@ -47,7 +47,7 @@ int winding(const std::vector<Point2>& polygon, const Point2& p) {
 std::vector<Point2> star(int points, double outer, double inner) {
     std::vector<Point2> corners;
     for (int i = 0; i < 2 * points; ++i) {
-        const double angle = 3.14159265358979323846 * i / points;
+        const double angle = kPi * i / points;
         const double r = i % 2 ? inner : outer;
         corners.push_back({r * std::cos(angle), r * std::sin(angle)});
     }
@@ -59,11 +59,11 @@ std::vector<Point2> star(int points, double outer, double inner) {
 std::vector<Point2> keyholeRing(int steps, double outer, double inner) {
     std::vector<Point2> corners;
     for (int i = 0; i <= steps; ++i) {
-        const double angle = 2.0 * 3.14159265358979323846 * i / steps;
+        const double angle = 2.0 * kPi * i / steps;
         corners.push_back({outer * std::cos(angle), outer * std::sin(angle)});
     }
     for (int i = steps; i >= 0; --i) {
-        const double angle = 2.0 * 3.14159265358979323846 * i / steps;
+        const double angle = 2.0 * kPi * i / steps;
         corners.push_back({inner * std::cos(angle), inner * std::sin(angle)});
     }
     return corners;

@@ -249,12 +249,25 @@ describe("the page in a browser", () => {
     assert.ok(red > 5000, "the cube's red shows: " + red + " pixels");
   }
 
-  test("?model= shows a model of one's own, with its library and image fetched beside it", async (t) => {
+  test("?model= shows a model of one's own, with its library and image fetched beside it, and the wheel zooms", async (t) => {
     if (unavailable) return t.skip(unavailable);
     const page = await open(t, "?frame-ms=33&model=models/cube.obj");
     await expectCube(t, page);
     for (const file of ["/models/cube.obj", "/models/cube.mtl", "/models/cube.png"])
       assert.ok(site.requests.includes(file), file + " fetched");
+    // Paused, the wheel alone moves the view: it zooms towards the model.
+    await tap(page, " ", "Space", 32);
+    const before = await page.canvasPixels();
+    const box = await page.evaluate(
+        "(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return {x: r.left + 512, y: r.top + 384}; })()");
+    for (let notch = 0; notch < 3; ++notch) {
+      await page.send("Input.dispatchMouseEvent", { type: "mouseWheel", ...box, deltaX: 0, deltaY: -120 });
+      await frames(page, 1);
+    }
+    await frames(page, 2);
+    const zoomed = await page.canvasPixels();
+    assert.ok(redPixels(zoomed) > redPixels(before) * 1.1,
+              `the wheel zooms in: ${redPixels(before)} red pixels, then ${redPixels(zoomed)}`);
   });
 
   test("a model dropped on the page is shown", async (t) => {
