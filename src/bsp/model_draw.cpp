@@ -27,13 +27,6 @@ GLuint textureOf(const Material* material) {
     return material ? static_cast<GLuint>(material->textureId) : 0;
 }
 
-void upload(uint32_t& buffer, const float* data, size_t bytes) {
-    glGenBuffersARB(1, &buffer);
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
-    glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(bytes), data,
-                    GL_STATIC_DRAW_ARB);
-}
-
 // The rasterising threads of a software driver such as llvmpipe start on the
 // triangles of a pass only once they are flushed to them; handed over in pieces of
 // about this many, they rasterise one piece while this thread transforms and bins the
@@ -326,37 +319,23 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
 
 namespace {
 
-// The face's normals as the light takes them: each of unit length, and a corner without
-// a usable one given the face's own, from its corners counter-clockwise.
-void unitNormals(const Face& face, float* out) {
-    const Vec3 own =
-        (face.positions[1] - face.positions[0]).cross(face.positions[2] - face.positions[0]);
-    for (int k = 0; k < 3; ++k) {
-        const Vec3 normal = hasDirection(face.normals[k]) ? face.normals[k] : own;
-        const Vec3 unit = hasDirection(normal) ? normal.normalised() : Vec3(0.0f, 1.0f, 0.0f);
-        *out++ = unit.x;
-        *out++ = unit.y;
-        *out++ = unit.z;
-    }
+// A corner's normal as the light takes it: of unit length, and for a corner without a
+// usable one its face's own, from its corners counter-clockwise.
+Vec3 unitNormalOf(const Face& face, int k) {
+    Vec3 normal = face.normals[k];
+    if (!hasDirection(normal))
+        normal =
+            (face.positions[1] - face.positions[0]).cross(face.positions[2] - face.positions[0]);
+    return hasDirection(normal) ? normal.normalised() : Vec3(0.0f, 1.0f, 0.0f);
 }
 
 } // namespace
 
 namespace {
 
-// The corners of a group, each distinct one once. Faces of a smooth surface share their
-// corners with their neighbours, about six a corner in a grid of triangles: kept once
-// each, and drawn by index, they take a sixth of the memory and of the driver's vertex
-// work.
-struct SharedCorners {
-    std::vector<float> positions;  // three a corner
-    std::vector<float> normals;    // three a corner
-    std::vector<float> texCoords;  // two a corner
-    std::vector<uint32_t> indices; // one for each corner of each face
-    size_t count() const { return texCoords.size() / 2; }
-};
-
-// The eight floats of a corner, compared as bits: equal corners are the same vertex.
+// The eight floats of a corner as it is drawn: its position, its normal (made of unit
+// length, a face's own where it has none, for a group that is lit) and its texture
+// coordinate.
 struct CornerKey {
     float values[8];
     bool operator==(const CornerKey& o) const {
@@ -374,14 +353,65 @@ struct CornerKey {
     }
 };
 
-SharedCorners shareCorners(const std::vector<Face*>& faces, bool unitNormal) {
+CornerKey cornerOf(const Face& face, int k, bool unitNormal) {
+    const Vec3& p = face.positions[k];
+    const Vec3 n = unitNormal ? unitNormalOf(face, k) : face.normals[k];
+    const TexCoord& t = face.texCoords[k];
+    return {{p.x, p.y, p.z, n.x, n.y, n.z, t.u, t.v}};
+}
+
+// The corners of a group, each distinct one once (equal corners, compared as bits, are
+// the same vertex). Faces of a smooth surface share their corners with their
+// neighbours, about six a corner in a grid of triangles: kept once each, and drawn by
+// index, they take a sixth of the memory and of the driver's vertex work.
+struct SharedCorners {
+    // Where each distinct corner is first met: 3 * face + corner, in that order.
+    std::vector<uint32_t> firsts;
+    // The distinct corner of each corner of each face.
+    std::vector<uint32_t> indices;
+    // The distinct corners found by comparing them, as they are drawn, and which of
+    // them each distinct corner is (kNoCornerId for one found by its number).
+    std::vector<CornerKey> keys;
+    std::vector<uint32_t> keyOf;
+};
+
+// The range of the numbers of a group's corners (FaceGroup::cornerIds) that stand for
+// shared corners, when a table over it pays: it is not far larger than the corners.
+struct IdRange {
+    uint32_t first = 0;
+    size_t size = 0;
+};
+
+IdRange idRangeOf(const std::vector<uint32_t>& ids) {
+    uint32_t low = kNoCornerId, high = 0;
+    for (uint32_t id : ids)
+        if (id != kNoCornerId) {
+            low = std::min(low, id);
+            high = std::max(high, id);
+        }
+    if (low > high || size_t(high - low) / 4 >= ids.size()) return {};
+    return {low, size_t(high - low) + 1};
+}
+
+SharedCorners shareCorners(const FaceGroup& group, bool unitNormal) {
+    const std::vector<Face*>& faces = group.faces;
     SharedCorners shared;
     const size_t corners = 3 * faces.size();
     shared.indices.reserve(corners);
-    std::vector<CornerKey> keys;
-    // Open addressing, kept at most half full: a slot holds a corner's index plus one. It
-    // grows with the corners found, which on a smooth surface are far fewer than the
-    // faces' corners, so that it stays in the cache.
+    // Corners with a number are found by it: a table over the numbers holds each one's
+    // distinct corner plus one, or kSharesNone for a number whose corner has no normal
+    // of its own in a lit group, and so takes each face's. The others, and all of a
+    // group without numbers, are compared as they are drawn.
+    constexpr uint32_t kSharesNone = UINT32_MAX;
+    const IdRange range =
+        group.cornerIds.size() == corners ? idRangeOf(group.cornerIds) : IdRange();
+    std::vector<uint32_t> byId(range.size, 0);
+    shared.firsts.reserve(range.size ? std::min(range.size, corners) : corners / 4);
+    // Open addressing, kept at most half full: a slot holds a distinct corner's number
+    // in `keys` plus one. It grows with the corners found, which on a smooth surface are
+    // far fewer than the faces' corners, so that it stays in the cache.
+    std::vector<CornerKey>& keys = shared.keys;
+    std::vector<uint32_t> distinctOf; // the distinct corner of each of `keys`
     std::vector<uint32_t> slots(1024, 0);
     size_t mask = slots.size() - 1;
     auto slotOf = [&](const CornerKey& key) {
@@ -390,43 +420,86 @@ SharedCorners shareCorners(const std::vector<Face*>& faces, bool unitNormal) {
             at = (at + 1) & mask;
         return at;
     };
-    float normals[9];
-    for (const Face* face : faces) {
-        if (unitNormal) unitNormals(*face, normals);
-        for (int k = 0; k < 3; ++k) {
-            const Vec3& p = face->positions[k];
-            const Vec3 n = unitNormal ? Vec3(normals[3 * k], normals[3 * k + 1], normals[3 * k + 2])
-                                      : face->normals[k];
-            const TexCoord& t = face->texCoords[k];
-            const CornerKey key{{p.x, p.y, p.z, n.x, n.y, n.z, t.u, t.v}};
-            size_t at = slotOf(key);
-            if (slots[at] == 0) {
-                keys.push_back(key);
-                slots[at] = uint32_t(keys.size());
-                if (2 * keys.size() > slots.size()) {
-                    slots.assign(2 * slots.size(), 0);
-                    mask = slots.size() - 1;
-                    for (size_t i = 0; i < keys.size(); ++i)
-                        slots[slotOf(keys[i])] = uint32_t(i + 1);
-                    at = slotOf(key);
-                }
+    auto compared = [&](uint32_t corner) {
+        const CornerKey key = cornerOf(*faces[corner / 3], int(corner % 3), unitNormal);
+        size_t at = slotOf(key);
+        if (slots[at] == 0) {
+            keys.push_back(key);
+            distinctOf.push_back(uint32_t(shared.firsts.size()));
+            shared.keyOf.push_back(uint32_t(keys.size() - 1));
+            shared.firsts.push_back(corner);
+            slots[at] = uint32_t(keys.size());
+            if (2 * keys.size() > slots.size()) {
+                slots.assign(2 * slots.size(), 0);
+                mask = slots.size() - 1;
+                for (size_t i = 0; i < keys.size(); ++i)
+                    slots[slotOf(keys[i])] = uint32_t(i + 1);
+                at = slotOf(key);
             }
-            shared.indices.push_back(slots[at] - 1);
         }
-    }
-    shared.positions.reserve(3 * keys.size());
-    shared.normals.reserve(3 * keys.size());
-    shared.texCoords.reserve(2 * keys.size());
-    for (const CornerKey& key : keys) {
-        shared.positions.insert(shared.positions.end(), key.values, key.values + 3);
-        shared.normals.insert(shared.normals.end(), key.values + 3, key.values + 6);
-        shared.texCoords.insert(shared.texCoords.end(), key.values + 6, key.values + 8);
+        return distinctOf[slots[at] - 1];
+    };
+    for (uint32_t corner = 0; corner < corners; ++corner) {
+        uint32_t* known = nullptr;
+        if (range.size != 0) {
+            const uint32_t id = group.cornerIds[corner];
+            if (id != kNoCornerId) known = &byId[id - range.first];
+        }
+        if (!known || *known == kSharesNone) {
+            shared.indices.push_back(compared(corner));
+            continue;
+        }
+        if (*known == 0) {
+            if (unitNormal && !hasDirection(faces[corner / 3]->normals[corner % 3])) {
+                *known = kSharesNone;
+                shared.indices.push_back(compared(corner));
+                continue;
+            }
+            shared.firsts.push_back(corner);
+            shared.keyOf.push_back(kNoCornerId);
+            *known = uint32_t(shared.firsts.size());
+        }
+        shared.indices.push_back(*known - 1);
     }
     return shared;
 }
 
+// Where writeCorners puts a corner's three parts: each array's first corner, and how
+// many floats on its next one starts.
+struct CornerArrays {
+    float* positions;
+    size_t positionStride;
+    float* normals;
+    size_t normalStride;
+    float* texCoords;
+    size_t texCoordStride;
+};
+
+// Writes the distinct corners of `shared` in turn, or with `distinct` false every corner
+// of every face in order.
+void writeCorners(const FaceGroup& group, bool unitNormal, const SharedCorners& shared,
+                  bool distinct, size_t count, const CornerArrays& out) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t corner = distinct ? shared.firsts[i] : uint32_t(i);
+        const uint32_t found = distinct ? shared.keyOf[i] : shared.keyOf[shared.indices[i]];
+        const CornerKey key = found != kNoCornerId
+                                  ? shared.keys[found]
+                                  : cornerOf(*group.faces[corner / 3], int(corner % 3), unitNormal);
+        std::copy_n(key.values, 3, out.positions + i * out.positionStride);
+        std::copy_n(key.values + 3, 3, out.normals + i * out.normalStride);
+        std::copy_n(key.values + 6, 2, out.texCoords + i * out.texCoordStride);
+    }
+}
+
 // Bytes a corner takes in the three buffers.
 constexpr size_t kCornerBytes = 4 * (3 + 3 + 2);
+
+void upload(uint32_t& buffer, const std::vector<float>& data) {
+    glGenBuffersARB(1, &buffer);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
+    glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(4 * data.size()), data.data(),
+                    GL_STATIC_DRAW_ARB);
+}
 
 void uploadIndices(uint32_t& buffer, const std::vector<uint32_t>& indices, uint32_t bytes) {
     glGenBuffersARB(1, &buffer);
@@ -446,60 +519,46 @@ void uploadIndices(uint32_t& buffer, const std::vector<uint32_t>& indices, uint3
 
 void FaceGroup::buildBuffers() {
     shaded = textureOf(material) == 0;
-    SharedCorners shared = shareCorners(faces, shaded);
+    SharedCorners shared = shareCorners(*this, shaded);
     const size_t corners = shared.indices.size();
+    const size_t distinct = shared.firsts.size();
     // Indices pay when corners repeat: a model of flat faces, whose corners differ in
     // their normals, is drawn from its corners in order.
-    const uint32_t wide = shared.count() > 65536 ? 4 : 2;
+    const uint32_t wide = distinct > 65536 ? 4 : 2;
     // The page's GL emulation draws from two-byte indices only.
-    const bool byIndex = shared.count() * kCornerBytes + corners * wide < corners * kCornerBytes &&
+    const bool byIndex = distinct * kCornerBytes + corners * wide < corners * kCornerBytes &&
                          !(interleavedGroupBuffers && wide > 2);
-    if (!byIndex) {
-        std::vector<float> positions(3 * corners), normals(3 * corners), texCoords(2 * corners);
-        for (size_t i = 0; i < corners; ++i) {
-            const uint32_t c = shared.indices[i];
-            std::copy_n(&shared.positions[3 * c], 3, &positions[3 * i]);
-            std::copy_n(&shared.normals[3 * c], 3, &normals[3 * i]);
-            std::copy_n(&shared.texCoords[2 * c], 2, &texCoords[2 * i]);
-        }
-        shared.positions.swap(positions);
-        shared.normals.swap(normals);
-        shared.texCoords.swap(texCoords);
-        std::vector<uint32_t>().swap(shared.indices);
-    }
-    vertexCount = uint32_t(shared.count());
+    vertexCount = uint32_t(byIndex ? distinct : corners);
     indexBytes = byIndex ? wide : 0;
     buffersBuilt = true;
 
-    vertexData = shared.positions.data();
-    normalData = shared.normals.data();
-    texCoordData = shared.texCoords.data();
-    if (bufferObjectsAvailable() && interleavedGroupBuffers) {
-        std::vector<float> interleaved;
-        interleaved.reserve(8 * vertexCount);
-        for (size_t i = 0; i < vertexCount; ++i) {
-            interleaved.insert(interleaved.end(), vertexData + 3 * i, vertexData + 3 * i + 3);
-            interleaved.insert(interleaved.end(), normalData + 3 * i, normalData + 3 * i + 3);
-            interleaved.insert(interleaved.end(), texCoordData + 2 * i, texCoordData + 2 * i + 2);
-        }
-        upload(vertexBuffer, interleaved.data(), 4 * interleaved.size());
-        if (byIndex) uploadIndices(indexBuffer, shared.indices, indexBytes);
-    } else if (bufferObjectsAvailable()) {
-        upload(vertexBuffer, vertexData, 4 * shared.positions.size());
-        upload(normalBuffer, normalData, 4 * shared.normals.size());
-        upload(texCoordBuffer, texCoordData, 4 * shared.texCoords.size());
-        if (byIndex) uploadIndices(indexBuffer, shared.indices, indexBytes);
-    } else {
+    const size_t v = vertexCount;
+    auto write = [&](const CornerArrays& out) {
+        writeCorners(*this, shaded, shared, byIndex, v, out);
+    };
+    if (!bufferObjectsAvailable()) {
         // Without buffer objects the group is drawn from memory every frame.
-        clientArrays.reserve(8 * vertexCount);
-        clientArrays.insert(clientArrays.end(), shared.positions.begin(), shared.positions.end());
-        clientArrays.insert(clientArrays.end(), shared.normals.begin(), shared.normals.end());
-        clientArrays.insert(clientArrays.end(), shared.texCoords.begin(), shared.texCoords.end());
-        clientIndices.swap(shared.indices);
+        clientArrays.resize(8 * v);
+        float* base = clientArrays.data();
+        write({base, 3, base + 3 * v, 3, base + 6 * v, 2});
+        if (byIndex) clientIndices.swap(shared.indices);
+        return;
     }
-    vertexData = nullptr;
-    normalData = nullptr;
-    texCoordData = nullptr;
+    // Written for the driver to copy: a buffer made empty and written where the driver
+    // maps it costs llvmpipe more memory, and time, in the draws that follow.
+    if (interleavedGroupBuffers) {
+        std::vector<float> interleaved(8 * v);
+        float* base = interleaved.data();
+        write({base, 8, base + 3, 8, base + 6, 8});
+        upload(vertexBuffer, interleaved);
+    } else {
+        std::vector<float> positions(3 * v), normals(3 * v), texCoords(2 * v);
+        write({positions.data(), 3, normals.data(), 3, texCoords.data(), 2});
+        upload(vertexBuffer, positions);
+        upload(normalBuffer, normals);
+        upload(texCoordBuffer, texCoords);
+    }
+    if (byIndex) uploadIndices(indexBuffer, shared.indices, indexBytes);
 }
 
 void FaceGroup::drawBuffers() {

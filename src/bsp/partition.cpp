@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -21,16 +23,13 @@ inline float planeDistance(const Plane& plane, const Vec3& p) {
     return plane.normal.dot(p) + plane.d;
 }
 
-// Splits every group by the plane into the groups of the two children, in order.
-// Leaves `groups` itself as it was; the caller empties it.
-void splitGroups(const std::vector<FaceGroup*>& groups, const Plane& plane, BspNode& front,
-                 BspNode& back, RecordPool<Face>& pool);
-
 // Appends the face to the front half when no corner is below the plane (a face in
 // the plane included), to the back half when none is above, and cuts it into both
 // otherwise, which is also where a corner at a distance that is not a number goes.
-void classifyFace(Face& face, FaceGroup& front, FaceGroup& back, const Plane& plane,
-                  RecordPool<Face>& pool);
+// `ids`: null, or the numbers of the face's corners (FaceGroup::cornerIds), which a
+// face goes with whole; the faces cut from it share with none.
+void classifyFace(Face& face, const uint32_t* ids, FaceGroup& front, FaceGroup& back,
+                  const Plane& plane, RecordPool<Face>& pool);
 
 } // namespace
 
@@ -54,7 +53,66 @@ void Model::buildBsp() {
     splitNode(bspRoot, 0);
 }
 
-void Model::splitNode(BspNode* node, int depth) {
+namespace {
+
+// How high a group's corners lie: a group wholly on one side of a cut goes to that side
+// as it is, without a look at each face.
+struct Heights {
+    // Every coordinate of every corner is finite: each corner's distance from a cut in z
+    // is then that of its height alone.
+    bool finite = true;
+    float low = std::numeric_limits<float>::infinity();
+    float high = -std::numeric_limits<float>::infinity();
+
+    explicit Heights(const FaceGroup& group) {
+        for (const Face* face : group.faces)
+            for (const Vec3& p : face->positions) {
+                finite = finite && isFinite(p);
+                low = std::min(low, p.z);
+                high = std::max(high, p.z);
+            }
+    }
+};
+
+// The groups of a node split among its children, the node's own let go.
+class Partition {
+  public:
+    Partition(BspNode* root, RecordPool<Face>& pool) : root(root), pool(pool) {}
+
+    void split(BspNode* node, int depth);
+
+  private:
+    const Heights& heightsOf(const FaceGroup* group) {
+        auto found = heights.find(group);
+        if (found == heights.end()) found = heights.emplace(group, Heights(*group)).first;
+        return found->second;
+    }
+
+    // The model's own group as a new group of the tree with all its faces, as the cut of
+    // a group that lies wholly on one side makes it, and its corners' numbers (a group of
+    // the tree moves to the side as it is).
+    static FaceGroup* wholeCopyOf(FaceGroup& group) {
+        FaceGroup* copy = new FaceGroup;
+        copy->material = group.material;
+        if (group.materialRuns.empty()) {
+            copy->faces = group.faces;
+        } else {
+            copy->faces.reserve(group.faces.size());
+            group.forEachFaceMaterial([&](size_t i, Material* of) {
+                copy->useMaterial(of);
+                copy->faces.push_back(group.faces[i]);
+            });
+        }
+        copy->cornerIds.swap(group.cornerIds);
+        return copy;
+    }
+
+    BspNode* root;
+    RecordPool<Face>& pool;
+    std::unordered_map<const FaceGroup*, Heights> heights;
+};
+
+void Partition::split(BspNode* node, int depth) {
     const Vec3 minimum = node->bounds.minimum();
     const Vec3 maximum = node->bounds.maximum();
     const float zMid = (minimum.z + maximum.z) * 0.5f;
@@ -69,13 +127,48 @@ void Model::splitNode(BspNode* node, int depth) {
     Plane plane;
     plane.normal = Vec3(0.0f, 0.0f, 1.0f);
     plane.d = -zMid;
-    splitGroups(node->groups, plane, *front, *back, *bspRoot->facePool);
-
+    front->groups.reserve(node->groups.size());
+    back->groups.reserve(node->groups.size());
     // The root's groups are the model's own; below it they were made by the split
-    // above and nothing refers to them any more.
-    if (node != bspRoot) {
-        for (FaceGroup* group : node->groups)
-            delete group;
+    // above, and go to a child whole or are let go.
+    const bool owned = node != root;
+    for (FaceGroup*& group : node->groups) {
+        if (group->faces.empty()) continue;
+        const Heights& at = heightsOf(group);
+        // The corners' distances from the cut are those of their heights, which round
+        // in their order. A face goes to the front when none is below, so a group does
+        // when its lowest is not; to the back, where it may touch the cut, only when its
+        // highest is below it.
+        std::vector<FaceGroup*>* whole = nullptr;
+        if (at.finite && planeDistance(plane, Vec3(0.0f, 0.0f, at.low)) >= 0.0f)
+            whole = &front->groups;
+        else if (at.finite && planeDistance(plane, Vec3(0.0f, 0.0f, at.high)) < 0.0f)
+            whole = &back->groups;
+        if (whole && owned) {
+            whole->push_back(group);
+            group = nullptr;
+            continue;
+        }
+        if (whole) {
+            FaceGroup* copy = wholeCopyOf(*group);
+            heights.emplace(copy, at);
+            whole->push_back(copy);
+            continue;
+        }
+        const size_t frontBefore = front->groups.size(), backBefore = back->groups.size();
+        group->split(plane, front->groups, back->groups, pool);
+        for (size_t i = frontBefore; i < front->groups.size(); ++i)
+            heights.emplace(front->groups[i], Heights(*front->groups[i]));
+        for (size_t i = backBefore; i < back->groups.size(); ++i)
+            heights.emplace(back->groups[i], Heights(*back->groups[i]));
+    }
+    for (FaceGroup* group : node->groups) {
+        if (!group) continue;
+        heights.erase(group);
+        // The model's own groups are not drawn while it has a tree: the numbers of their
+        // corners, which serve the drawing, went with their faces.
+        std::vector<uint32_t>().swap(group->cornerIds);
+        if (owned) delete group;
     }
     node->groups.clear();
     node->groups.shrink_to_fit();
@@ -84,27 +177,21 @@ void Model::splitNode(BspNode* node, int depth) {
         delete front;
         node->front = nullptr;
     } else if (depth + 1 <= maxSplitDepth) {
-        splitNode(front, depth + 1);
+        split(front, depth + 1);
     }
     if (back->groups.empty()) {
         delete back;
         node->back = nullptr;
     } else if (depth + 1 <= maxSplitDepth) {
-        splitNode(back, depth + 1);
+        split(back, depth + 1);
     }
 }
 
-namespace {
-
-void splitGroups(const std::vector<FaceGroup*>& groups, const Plane& plane, BspNode& front,
-                 BspNode& back, RecordPool<Face>& pool) {
-    front.groups.reserve(groups.size());
-    back.groups.reserve(groups.size());
-    for (FaceGroup* group : groups)
-        group->split(plane, front.groups, back.groups, pool);
-}
-
 } // namespace
+
+void Model::splitNode(BspNode* node, int depth) {
+    Partition(bspRoot, *bspRoot->facePool).split(node, depth);
+}
 
 void FaceGroup::split(const Plane& plane, std::vector<FaceGroup*>& front,
                       std::vector<FaceGroup*>& back, RecordPool<Face>& pool) {
@@ -119,15 +206,22 @@ void FaceGroup::split(const Plane& plane, std::vector<FaceGroup*>& front,
     frontHalf->faces.reserve(expected);
     backHalf->faces.reserve(expected);
 
+    const uint32_t* ids = cornerIds.empty() ? nullptr : cornerIds.data();
+    if (ids) {
+        frontHalf->cornerIds.reserve(3 * expected);
+        backHalf->cornerIds.reserve(3 * expected);
+    }
     if (materialRuns.empty()) {
-        for (Face* face : faces)
-            classifyFace(*face, *frontHalf, *backHalf, plane, pool);
+        for (size_t i = 0; i < faces.size(); ++i)
+            classifyFace(*faces[i], ids ? ids + 3 * i : nullptr, *frontHalf, *backHalf, plane,
+                         pool);
     } else {
         // Each piece keeps its face's material.
         forEachFaceMaterial([&](size_t i, Material* of) {
             frontHalf->useMaterial(of);
             backHalf->useMaterial(of);
-            classifyFace(*faces[i], *frontHalf, *backHalf, plane, pool);
+            classifyFace(*faces[i], ids ? ids + 3 * i : nullptr, *frontHalf, *backHalf, plane,
+                         pool);
         });
     }
 
@@ -143,17 +237,26 @@ void FaceGroup::split(const Plane& plane, std::vector<FaceGroup*>& front,
 
 namespace {
 
-void classifyFace(Face& face, FaceGroup& front, FaceGroup& back, const Plane& plane,
-                  RecordPool<Face>& pool) {
+void classifyFace(Face& face, const uint32_t* ids, FaceGroup& front, FaceGroup& back,
+                  const Plane& plane, RecordPool<Face>& pool) {
     float d0 = planeDistance(plane, face.positions[0]);
     float d1 = planeDistance(plane, face.positions[1]);
     float d2 = planeDistance(plane, face.positions[2]);
+    FaceGroup* whole = nullptr;
     if (d0 >= 0.0f && d1 >= 0.0f && d2 >= 0.0f)
-        front.faces.push_back(&face);
+        whole = &front;
     else if (d0 <= 0.0f && d1 <= 0.0f && d2 <= 0.0f)
-        back.faces.push_back(&face);
-    else
-        face.split(front, back, plane, pool);
+        whole = &back;
+    if (whole) {
+        whole->faces.push_back(&face);
+        if (ids) whole->cornerIds.insert(whole->cornerIds.end(), ids, ids + 3);
+        return;
+    }
+    face.split(front, back, plane, pool);
+    if (ids) {
+        front.cornerIds.resize(3 * front.faces.size(), kNoCornerId);
+        back.cornerIds.resize(3 * back.faces.size(), kNoCornerId);
+    }
 }
 
 // The corners gathered on one side of the cut. A face that really crosses has one

@@ -165,6 +165,14 @@ class SceneReader {
         group->material = materialOf(mesh.mMaterialIndex);
         group->faces.reserve(mesh.mNumFaces);
         placeVertices(mesh, transform);
+        // The mesh's vertices, as this node places them, are numbered on from those
+        // placed before; past the numbers there are, its corners share with none.
+        const bool numbered = mesh.mNumVertices < kNoCornerId - nextCornerId;
+        const uint32_t firstId = nextCornerId;
+        if (numbered) {
+            nextCornerId += mesh.mNumVertices;
+            group->cornerIds.reserve(3 * size_t(mesh.mNumFaces));
+        }
         // A transform that mirrors turns the corners' order, which is turned back so that
         // faces keep their outside.
         const bool mirrors = transform.determinant() < 0.0;
@@ -197,6 +205,11 @@ class SceneReader {
                 return built;
             });
             group->faces.push_back(made);
+            // A corner given its face's normal is the face's own.
+            if (numbered)
+                for (int k = 0; k < 3; ++k)
+                    group->cornerIds.push_back(normals[index[k]] == Vec3() ? kNoCornerId
+                                                                           : firstId + index[k]);
         }
     }
 
@@ -249,6 +262,8 @@ class SceneReader {
     const bool fileMaterials;
     // The vertices of the mesh being read, placed.
     std::vector<Vec3> points, normals;
+    // The number of the next mesh's first vertex (FaceGroup::cornerIds).
+    uint32_t nextCornerId = 0;
     std::vector<Material*> materials;
     std::map<unsigned, bool> made;
 };

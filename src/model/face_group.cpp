@@ -30,6 +30,14 @@ void FaceGroup::useMaterial(Material* next) {
 
 void FaceGroup::appendFacesOf(const FaceGroup& other) {
     if (other.faces.empty()) return;
+    if (!cornerIds.empty() || !other.cornerIds.empty()) {
+        // Corners of either group without numbers share with none.
+        cornerIds.resize(3 * faces.size(), kNoCornerId);
+        if (other.cornerIds.empty())
+            cornerIds.resize(cornerIds.size() + 3 * other.faces.size(), kNoCornerId);
+        else
+            cornerIds.insert(cornerIds.end(), other.cornerIds.begin(), other.cornerIds.end());
+    }
     faces.reserve(faces.size() + other.faces.size());
     other.forEachFaceMaterial([&](size_t i, Material* of) {
         useMaterial(of);

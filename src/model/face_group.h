@@ -16,6 +16,9 @@ struct MaterialRun {
     Material* material;
 };
 
+// The corner number that stands for no shared corner (cornerIds).
+constexpr uint32_t kNoCornerId = UINT32_MAX;
+
 // A run of triangles sharing one material: the unit of sorting, partition and drawing.
 class FaceGroup {
   public:
@@ -29,6 +32,12 @@ class FaceGroup {
     // merged) has the runs from its first face on; `material` is the first, whose
     // texture they all draw with, and each face is shaded in its own material's colour.
     std::vector<MaterialRun> materialRuns;
+    // Empty, or a number for each corner of each face in turn (three a face), unique in
+    // the model: corners of one number hold the same position, normal and texture
+    // coordinate, as the shared vertices of a file that indexes them do (assimp's
+    // meshes); kNoCornerId for a corner that may share with none. The drawing keeps each
+    // number's corner once without comparing corners.
+    std::vector<uint32_t> cornerIds;
     // Temporary upload arrays, alive only inside buildBuffers.
     float* vertexData = nullptr;
     float* normalData = nullptr;
@@ -61,7 +70,7 @@ class FaceGroup {
 
     // Makes `next` the material of the faces appended from now on.
     void useMaterial(Material* next);
-    // Appends the faces of `other`, each with its material.
+    // Appends the faces of `other`, each with its material and its corners' numbers.
     void appendFacesOf(const FaceGroup& other);
     // Calls `visit(i, material)` for each face i in order with the material it is of.
     template <typename Visit> void forEachFaceMaterial(Visit&& visit) const {

@@ -328,6 +328,7 @@ void Model::mergeGroupsThatDrawAlike() {
         // What is left of the group stays with the pool, empty.
         std::vector<Face*>().swap(group->faces);
         std::vector<MaterialRun>().swap(group->materialRuns);
+        std::vector<uint32_t>().swap(group->cornerIds);
     }
     currentGroup = nullptr;
     sortGroupsByTexture();

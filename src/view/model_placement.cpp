@@ -9,8 +9,7 @@
 
 namespace {
 
-// The directions the outline corners are sought along: spread evenly over the sphere
-// (a Fibonacci lattice), about 25 degrees apart.
+// How many directions the outline corners are sought along.
 constexpr int kOutlineDirections = 64;
 
 // Corners stay ahead of the eye by this share of its distance from the model's centre:
@@ -96,6 +95,153 @@ float clearanceAllRound(const GroundHeight& ground, const Vec3& centre, OrbitPos
     return least;
 }
 
+// The faces of a model in runs of kRunFaces of a group, each with the box of its finite
+// corners: a run whose box cannot matter to a search is passed over whole.
+constexpr size_t kRunFaces = 256;
+
+struct CornerRun {
+    const FaceGroup* group;
+    size_t first, end;
+    Vec3 low, high;
+};
+
+struct CornerRuns {
+    // The box of every finite corner, as cornerBoxOf has it.
+    CornerBox box;
+    std::vector<CornerRun> runs;
+};
+
+CornerRuns cornerRunsOf(const Model& model) {
+    CornerRuns made;
+    for (const FaceGroup* group : model.groups)
+        for (size_t first = 0; first < group->faces.size(); first += kRunFaces) {
+            CornerRun run{group, first, std::min(first + kRunFaces, group->faces.size()), {}, {}};
+            bool any = false;
+            for (size_t f = run.first; f < run.end; ++f)
+                for (const Vec3& p : group->faces[f]->positions) {
+                    if (!isFinite(p)) continue;
+                    if (!any) run.low = run.high = p;
+                    any = true;
+                    run.low = {std::min(run.low.x, p.x), std::min(run.low.y, p.y),
+                               std::min(run.low.z, p.z)};
+                    run.high = {std::max(run.high.x, p.x), std::max(run.high.y, p.y),
+                                std::max(run.high.z, p.z)};
+                }
+            if (!any) continue;
+            // The first of equal values is kept either way, as cornerBoxOf keeps it (a zero's
+            // sign included).
+            CornerBox& box = made.box;
+            if (!box.any) box.minimum = box.maximum = run.low;
+            box.any = true;
+            box.minimum = {std::min(box.minimum.x, run.low.x), std::min(box.minimum.y, run.low.y),
+                           std::min(box.minimum.z, run.low.z)};
+            box.maximum = {std::max(box.maximum.x, run.high.x), std::max(box.maximum.y, run.high.y),
+                           std::max(box.maximum.z, run.high.z)};
+            made.runs.push_back(run);
+        }
+    return made;
+}
+
+// The offsets from `centre` of a run's finite corners, in their order.
+struct RunOffsets {
+    float x[3 * kRunFaces], y[3 * kRunFaces], z[3 * kRunFaces];
+    size_t count = 0;
+
+    void take(const CornerRun& run, const Vec3& centre) {
+        count = 0;
+        for (size_t f = run.first; f < run.end; ++f)
+            for (const Vec3& p : run.group->faces[f]->positions) {
+                if (!isFinite(p)) continue;
+                const Vec3 d = p - centre;
+                x[count] = d.x;
+                y[count] = d.y;
+                z[count] = d.z;
+                ++count;
+            }
+    }
+};
+
+// A run's box about the centre, and how far from it the box reaches on any axis.
+struct RunBox {
+    Vec3 low, high;
+    double size;
+
+    RunBox(const CornerRun& run, const Vec3& centre)
+        : low(run.low - centre), high(run.high - centre),
+          size(std::max({std::fabs(low.x), std::fabs(high.x), std::fabs(low.y), std::fabs(high.y),
+                         std::fabs(low.z), std::fabs(high.z)})) {}
+
+    // Beyond the most any of the run's corners reaches along `u`: the reach of the box's
+    // farthest corner, in double, with a margin far above the rounding of a corner's
+    // float reach. No number when the offsets overflow a float, and then never passed
+    // over.
+    double reach(const Vec3& u) const {
+        const double x = std::max(double(low.x) * u.x, double(high.x) * u.x);
+        const double y = std::max(double(low.y) * u.y, double(high.y) * u.y);
+        const double z = std::max(double(low.z) * u.z, double(high.z) * u.z);
+        return x + y + z + 1e-5 * size;
+    }
+};
+
+std::vector<Vec3> outlineCornersIn(const CornerRuns& corners, const Vec3& centre) {
+    const std::vector<Vec3>& directions = outlineDirections();
+    const std::vector<CornerRun>& runs = corners.runs;
+    std::vector<RunBox> boxes;
+    boxes.reserve(runs.size());
+    for (const CornerRun& run : runs)
+        boxes.emplace_back(run, centre);
+    // For each direction, first what the run that may reach farthest does reach: the
+    // farthest corner lies in a run that may reach as far, and only those runs are then
+    // searched, in order, for the first corner farthest along it.
+    double least[kOutlineDirections];
+    RunOffsets offsets;
+    for (int k = 0; k < kOutlineDirections; ++k) {
+        least[k] = -std::numeric_limits<double>::infinity();
+        size_t farthest = runs.size();
+        double reach = -std::numeric_limits<double>::infinity();
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const double mayReach = boxes[r].reach(directions[k]);
+            if (!(mayReach <= reach)) {
+                reach = mayReach;
+                farthest = r;
+            }
+        }
+        if (farthest == runs.size() || !(reach < std::numeric_limits<double>::infinity())) continue;
+        offsets.take(runs[farthest], centre);
+        const Vec3& u = directions[k];
+        for (size_t i = 0; i < offsets.count; ++i)
+            least[k] = std::max(
+                least[k], double(offsets.x[i] * u.x + offsets.y[i] * u.y + offsets.z[i] * u.z));
+    }
+
+    float best[kOutlineDirections];
+    Vec3 chosen[kOutlineDirections];
+    std::fill(best, best + kOutlineDirections, -std::numeric_limits<float>::infinity());
+    for (size_t r = 0; r < runs.size(); ++r) {
+        bool taken = false;
+        for (int k = 0; k < kOutlineDirections; ++k) {
+            const Vec3& u = directions[k];
+            if (boxes[r].reach(u) < least[k]) continue;
+            if (!taken) offsets.take(runs[r], centre);
+            taken = true;
+            for (size_t i = 0; i < offsets.count; ++i) {
+                const float along = offsets.x[i] * u.x + offsets.y[i] * u.y + offsets.z[i] * u.z;
+                if (along > best[k]) {
+                    best[k] = along;
+                    chosen[k] = Vec3(offsets.x[i], offsets.y[i], offsets.z[i]);
+                }
+            }
+        }
+    }
+
+    std::vector<Vec3> found;
+    for (int k = 0; k < kOutlineDirections; ++k)
+        if (std::isfinite(best[k]) &&
+            std::find(found.begin(), found.end(), chosen[k]) == found.end())
+            found.push_back(chosen[k]);
+    return found;
+}
+
 } // namespace
 
 GroundHeight groundHeightOf(const Model& land, float flat) {
@@ -128,35 +274,23 @@ GroundHeight groundHeightOf(const Model& land, float flat) {
     };
 }
 
-std::vector<Vec3> outlineCornersOf(const Model& model, const Vec3& centre) {
-    float dx[kOutlineDirections], dy[kOutlineDirections], dz[kOutlineDirections];
-    const double golden = kPi * (3.0 - std::sqrt(5.0));
-    for (int k = 0; k < kOutlineDirections; ++k) {
-        const double y = 1.0 - (2.0 * k + 1.0) / kOutlineDirections;
-        const double across = std::sqrt(1.0 - y * y);
-        dx[k] = float(across * std::cos(golden * k));
-        dy[k] = float(y);
-        dz[k] = float(across * std::sin(golden * k));
-    }
-    float best[kOutlineDirections];
-    Vec3 chosen[kOutlineDirections];
-    std::fill(best, best + kOutlineDirections, -std::numeric_limits<float>::infinity());
-    forEachFiniteCorner(model, [&](const Vec3& corner) {
-        const Vec3 d = corner - centre;
+const std::vector<Vec3>& outlineDirections() {
+    static const std::vector<Vec3> directions = [] {
+        std::vector<Vec3> made;
+        const double golden = kPi * (3.0 - std::sqrt(5.0));
         for (int k = 0; k < kOutlineDirections; ++k) {
-            const float along = d.x * dx[k] + d.y * dy[k] + d.z * dz[k];
-            if (along > best[k]) {
-                best[k] = along;
-                chosen[k] = d;
-            }
+            const double y = 1.0 - (2.0 * k + 1.0) / kOutlineDirections;
+            const double across = std::sqrt(1.0 - y * y);
+            made.emplace_back(float(across * std::cos(golden * k)), float(y),
+                              float(across * std::sin(golden * k)));
         }
-    });
-    std::vector<Vec3> corners;
-    for (int k = 0; k < kOutlineDirections; ++k)
-        if (std::isfinite(best[k]) &&
-            std::find(corners.begin(), corners.end(), chosen[k]) == corners.end())
-            corners.push_back(chosen[k]);
-    return corners;
+        return made;
+    }();
+    return directions;
+}
+
+std::vector<Vec3> outlineCornersOf(const Model& model, const Vec3& centre) {
+    return outlineCornersIn(cornerRunsOf(model), centre);
 }
 
 double startPitchFor(double height, double width) {
@@ -168,9 +302,10 @@ double startPitchFor(double height, double width) {
 
 ModelPlacement placeModel(Model& model, const GroundHeight& ground, float siteX, float siteZ,
                           float fovy, float aspect) {
-    const CornerBox box = cornerBoxOf(model);
+    const CornerRuns runs = cornerRunsOf(model);
+    const CornerBox& box = runs.box;
     const Vec3 centre = box.centre();
-    const std::vector<Vec3> outline = outlineCornersOf(model, centre);
+    const std::vector<Vec3> outline = outlineCornersIn(runs, centre);
     double width = 0.0;
     for (const Vec3& d : outline)
         width = std::max(width, 2.0 * std::hypot(double(d.x), double(d.z)));

@@ -17,8 +17,13 @@ using GroundHeight = std::function<float(float x, float z)>;
 // refer to the model.
 GroundHeight groundHeightOf(const Model& land, float flat);
 
+// The directions outlineCornersOf seeks corners along: 64 of about unit length, spread
+// evenly over the sphere (a Fibonacci lattice), about 25 degrees apart.
+const std::vector<Vec3>& outlineDirections();
+
 // The corners that make a model's outline seen from anywhere, relative to `centre`:
-// for each of a fixed spread of directions, the finite corner farthest along it, each
+// for each of outlineDirections(), the first finite corner (in the groups' and faces'
+// order) farthest along it, its reach d.x * u.x + d.y * u.y + d.z * u.z in float, each
 // corner once. A view's outline reaches farthest out at corners of the model's convex
 // hull, which these stand for to within about 2 % of the model's size.
 std::vector<Vec3> outlineCornersOf(const Model& model, const Vec3& centre);

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -213,7 +215,9 @@ TEST_F(ModelDraw, BuffersAreFilledAtTheFirstDrawInCornerOrderAndKeepTheirNames) 
 
 // A group whose faces share corners keeps each distinct one once, in the order first
 // met, and draws them by index, in two bytes up to 65536 corners and in four past that:
-// the pixels are those of every face's corners drawn in order.
+// the pixels are those of every face's corners drawn in order. Corners numbered as a
+// file shares them are found by their numbers, numbers spread too far apart for a table
+// over them by comparing the corners.
 TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
     static const unsigned char texels[2 * 2 * 4] = {255, 0, 0,   255, 0,   255, 0,   255,
                                                     0,   0, 255, 255, 255, 255, 255, 255};
@@ -232,8 +236,16 @@ TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
         const char* name;
         int strip; // a strip of triangles over this many corners, each two shared on
         uint32_t indexBytes;
+        // The number of corner i, or none.
+        std::function<uint32_t(int)> number;
     };
-    for (const Case& c : {Case{"a quad", 4, 2}, Case{"a long strip", 70000, 4}}) {
+    for (const Case& c :
+         {Case{"a quad", 4, 2, nullptr}, Case{"a long strip", 70000, 4, nullptr},
+          Case{"a long strip numbered", 70000, 4, [](int i) { return uint32_t(i) + 5; }},
+          Case{"a strip numbered in part", 70000, 4,
+               [](int i) { return i % 3 ? uint32_t(i) : kNoCornerId; }},
+          Case{"a quad numbered far apart", 4, 2,
+               [](int i) { return uint32_t(i) * 1400000000u; }}}) {
         SCOPED_TRACE(c.name);
         Model model(1.0f, Vec3());
         FaceGroup& group = addGroup(model, &material);
@@ -243,8 +255,10 @@ TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
         };
         for (int i = 0; i + 2 < c.strip; ++i) {
             Face& face = addFace(model, group, corner(i), corner(i + 1), corner(i + 2));
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
                 face.texCoords[k] = {float(i + k) / float(c.strip - 1), float((i + k) % 2)};
+                if (c.number) group.cornerIds.push_back(c.number(i + k));
+            }
         }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
@@ -275,6 +289,54 @@ TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
         model.releaseGlObjects();
     }
     glDeleteTextures(1, &texture);
+}
+
+// An untextured corner without a normal of its own is lit by its face's, whatever its
+// number says: a fan of faces about one such corner, each tilted its own way, draws as
+// it draws with its corners compared.
+TEST_F(ModelDraw, ANumberedCornerWithoutANormalIsLitByEachOfItsFaces) {
+    LightSource light;
+    light.position[0] = -2.0f;
+    light.position[1] = 3.0f;
+    light.position[2] = 4.0f;
+    engine.light = &light;
+    Material grey;
+    grey.diffuse = Colour{0.8f, 0.8f, 0.8f, 1.0f};
+    auto fan = [&](Model& model, bool numbered) {
+        FaceGroup& group = addGroup(model, &grey);
+        const Vec3 middle(0.5f, 0.5f, 0.5f);
+        for (int i = 0; i < 6; ++i) {
+            const double a = radians(60.0 * i), b = radians(60.0 * (i + 1));
+            const Vec3 p(0.5f + 0.45f * float(std::cos(a)), 0.5f + 0.45f * float(std::sin(a)),
+                         i % 2 ? 0.0f : 1.0f);
+            const Vec3 q(0.5f + 0.45f * float(std::cos(b)), 0.5f + 0.45f * float(std::sin(b)),
+                         i % 2 ? 1.0f : 0.0f);
+            Face& face = addFace(model, group, middle, p, q);
+            for (Vec3& n : face.normals)
+                n = Vec3();
+            if (numbered)
+                group.cornerIds.insert(group.cornerIds.end(),
+                                       {0, uint32_t(1 + i), uint32_t(1 + (i + 1) % 6)});
+        }
+        return &group;
+    };
+    viewUnitSquare();
+    glColor4f(1, 1, 1, 1);
+    std::vector<unsigned char> frames[2];
+    uint32_t corners[2] = {0, 0};
+    for (bool numbered : {false, true}) {
+        Model model(1.0f, Vec3());
+        const FaceGroup* group = fan(model, numbered);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        model.draw();
+        frames[numbered] = readFrame();
+        corners[numbered] = group->vertexCount;
+        model.releaseGlObjects();
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << "the pixels differ";
+    EXPECT_EQ(corners[1], corners[0]);
+    glDeleteLists(light.displayList, 1);
+    engine.light = nullptr;
 }
 
 TEST_F(ModelDraw, AGroupWithoutFacesUploadsEmptyBuffersAndStillBindsItsTexture) {

@@ -285,6 +285,91 @@ TEST(BspBuild, HalvesOfAMergedGroupKeepEachFacesMaterial) {
     EXPECT_EQ(seen, expected);
 }
 
+// A group that lies wholly on one side of a cut goes there as it is, one that touches
+// the cut included: each face ends in the slab its corners' heights take it to, as if
+// each were classified alone, the groups' faces in their order. The numbers of the
+// corners go with their faces; the pieces of a cut face have none.
+TEST(BspBuild, GroupsWhollyOnASideGoThereWholeWithTheirCornersNumbers) {
+    Model model(1.0f, Vec3());
+    // Flat faces between two heights, each numbered on from the group's faces before it.
+    auto flat = [&](FaceGroup& group, float low, float high, int faces) {
+        for (int i = 0; i < faces; ++i) {
+            const float z = faces == 1 ? low : low + (high - low) * float(i) / float(faces - 1);
+            addFace(model, group, Vec3(0, 0, z), Vec3(1, 0, z), Vec3(0, 1, z));
+            for (uint32_t k = 0; k < 3; ++k)
+                group.cornerIds.push_back(uint32_t(3 * (group.faces.size() - 1)) + k);
+        }
+    };
+    FaceGroup& top = addGroup(model);
+    flat(top, 16, 16, 1);
+    // Touching the first cut from above and from below, then lying across several.
+    FaceGroup& above = addGroup(model);
+    flat(above, 8, 9, 5);
+    FaceGroup& below = addGroup(model);
+    flat(below, 7, 8, 5);
+    FaceGroup& across = addGroup(model);
+    flat(across, 2, 14, 13);
+    // A face across z 12, which is cut, among faces that are not.
+    FaceGroup& cut = addGroup(model);
+    flat(cut, 10, 10, 1);
+    addFace(model, cut, Vec3(0, 0, 11.5f), Vec3(1, 0, 12.5f), Vec3(0, 1, 12.5f));
+    cut.cornerIds.insert(cut.cornerIds.end(), {100, 101, 102});
+    flat(cut, 13, 13, 1);
+
+    model.buildBsp();
+
+    // Where each face goes, one cut after another, front first where it touches one.
+    auto slabOf = [](const Face& face) {
+        float low = 0, high = 16;
+        for (int cut = 0; cut < 4; ++cut) {
+            const float middle = 0.5f * (low + high);
+            bool front = true, back = true;
+            for (const Vec3& p : face.positions) {
+                front = front && p.z >= middle;
+                back = back && p.z <= middle;
+            }
+            if (!front && !back) return -1.0f;
+            (front ? low : high) = middle;
+        }
+        return low;
+    };
+    std::vector<const Face*> read;
+    for (const FaceGroup* group : model.groups)
+        read.insert(read.end(), group->faces.begin(), group->faces.end());
+    for (const Leaf& leaf : leavesOf(model)) {
+        const float slab = leaf.node->bounds.minimum().z;
+        SCOPED_TRACE(slab);
+        std::vector<const Face*> expected, found;
+        std::vector<uint32_t> expectedIds, foundIds;
+        for (const FaceGroup* group : model.groups)
+            for (size_t i = 0; i < group->faces.size(); ++i)
+                if (slabOf(*group->faces[i]) == slab) {
+                    expected.push_back(group->faces[i]);
+                    // The model's own groups are left without numbers; the face's
+                    // were as it was given them.
+                    const uint32_t first = group == &cut && i == 1 ? 100 : uint32_t(3 * i);
+                    expectedIds.insert(expectedIds.end(), {first, first + 1, first + 2});
+                }
+        for (const FaceGroup* group : leaf.node->groups) {
+            ASSERT_EQ(group->cornerIds.size(), 3 * group->faces.size());
+            for (size_t i = 0; i < group->faces.size(); ++i) {
+                if (std::find(read.begin(), read.end(), group->faces[i]) != read.end()) {
+                    found.push_back(group->faces[i]);
+                    foundIds.insert(foundIds.end(), group->cornerIds.begin() + 3 * i,
+                                    group->cornerIds.begin() + 3 * i + 3);
+                } else {
+                    for (int k = 0; k < 3; ++k)
+                        EXPECT_EQ(group->cornerIds[3 * i + k], kNoCornerId) << "a cut piece";
+                }
+            }
+        }
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(foundIds, expectedIds);
+    }
+    for (const FaceGroup* group : model.groups)
+        EXPECT_TRUE(group->cornerIds.empty());
+}
+
 TEST(BspBuild, AModelWithoutFacesEndsWithABareRoot) {
     for (int emptyGroups : {0, 2}) {
         SCOPED_TRACE(emptyGroups);

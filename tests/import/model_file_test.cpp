@@ -10,8 +10,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -180,6 +183,67 @@ TEST_F(ModelFile, MeshesArePlacedByTheirNodesAndKeepTheirOutside) {
         for (const Vec3& normal : found->normals)
             expectNear(normal, e.normal);
     }
+}
+
+// The vertices a mesh's faces share keep one number each, which each placement of the
+// mesh by a node numbers anew; a corner that takes its face's normal (its mesh has
+// none) is numbered none. Corners of one number are the same corner.
+TEST_F(ModelFile, SharedVerticesKeepOneNumberForEachPlacement) {
+    const std::vector<float> positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    const std::vector<float> normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    const std::vector<uint16_t> indices = {0, 1, 2, 0, 2, 3};
+    const std::string buffer = bytesOf(positions) + bytesOf(normals) + bytesOf(indices);
+    write("shared.gltf",
+          R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0, 1, 2]}],
+          "nodes": [{"mesh": 0}, {"mesh": 0, "translation": [5, 0, 0]},
+                    {"mesh": 1, "translation": [0, 5, 0]}],
+          "meshes": [{"name": "quad", "primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1},
+                                                       "indices": 2}]},
+                     {"name": "bare", "primitives": [{"attributes": {"POSITION": 0},
+                                                      "indices": 2}]}],
+          "accessors": [
+              {"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3",
+               "min": [0, 0, 0], "max": [1, 1, 0]},
+              {"bufferView": 1, "componentType": 5126, "count": 4, "type": "VEC3"},
+              {"bufferView": 2, "componentType": 5123, "count": 6, "type": "SCALAR"}],
+          "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48},
+                          {"buffer": 0, "byteOffset": 48, "byteLength": 48},
+                          {"buffer": 0, "byteOffset": 96, "byteLength": 12}],
+          "buffers": [{"byteLength": 108, "uri": "data:application/octet-stream;base64,)" +
+              base64(buffer) + R"("}]})");
+    std::unique_ptr<Model> model = read("shared.gltf");
+    ASSERT_TRUE(model) << reason;
+    ASSERT_EQ(model->groups.size(), 3u);
+
+    std::vector<std::vector<uint32_t>> numbered;
+    std::map<uint32_t, std::tuple<Vec3, Vec3, float, float>> corners;
+    for (const FaceGroup* group : model->groups) {
+        ASSERT_EQ(group->faces.size(), 2u);
+        ASSERT_EQ(group->cornerIds.size(), 6u);
+        const bool withNormals = group->name == "quad";
+        for (size_t c = 0; c < 6; ++c) {
+            const uint32_t id = group->cornerIds[c];
+            if (!withNormals) {
+                EXPECT_EQ(id, kNoCornerId) << "shaded by its face";
+                continue;
+            }
+            const Face& face = *group->faces[c / 3];
+            const auto corner = std::make_tuple(face.positions[c % 3], face.normals[c % 3],
+                                                face.texCoords[c % 3].u, face.texCoords[c % 3].v);
+            EXPECT_TRUE(corners.emplace(id, corner).first->second == corner) << "number " << id;
+        }
+        if (withNormals) numbered.push_back(group->cornerIds);
+    }
+    ASSERT_EQ(numbered.size(), 2u);
+    for (const std::vector<uint32_t>& ids : numbered) {
+        // Two triangles of the quad share a side: four vertices, two of them twice.
+        EXPECT_EQ(ids[0], ids[3]);
+        EXPECT_EQ(ids[2], ids[4]);
+        EXPECT_EQ(std::set<uint32_t>(ids.begin(), ids.end()).size(), 4u);
+    }
+    std::set<uint32_t> both(numbered[0].begin(), numbered[0].end());
+    both.insert(numbered[1].begin(), numbered[1].end());
+    EXPECT_EQ(both.size(), 8u) << "each placement numbered anew";
 }
 
 // A mesh that its node puts far from the file's origin (map coordinates) keeps its

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 
 namespace {
@@ -116,6 +119,115 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{
             "FarFromTheOrigin", {1e5f, -3e4f, 5e5f}, {1.016e5f, -2.9e4f, 5.004e5f}, 10, 30}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The corners for each direction, by the definition: every finite corner in order, the
+// first of the greatest reach kept.
+std::vector<Vec3> outlineByDefinition(const Model& model, const Vec3& centre) {
+    const std::vector<Vec3>& directions = outlineDirections();
+    std::vector<float> best(directions.size(), -INFINITY);
+    std::vector<Vec3> chosen(directions.size());
+    for (const Vec3& p : cornersOf(model)) {
+        if (!isFinite(p)) continue;
+        const Vec3 d = p - centre;
+        for (size_t k = 0; k < directions.size(); ++k) {
+            const Vec3& u = directions[k];
+            const float along = d.x * u.x + d.y * u.y + d.z * u.z;
+            if (along > best[k]) {
+                best[k] = along;
+                chosen[k] = d;
+            }
+        }
+    }
+    std::vector<Vec3> corners;
+    for (size_t k = 0; k < directions.size(); ++k)
+        if (std::isfinite(best[k]) &&
+            std::find(corners.begin(), corners.end(), chosen[k]) == corners.end())
+            corners.push_back(chosen[k]);
+    return corners;
+}
+
+// The search passes over whole runs of corners that cannot matter; what it finds must be
+// what looking at every corner finds, ties and corners that are no number included.
+TEST(OutlineCorners, AreTheFirstFarthestCornerAlongEachDirection) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    auto cloud = [&](Model& model, int triangles, Vec3 reach) {
+        FaceGroup& group = *model.addGroup("cloud");
+        auto point = [&] {
+            return Vec3(unit(random) * reach.x, unit(random) * reach.y, unit(random) * reach.z);
+        };
+        for (int i = 0; i < triangles; ++i)
+            addTriangle(model, group, point(), point(), point());
+    };
+    const float inf = INFINITY, nan = NAN;
+    struct Case {
+        const char* name;
+        std::function<void(Model&)> build;
+        Vec3 centre;
+    };
+    const std::vector<Case> cases = {
+        {"a cloud in no order",
+         [&](Model& m) {
+             cloud(m, 30000, {3, 1, 2});
+         },
+         Vec3(0.5f, 0, 0)},
+        {"a flat grid row by row, in two groups",
+         [&](Model& m) {
+             for (int half = 0; half < 2; ++half) {
+                 FaceGroup& group = *m.addGroup("rows");
+                 for (int row = 0; row < 100; ++row)
+                     for (int column = 0; column < 150; ++column) {
+                         const float x = column + 150.0f * half, z = float(row);
+                         addTriangle(m, group, {x, std::sin(x) * 0.1f, z}, {x + 1, 0, z},
+                                     {x, 0, z + 1});
+                     }
+             }
+         },
+         Vec3(150, 0, 50)},
+        // Corners a direction reaches alike (its z part is 0): the first is kept.
+        {"corners that tie, many times over",
+         [&](Model& m) {
+             for (int i = 0; i < 2000; ++i) {
+                 auto box = boxModel({-1, -1, -1}, {1, 1, 1});
+                 FaceGroup& group = *m.addGroup("box");
+                 for (const Vec3& p : cornersOf(*box))
+                     addTriangle(m, group, p, p * 0.5f, p * 0.25f);
+             }
+         },
+         Vec3()},
+        {"corners that are no number or infinite among the rest",
+         [&](Model& m) {
+             cloud(m, 5000, {1, 1, 1});
+             FaceGroup& group = *m.addGroup("odd");
+             addTriangle(m, group, {inf, 0, 0}, {0, nan, 0}, {9, 9, 9});
+             addTriangle(m, group, {-inf, -inf, 0}, {0, 0, nan}, {-9, 0, 0});
+             cloud(m, 5000, {1, 1, 1});
+         },
+         Vec3()},
+        // Corners whose offsets from the centre are beyond a float.
+        {"offsets that overflow",
+         [&](Model& m) {
+             cloud(m, 3000, {1, 1, 1});
+             FaceGroup& group = *m.addGroup("far");
+             addTriangle(m, group, {3e38f, 0, 0}, {0, 3e38f, 0}, {0, 0, -3e38f});
+         },
+         Vec3(-3e38f, -3e38f, 3e38f)},
+        {"no faces", [](Model&) {}, Vec3()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model(1.0f, Vec3());
+        c.build(model);
+        const std::vector<Vec3> found = outlineCornersOf(model, c.centre);
+        const std::vector<Vec3> expected = outlineByDefinition(model, c.centre);
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&found[i], &expected[i], sizeof(Vec3)), 0)
+                << i << ": (" << found[i].x << ", " << found[i].y << ", " << found[i].z << ") for ("
+                << expected[i].x << ", " << expected[i].y << ", " << expected[i].z << ")";
+        }
+    }
+}
 
 TEST(StartPitch, FollowsTheShapeFromLowAndWideToTall) {
     EXPECT_EQ(startPitchFor(0.0, 1.0), kSteepestPitch);
