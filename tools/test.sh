@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and program tests,
-# then the checks in tools/ci/ (shader validation, fuzzing, sanitizers, soak).
+# then the checks in tools/ci/ (shader validation, fuzzing, the package, the demo
+# without the test packages, sanitizers, soak, the web page).
 # QUORVEL_QUICK=1 runs only the unit and program tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."

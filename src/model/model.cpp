@@ -27,6 +27,44 @@ const char* const skippedKeywords[] = {
     "d_interp", "ctech", "stech", "shadow_obj", "call",   "csh",    "res",   "trace_obj",
 };
 
+// The parsers of the keywords, found in the model's table. Most lines repeat the keyword
+// of the line before: remembering the last one spares the table lookup. Keywords of up to
+// eight bytes are compared as one word, read from the line (its padding covers the bytes
+// past a short keyword).
+struct KeywordLookup {
+    const std::map<std::string, Parser*, std::less<>>& parsers;
+    uint64_t lastWord = 0;
+    size_t lastLength = 0;
+    Parser* lastParser = nullptr;
+
+    // Null for a keyword no parser takes.
+    Parser* find(std::string_view keyword) {
+        uint64_t word = 0;
+        if (keyword.size() <= 8) {
+            std::memcpy(&word, keyword.data(), 8);
+            if (keyword.size() < 8) word &= (uint64_t(1) << (8 * keyword.size())) - 1;
+            if (lastParser && keyword.size() == lastLength && word == lastWord) return lastParser;
+        }
+        auto found = parsers.find(keyword);
+        Parser* parser = found == parsers.end() ? nullptr : found->second;
+        if (parser && keyword.size() <= 8) {
+            lastWord = word;
+            lastLength = keyword.size();
+            lastParser = parser;
+        }
+        return parser;
+    }
+};
+
+// The length of the keyword that starts `line`: up to its first space or tab, as the line's
+// first token.
+size_t keywordLength(std::string_view line) {
+    size_t length = 0;
+    while (length < line.size() && line[length] != ' ' && line[length] != '\t')
+        ++length;
+    return length;
+}
+
 } // namespace
 
 Model::Model(float scale, Vec3 offset) : scale(scale), offset(offset) {
@@ -136,42 +174,33 @@ void Model::readLines(std::FILE* file) {
     reserveRecordsIfPossible(normals, expected);
     std::vector<std::string_view> tokens;
     tokens.reserve(16);
-    // Most lines repeat the keyword of the line before; remembering the last one
-    // spares the table lookup. Keywords of up to eight bytes are compared as one word,
-    // read from the line (its padding covers the bytes past a short keyword).
-    uint64_t lastKeyword = 0;
-    size_t lastLength = 0;
-    Parser* lastParser = nullptr;
+    KeywordLookup keywords{parsers};
     std::string_view line;
     while (reader.next(line)) {
         source.line = reader.lineNumber;
-        tokenizeLinePadded(line, tokens);
-        if (!tokens.empty()) {
-            std::string_view keyword = tokens[0];
-            uint64_t word = 0;
-            if (keyword.size() <= 8) {
-                std::memcpy(&word, keyword.data(), 8);
-                if (keyword.size() < 8) word &= (uint64_t(1) << (8 * keyword.size())) - 1;
-            }
-            Parser* parser;
-            if (lastParser && keyword.size() == lastLength && word == lastKeyword) {
-                parser = lastParser;
-            } else {
-                auto found = parsers.find(keyword);
-                parser = found == parsers.end() ? nullptr : found->second;
-                if (parser && keyword.size() <= 8) {
-                    lastKeyword = word;
-                    lastLength = keyword.size();
-                    lastParser = parser;
-                }
-            }
-            if (__builtin_expect(parser != nullptr, 1))
-                parser->parse(tokens);
-            else
-                reportUnknownKeyword(source, tokens[0]);
-        } else {
-            reportSkippedLine(source, reader);
+        // A line that starts with its keyword is offered whole to the keyword's parser,
+        // which reads the usual lines without splitting them; the rest are split.
+        Parser* parser = nullptr;
+        const bool keywordFirst =
+            !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '#';
+        if (keywordFirst) {
+            const std::string_view keyword(line.data(), keywordLength(line));
+            parser = keywords.find(keyword);
+            if (parser &&
+                parser->parseLine(line.data() + keyword.size(), line.data() + line.size()))
+                continue;
         }
+        tokenizeLinePadded(line, tokens);
+        if (tokens.empty()) {
+            reportSkippedLine(source, reader);
+            continue;
+        }
+        // The line's keyword is its first token, looked up above when it starts the line.
+        if (!keywordFirst) parser = keywords.find(tokens[0]);
+        if (__builtin_expect(parser != nullptr, 1))
+            parser->parse(tokens);
+        else
+            reportUnknownKeyword(source, tokens[0]);
         tokens.clear();
     }
     reportEarlyStop(source, reader);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/fast/token_split.h"
+
 #include <charconv>
+#include <cstddef>
 #include <string_view>
 
 // The numbers of the OBJ and MTL formats, read from the tokens of a line.
@@ -21,6 +24,23 @@ inline bool readFloatToken(std::string_view token, float& value) {
     const auto [stop, failure] = std::from_chars(token.data(), end, value);
     if (failure == std::errc() && stop == end && !token.empty()) return true;
     return numberDetail::readFloatTokenAnyForm(token, value);
+}
+
+// The first `count` numbers of a line's text from `p` to `end`, read before the line is
+// split into tokens: each after a run of spaces or tabs, and each taken by std::from_chars
+// up to a space, a tab or the end, so that it is the token readFloatToken would be given
+// and has the value it gives. True when all `count` are such numbers; what follows them is
+// not looked at. False for anything else ("+1", "7,5", "1e50", a number missing), which
+// the caller then reads token by token.
+template <size_t count>
+inline bool readLeadingFloats(const char* p, const char* end, float (&values)[count]) {
+    for (size_t i = 0; i < count; ++i) {
+        p = pastBlanks(p, end);
+        const auto [stop, failure] = std::from_chars(p, end, values[i]);
+        if (failure != std::errc() || (stop != end && *stop != ' ' && *stop != '\t')) return false;
+        p = stop;
+    }
+    return true;
 }
 
 // `piece`, an optional sign and decimal digits, as an index; one beyond the int range

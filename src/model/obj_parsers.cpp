@@ -2,6 +2,7 @@
 
 #include "app/resources.h"
 #include "model/fast/plain_corner.h"
+#include "model/fast/token_split.h"
 #include "model/model.h"
 #include "model/number_token.h"
 
@@ -107,26 +108,44 @@ __attribute__((noinline)) Vec3 recentred(Model& model, const std::vector<std::st
                 float(s * (p[2] - model.origin[2]) + model.offset.z));
 }
 
+// The position of a "v" line's numbers, scaled and offset by the model's transform.
+inline Vec3 placed(const Model& model, const float (&n)[3]) {
+    const float s = model.scale;
+    const Vec3& o = model.offset;
+    return Vec3(s * n[0] + o.x, s * n[1] + o.y, s * n[2] + o.z);
+}
+
+inline bool isZero(const float (&n)[3]) {
+    return n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f;
+}
+
 } // namespace
 
 void ParserVertice::parse(std::vector<std::string_view>& tokens) {
     float n[3];
     readNumbers(*this, tokens, n);
-    float s = model->scale;
-    const Vec3& o = model->offset;
-    float x = s * n[0] + o.x, y = s * n[1] + o.y, z = s * n[2] + o.z;
-    if (__builtin_expect(!allFinite(x, y, z), 0)) {
-        const float offset[3] = {o.x, o.y, o.z};
+    Vec3 position = placed(*model, n);
+    if (__builtin_expect(!allFinite(position.x, position.y, position.z), 0)) {
+        float s = model->scale;
+        const float offset[3] = {model->offset.x, model->offset.y, model->offset.z};
         zeroNonFinite(*this, tokens, n, 3, &s, offset);
-        x = s * n[0] + o.x;
-        y = s * n[1] + o.y;
-        z = s * n[2] + o.z;
+        position = placed(*model, n);
     }
     if (__builtin_expect(model->recentre, 0)) {
         appendRecord(model->vertices, model->vectorPool.make(recentred(*model, tokens, n)));
         return;
     }
-    appendRecord(model->vertices, model->vectorPool.make(x, y, z));
+    appendRecord(model->vertices, model->vectorPool.make(position));
+}
+
+bool ParserVertice::parseLine(const char* text, const char* end) {
+    // A recentred model reads its numbers again in double, from the tokens.
+    float n[3];
+    if (model->recentre || !readLeadingFloats(text, end, n)) return false;
+    const Vec3 position = placed(*model, n);
+    if (!allFinite(position.x, position.y, position.z)) return false;
+    appendRecord(model->vertices, model->vectorPool.make(position));
+    return true;
 }
 
 void ParserTexture::parse(std::vector<std::string_view>& tokens) {
@@ -140,19 +159,36 @@ void ParserTexture::parse(std::vector<std::string_view>& tokens) {
     appendRecord(model->texCoords, texCoord);
 }
 
+bool ParserTexture::parseLine(const char* text, const char* end) {
+    float n[2];
+    if (!readLeadingFloats(text, end, n) || !allFinite(n[0], n[1])) return false;
+    TexCoord* texCoord = model->texCoordPool.make();
+    texCoord->u = n[0];
+    texCoord->v = 1.0f - n[1];
+    appendRecord(model->texCoords, texCoord);
+    return true;
+}
+
 void ParserNormal::parse(std::vector<std::string_view>& tokens) {
     float n[3];
     readNumbers(*this, tokens, n);
     if (__builtin_expect(!allFinite(n[0], n[1], n[2]), 0)) {
         zeroNonFinite(*this, tokens, n, 3);
-    } else if (__builtin_expect(n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f, 0)) {
+    } else if (__builtin_expect(isZero(n), 0)) {
         report("\"vn\" is the zero vector, which points nowhere; the faces that use it take "
                "their own normal there");
     }
     // Kept in its place, so that the later indices still point where the file means them
     // to; the faces read it as missing.
-    if (n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f) model->zeroNormalRead = true;
+    if (isZero(n)) model->zeroNormalRead = true;
     appendRecord(model->normals, model->vectorPool.make(n[0], n[1], n[2]));
+}
+
+bool ParserNormal::parseLine(const char* text, const char* end) {
+    float n[3];
+    if (!readLeadingFloats(text, end, n) || !allFinite(n[0], n[1], n[2]) || isZero(n)) return false;
+    appendRecord(model->normals, model->vectorPool.make(n[0], n[1], n[2]));
+    return true;
 }
 
 namespace {
@@ -265,14 +301,11 @@ Vec3 polygonNormal(const std::vector<Vec3>& positions) {
 
 } // namespace
 
-void ParserFace::parse(std::vector<std::string_view>& tokens) {
-    // The usual face, a triangle of three v/vt/vn corners that all lie in range, is read
-    // here; any other takes readPolygon.
-    CornerIndices corners[3];
-    if (__builtin_expect(tokens.size() != 4, 0) || !readPlainCorner(tokens[1], corners[0]) ||
-        !readPlainCorner(tokens[2], corners[1]) || !readPlainCorner(tokens[3], corners[2]) ||
-        (corners[0].has & corners[1].has & corners[2].has) != cornerFull || model->zeroNormalRead)
-        return readPolygon(tokens);
+// Inline in both readers of the usual face, which keeps its corners in registers.
+inline __attribute__((always_inline)) bool
+ParserFace::addPlainTriangle(const CornerIndices (&corners)[3]) {
+    if ((corners[0].has & corners[1].has & corners[2].has) != cornerFull || model->zeroNormalRead)
+        return false;
     size_t positions = model->vertices.size();
     size_t texCoords = model->texCoords.size();
     size_t normals = model->normals.size();
@@ -281,7 +314,7 @@ void ParserFace::parse(std::vector<std::string_view>& tokens) {
         inside &= int(inRange(corners[k].index[0], positions)) &
                   int(inRange(corners[k].index[1], texCoords)) &
                   int(inRange(corners[k].index[2], normals));
-    if (!inside) return readPolygon(tokens);
+    if (!inside) return false;
 
     FaceGroup* group = model->currentGroup ? model->currentGroup : targetGroup();
     Vec3* const* vertexData = model->vertices.data();
@@ -299,6 +332,29 @@ void ParserFace::parse(std::vector<std::string_view>& tokens) {
              *texCoordData[c.index[1] - 1]}};
     });
     appendRecord(group->faces, face);
+    return true;
+}
+
+void ParserFace::parse(std::vector<std::string_view>& tokens) {
+    CornerIndices corners[3];
+    if (__builtin_expect(tokens.size() != 4, 0) || !readPlainCorner(tokens[1], corners[0]) ||
+        !readPlainCorner(tokens[2], corners[1]) || !readPlainCorner(tokens[3], corners[2]) ||
+        !addPlainTriangle(corners))
+        readPolygon(tokens);
+}
+
+bool ParserFace::parseLine(const char* text, const char* end) {
+    // Three corners and nothing after them. A corner followed by anything but a blank
+    // leaves the next one empty, or the line unfinished.
+    CornerIndices corners[3];
+    const char* p = text;
+    for (CornerIndices& corner : corners) {
+        p = pastBlanks(p, end);
+        const size_t length = readPlainCornerAt(p, end, corner);
+        if (!length) return false;
+        p += length;
+    }
+    return pastBlanks(p, end) == end && addPlainTriangle(corners);
 }
 
 void ParserFace::readPolygon(std::vector<std::string_view>& tokens) {

@@ -18,6 +18,7 @@ class ParserVertice : public Parser {
   public:
     using Parser::Parser;
     void parse(std::vector<std::string_view>& tokens) override;
+    bool parseLine(const char* text, const char* end) override;
 };
 
 // "vt u v": a texture coordinate, stored with v flipped to 1 - v.
@@ -25,6 +26,7 @@ class ParserTexture : public Parser {
   public:
     using Parser::Parser;
     void parse(std::vector<std::string_view>& tokens) override;
+    bool parseLine(const char* text, const char* end) override;
 };
 
 // "vn x y z": a normal, stored as read. The zero vector is reported, and the faces take
@@ -33,6 +35,7 @@ class ParserNormal : public Parser {
   public:
     using Parser::Parser;
     void parse(std::vector<std::string_view>& tokens) override;
+    bool parseLine(const char* text, const char* end) override;
 };
 
 // "f a b c ...": a polygon of three or more corners, each v, v/vt, v//vn or v/vt/vn,
@@ -45,8 +48,12 @@ class ParserFace : public Parser {
   public:
     using Parser::Parser;
     void parse(std::vector<std::string_view>& tokens) override;
+    bool parseLine(const char* text, const char* end) override;
 
   private:
+    // Stores the usual face, a triangle of three v/vt/vn corners that all lie in range;
+    // false, storing nothing, for any other.
+    bool addPlainTriangle(const CornerIndices (&corners)[3]);
     // Every face but the usual triangle of three v/vt/vn corners.
     void readPolygon(std::vector<std::string_view>& tokens);
     std::vector<CornerIndices> cornerScratch;

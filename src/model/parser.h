@@ -24,6 +24,13 @@ class Parser {
     // readable bytes, which the number scanners may read past a token's end.
     virtual void parse(std::vector<std::string_view>& tokens) = 0;
 
+    // A line of the keyword offered whole, before it is split: `text` to `end` is what
+    // follows the keyword at the line's start, followed in memory by tokenizePadding
+    // readable bytes. The parsers of the lines that make up the bulk of a large file read
+    // their usual form here and return true; false, with nothing changed, sends the line
+    // on to parse(), as every other line goes.
+    virtual bool parseLine(const char* /*text*/, const char* /*end*/) { return false; }
+
     // Prints "<path>:<line>: <message>\n" on standard output for the line being read.
     void report(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     // The group that faces and "usemtl" go to; an unnamed one when no "g" or "o" came yet.
@@ -45,4 +52,5 @@ class ParserSkipped : public Parser {
   public:
     using Parser::Parser;
     void parse(std::vector<std::string_view>&) override {}
+    bool parseLine(const char*, const char*) override { return true; }
 };

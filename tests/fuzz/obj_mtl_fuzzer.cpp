@@ -5,12 +5,15 @@
 // neither block nor fail. Texture names come from the model's texture hook, so no GL is needed. The
 // number conversion (whether a token is a number, and its value) is also checked against the C
 // library on the first line; every corner the readers store, and every corner of the partition
-// built from them, is finite.
+// built from them, is finite. Each input is read again with a space before each of its lines,
+// which sends every line through the readers' token split: the records and the messages must
+// be the same to the bit as those of the lines read whole.
 
 #include "app/resources.h"
 #include "bsp/bsp_node.h"
 #include "model/model.h"
 #include "model/number_token.h"
+#include "support/model_digest.h"
 
 #include <cerrno>
 #include <climits>
@@ -19,6 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,10 +35,10 @@ namespace {
 std::string directory;
 
 // Texture names as a driver hands them out, with 0 (an image that failed) for some
-// paths, so that the groups sort by several ids.
+// paths, so that the groups sort by several ids; each read starts again at 1.
+int32_t nextTextureName = 1;
 LoadedTexture giveTextureName(const char* path, const char*) {
-    static int32_t next = 1;
-    return {std::strlen(path) % 3 == 0 ? 0 : next++, false};
+    return {std::strlen(path) % 3 == 0 ? 0 : nextTextureName++, false};
 }
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -95,6 +102,49 @@ void checkTree(const BspNode* node) {
     checkTree(node->back);
 }
 
+// The OBJ text with a space at the start of each line (after a UTF-8 byte-order mark).
+std::string blankBeforeEachLine(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const size_t mark = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::string out = text.substr(0, mark);
+    for (size_t at = mark; at < text.size();) {
+        const size_t feed = text.find('\n', at);
+        const size_t next = feed == std::string::npos ? text.size() : feed + 1;
+        out += ' ';
+        out.append(text, at, next - at);
+        at = next;
+    }
+    return out;
+}
+
+// Reads the OBJ file `text` as the scene's models are read, or as a model of one's own is:
+// recentred, its groups merged by what they draw, its images loaded after reading. `printed`
+// gets what the readers printed.
+std::unique_ptr<Model> readModel(const std::string& text, bool own, std::string& printed) {
+    writeFile(directory + "a.obj", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    const std::string printedPath = directory + "printed.txt";
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int capture = open(printedPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (saved < 0 || capture < 0 || dup2(capture, 1) < 0) std::abort();
+    close(capture);
+    nextTextureName = 1;
+    auto model = std::make_unique<Model>(2.5f, Vec3(1.0f, -2.0f, 3.0f));
+    model->textureLoader = giveTextureName;
+    model->recentre = model->mergeGroups = own;
+    model->loadObj("a.obj");
+    if (own) {
+        model->mergeGroupsThatDrawAlike();
+        model->loadTextures();
+    }
+    std::fflush(stdout);
+    if (dup2(saved, 1) < 0) std::abort();
+    close(saved);
+    std::ifstream in(printedPath, std::ios::binary);
+    printed.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return model;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -107,6 +157,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (mkdir((directory + "dir.mtl").c_str(), 0700) != 0) std::abort();
     std::atexit([] {
         std::remove((directory + "a.obj").c_str());
+        std::remove((directory + "printed.txt").c_str());
         std::remove((directory + "m.mtl").c_str());
         std::remove((directory + "fifo.mtl").c_str());
         rmdir((directory + "dir.mtl").c_str());
@@ -120,27 +171,38 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     size_t objSize = nul ? size_t(nul - data) : size;
-    writeFile(directory + "a.obj", data, objSize);
     if (nul)
         writeFile(directory + "m.mtl", nul + 1, size - objSize - 1);
     else
         std::remove((directory + "m.mtl").c_str());
 
     checkNumbers(data, objSize);
-    // As the scene's models are read, and as a model of one's own is: recentred, its
-    // groups merged by what they draw, its images loaded after reading.
+    const std::string obj(reinterpret_cast<const char*>(data), objSize);
+    // A UTF-16 mark would no longer start the file.
+    const bool utf16 = objSize >= 2 && ((data[0] == 0xFE && data[1] == 0xFF) ||
+                                        (data[0] == 0xFF && data[1] == 0xFE));
+    const std::string split = blankBeforeEachLine(data, objSize);
     for (bool own : {false, true}) {
-        Model model(2.5f, Vec3(1.0f, -2.0f, 3.0f));
-        model.textureLoader = giveTextureName;
-        model.recentre = model.mergeGroups = own;
-        model.loadObj("a.obj");
-        if (own) {
-            model.mergeGroupsThatDrawAlike();
-            model.loadTextures();
+        std::string printed;
+        std::unique_ptr<Model> model = readModel(obj, own, printed);
+        if (!utf16) {
+            std::string printedSplit;
+            std::unique_ptr<Model> splitModel = readModel(split, own, printedSplit);
+            if (printedSplit != printed) {
+                std::fprintf(stderr,
+                             "the lines split print\n%s\nwhere the lines read whole print\n%s\n",
+                             printedSplit.c_str(), printed.c_str());
+                std::abort();
+            }
+            if (modelDigest(*splitModel) != modelDigest(*model)) {
+                std::fprintf(stderr,
+                             "the lines split give other records than the lines read whole\n");
+                std::abort();
+            }
         }
-        for (size_t i = 1; i < model.groups.size(); ++i)
-            if (textureLess(model.groups[i], model.groups[i - 1])) std::abort();
-        for (const FaceGroup* group : model.groups) {
+        for (size_t i = 1; i < model->groups.size(); ++i)
+            if (textureLess(model->groups[i], model->groups[i - 1])) std::abort();
+        for (const FaceGroup* group : model->groups) {
             for (const Face* face : group->faces)
                 checkFinite(*face);
             // Runs start at the first face and go on in order within the faces.
@@ -150,8 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     (r == 0 ? runs[r].first != 0 : runs[r].first <= runs[r - 1].first))
                     std::abort();
         }
-        model.buildBsp();
-        checkTree(model.bspRoot);
+        model->buildBsp();
+        checkTree(model->bspRoot);
     }
     return 0;
 }

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -163,4 +166,49 @@ TEST(ReadIndexToken, ReadsSignAndDigitsAndSaturates) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(readIndexToken(c.text), c.value) << "'" << c.text << "'";
+}
+
+// The numbers of a line read before it is split are its tokens' numbers, to the bit; or the
+// line is left to its tokens, never read as another value or from a token that is none.
+TEST(ReadLeadingFloats, GivesTheTokensNumbersOrLeavesTheLine) {
+    auto bits = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, 4);
+        return b;
+    };
+    auto readFrom = [](const std::string& text, float(&values)[3]) {
+        const std::string padded = text + std::string(tokenizePadding, '7');
+        return readLeadingFloats(padded.data(), padded.data() + text.size(), values);
+    };
+    float values[3];
+    ASSERT_TRUE(readFrom(" 1 -2.5 .75", values));
+    EXPECT_EQ(values[0], 1.0f);
+    EXPECT_EQ(values[1], -2.5f);
+    EXPECT_EQ(values[2], 0.75f);
+    ASSERT_TRUE(readFrom("\t1e3  2E-2\t-0 x", values));
+    EXPECT_EQ(bits(values[2]), bits(-0.0f));
+
+    const char* const pieces[] = {"1",     "-2.5", ".75",   "1e3",    "2E-2", "-0",
+                                  "1.",    "+1",   "0x1p3", "inf",    "-nan", "1e39",
+                                  "1e-46", "1x",   "1,5",   "#",      "#2",   "3#",
+                                  "-",     ".",    "1e",    "nan(1)", "\x01", "1e-40"};
+    const char* const blanks[] = {" ", "\t", "  ", " \t "};
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000 && !HasFailure(); ++i) {
+        // As the text after a keyword: each token after blanks.
+        std::string line;
+        for (int k = int(random() % 5); k > 0; --k)
+            line += std::string(blanks[random() % 4]) + pieces[random() % std::size(pieces)];
+        if (random() % 2) line += blanks[random() % 4];
+        if (!readFrom(line, values)) continue;
+        const std::string padded = line + std::string(tokenizePadding, '7');
+        std::vector<std::string_view> tokens;
+        tokenizeLinePadded(std::string_view(padded.data(), line.size()), tokens);
+        ASSERT_GE(tokens.size(), 3u) << "'" << line << "'";
+        for (int k = 0; k < 3; ++k) {
+            float expected;
+            ASSERT_TRUE(readFloatToken(tokens[k], expected)) << "'" << line << "'";
+            EXPECT_EQ(bits(values[k]), bits(expected)) << "'" << line << "'";
+        }
+    }
 }

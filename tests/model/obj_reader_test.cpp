@@ -1,6 +1,7 @@
 #include "model_files.h"
 
 #include "bsp/bsp_node.h"
+#include "support/model_digest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -368,6 +369,60 @@ TEST_F(ModelFiles, LineEndsBlanksCommentsAndKeywordCase) {
     ASSERT_EQ(model->groups.size(), 1u);
     EXPECT_EQ(model->groups[0]->name, "a");
     EXPECT_EQ(model->groups[0]->faces.size(), 1u);
+}
+
+// The usual "v", "vt", "vn" and "f" lines are read whole, before they are split; every
+// other line, and every line that starts with a blank, is read from its tokens. Each line
+// below is read both ways, with the lines of its file as written and with a space before
+// each: the records and the messages must be the same.
+TEST_F(ModelFiles, LinesReadWholeReadAsTheirTokensDo) {
+    const std::string longCorner = std::string(27, '0') + "3/3/3";
+    const std::string lines[] = {
+        // The usual forms, and blanks and further numbers around them.
+        "v 1 -2.5 .75", "v\t1e3   2E-2\t-0  ", "v 1. 2 3 4 5 6", "vt 0.5 0.25", "vt 0.5 0.25 0.125",
+        "vn 0 0.6 -0.8", "f 3/3/3 2/2/2 1/1/1", "f 1//1 2//2 3//3", "f 1 2 3", "f 1/1 2/2 3/3",
+        "f 1/1/1\t2/2/2  3/3/3  ", "f 1/1/1 2/2/2 " + longCorner, "f 1/1/1 2/2/2 0" + longCorner,
+        // Comments.
+        "v 1 2 3 # 4", "v 1 2 3#", "v 1 2 #3", "f 1/1/1 2/2/2 3/3/3 # 4", "f 1/1/1 2/2/2 3/3/3#",
+        // Numbers in other forms, not numbers, too few, beyond the float range (once scaled
+        // too), below it.
+        "v +1 2 3", "v 0x1p3 2 3", "v 1 2 3x", "v 1,5 2 3", "v 1e39 2 3", "v 1e38 2 3",
+        "v inf nan 3", "v 1e-45 1e-46 -1e-50", "vt 0.5", "vt", "vt 1 x", "vn 0 0 0", "vn -0 0 0",
+        "vn 1 2",
+        // Faces that are not the usual triangle in range.
+        "f 1/1/1 2/2/2", "f 1/1/1 2/2/2 3/3/3 1/1/1", "f 1/1/1 2/2/2 4/4/4", "f 0/1/1 2/2/2 3/3/3",
+        "f -1/-1/-1 -2/-2/-2 -3/-3/-3", "f 1/1/1 2/2/2 3/3/3x", "f 1/1/1 2/2/2 3/3",
+        // Other keywords and lines.
+        "s 1", "s", "g b", "o", "usemtl x", "V 1 2 3", "v1 2 3", "f\t1 2 3", "", "#", "\t"};
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const std::string fileLines[] = {"v 1 2 3",
+                                         "v 4 5 6",
+                                         "v 7 8 9",
+                                         "vt 0.5 0.25",
+                                         "vt 0.1 0.2",
+                                         "vt 0.3 0.4",
+                                         "vn 0 0 1",
+                                         "vn 0 1 0",
+                                         "vn 1 0 0",
+                                         "g a",
+                                         line,
+                                         "f 1/1/1 2/2/2 3/3/3",
+                                         "f -1/-1/-1 -2/-2/-2 -3/-3/-3"};
+        uint64_t digest[2];
+        std::string printed[2];
+        for (int split = 0; split < 2; ++split) {
+            std::string text;
+            for (const std::string& fileLine : fileLines)
+                text += (split ? " " : "") + fileLine + "\n";
+            write("a.obj", text);
+            auto model = load("a.obj", 2.5f, Vec3(1, -2, 3));
+            digest[split] = modelDigest(*model);
+            printed[split] = messages();
+        }
+        EXPECT_EQ(printed[1], printed[0]);
+        EXPECT_EQ(digest[1], digest[0]);
+    }
 }
 
 TEST_F(ModelFiles, Utf16TextIsReportedAndNotRead) {

@@ -34,18 +34,14 @@ inline int cornerDigits(const char* p, int size) {
                32);
 }
 
-// The usual corner, one of the four forms in positive digits and slashes only and at most
-// 32 characters, read without splitting it first; false for anything else, which then
-// takes the general way. The token must be followed by 32 readable bytes (the reader's
-// lines are).
-inline bool readPlainCorner(std::string_view token, CornerIndices& corner) {
+namespace cornerDetail {
+
 #if defined(__SSE2__)
-    size_t length = token.size();
-    if (length - 1 >= 32) return false;
-    const char* p = token.data();
-    // Two 16-byte compares give the digit and slash positions as bit masks; the pieces are
-    // the runs of digits, so their starts and ends come off the masks at once and the
-    // numbers are converted independently of each other.
+// The digit and slash positions of the 32 bytes at p, as bit masks (bit i for byte i).
+inline void digitsAndSlashes(const char* p, uint32_t& digits, uint32_t& slashes) {
+    // Two 16-byte compares for each; the pieces are the runs of digits, so their starts and
+    // ends come off the masks at once and the numbers are converted independently of each
+    // other.
     __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
     const __m128i slash = _mm_set1_epi8('/');
@@ -55,12 +51,14 @@ inline bool readPlainCorner(std::string_view token, CornerIndices& corner) {
     auto maskOf = [](__m128i a, __m128i b) {
         return uint32_t(_mm_movemask_epi8(a)) | uint32_t(_mm_movemask_epi8(b)) << 16;
     };
-    uint32_t inside = uint32_t((uint64_t(1) << length) - 1);
-    uint32_t slashes = maskOf(_mm_cmpeq_epi8(low, slash), _mm_cmpeq_epi8(high, slash)) & inside;
-    uint32_t digits = maskOf(_mm_cmplt_epi8(_mm_sub_epi8(low, toBottom), belowTen),
-                             _mm_cmplt_epi8(_mm_sub_epi8(high, toBottom), belowTen)) &
-                      inside;
-    if ((digits | slashes) != inside) return false;
+    slashes = maskOf(_mm_cmpeq_epi8(low, slash), _mm_cmpeq_epi8(high, slash));
+    digits = maskOf(_mm_cmplt_epi8(_mm_sub_epi8(low, toBottom), belowTen),
+                    _mm_cmplt_epi8(_mm_sub_epi8(high, toBottom), belowTen));
+}
+
+// The corner of the `length` (1 to 32) bytes at p, all digits or slashes, given their masks
+// (no bits at or past `length`).
+inline bool cornerOfMasks(const char* p, uint32_t digits, uint32_t slashes, CornerIndices& corner) {
     // The pieces are the runs of digits; each form has its slashes in fixed places after
     // the runs' ends, which one compare checks, leading and trailing slashes included.
     uint32_t starts = digits & ~(digits << 1);
@@ -99,9 +97,51 @@ inline bool readPlainCorner(std::string_view token, CornerIndices& corner) {
     }
     corner.has = has;
     return true;
+}
+#endif
+
+} // namespace cornerDetail
+
+// The usual corner, one of the four forms in positive digits and slashes only and at most
+// 32 characters, read without splitting it first; false for anything else, which then
+// takes the general way. The token must be followed by 32 readable bytes (the reader's
+// lines are).
+inline bool readPlainCorner(std::string_view token, CornerIndices& corner) {
+#if defined(__SSE2__)
+    size_t length = token.size();
+    if (length - 1 >= 32) return false;
+    uint32_t digits, slashes;
+    cornerDetail::digitsAndSlashes(token.data(), digits, slashes);
+    uint32_t inside = uint32_t((uint64_t(1) << length) - 1);
+    digits &= inside;
+    slashes &= inside;
+    if ((digits | slashes) != inside) return false;
+    return cornerDetail::cornerOfMasks(token.data(), digits, slashes, corner);
 #else
     (void)token;
     (void)corner;
     return false;
+#endif
+}
+
+// readPlainCorner for a corner in a line that is not split yet: the corner is the run of
+// digits and slashes from `p` on, up to the line's `end` at the most. Its length, or 0 when
+// that run is not a plain corner or goes on for 32 bytes; what follows the run is the
+// caller's to check. `p` must be followed by 32 readable bytes.
+inline size_t readPlainCornerAt(const char* p, const char* end, CornerIndices& corner) {
+#if defined(__SSE2__)
+    uint32_t digits, slashes;
+    cornerDetail::digitsAndSlashes(p, digits, slashes);
+    const uint32_t run = ~(digits | slashes);
+    size_t length = run ? size_t(__builtin_ctz(run)) : 32;
+    if (length > size_t(end - p)) length = size_t(end - p);
+    if (length == 0 || length == 32) return 0;
+    const uint32_t inside = (uint32_t(1) << length) - 1;
+    return cornerDetail::cornerOfMasks(p, digits & inside, slashes & inside, corner) ? length : 0;
+#else
+    (void)p;
+    (void)end;
+    (void)corner;
+    return 0;
 #endif
 }

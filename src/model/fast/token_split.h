@@ -22,6 +22,14 @@ inline void tokenizePadded(std::string_view text, char delimiter,
 // and tabs, up to the first that starts a comment ("#").
 inline void tokenizeLinePadded(std::string_view line, std::vector<std::string_view>& tokens);
 
+// The first byte from p on that is not a space or a tab, the blanks between a line's
+// tokens; `end` when there is none.
+inline const char* pastBlanks(const char* p, const char* end) {
+    while (p != end && (*p == ' ' || *p == '\t'))
+        ++p;
+    return p;
+}
+
 namespace tokenizeDetail {
 
 // Appends the pieces that end in a window of up to 64 bytes, given the bit mask of its

@@ -37,6 +37,26 @@ CornerIndices read(const std::string& token, bool& taken) {
     return corner;
 }
 
+// A token of digits and slashes as the first corner of a line not split yet: followed by a
+// blank and another corner, or at the line's end with digits behind it in memory.
+void expectReadInItsLine(const std::string& token, bool taken, const CornerIndices& corner) {
+    for (const char* after : {" 1/2/3", "45/6"}) {
+        SCOPED_TRACE(after);
+        std::string line = token + after + std::string(32, '7');
+        const char* end = line.data() + (*after == ' ' ? token.size() + 6 : token.size());
+        CornerIndices inLine{{-1, -1, -1}, 99};
+        const size_t length = readPlainCornerAt(line.data(), end, inLine);
+        ASSERT_EQ(length, taken && token.size() < 32 ? token.size() : 0);
+        if (!length) continue;
+        EXPECT_EQ(inLine.has, corner.has);
+        for (int slot = 0; slot < 3; ++slot) {
+            if (corner.has & (1u << slot)) {
+                EXPECT_EQ(inLine.index[slot], corner.index[slot]);
+            }
+        }
+    }
+}
+
 } // namespace
 
 TEST(PlainCorner, ReadsTheFourFormsAndLeavesEverythingElse) {
@@ -70,6 +90,9 @@ TEST(PlainCorner, ReadsTheFourFormsAndLeavesEverythingElse) {
         bool taken;
         CornerIndices corner = read(c.token, taken);
         EXPECT_EQ(taken, c.taken);
+        // In a line the run of digits and slashes is the corner.
+        if (std::string(c.token).find_first_not_of("0123456789/") == std::string::npos)
+            expectReadInItsLine(c.token, taken, corner);
         if (!taken || !c.taken) continue;
         EXPECT_EQ(corner.has, c.has);
         for (int slot = 0; slot < 3; ++slot) {
@@ -90,6 +113,7 @@ TEST(PlainCorner, AgreesWithTheTextOnRandomTokens) {
             token += random() % 4 == 0 ? '/' : char('0' + random() % 10);
         bool taken;
         CornerIndices corner = read(token, taken);
+        ASSERT_NO_FATAL_FAILURE(expectReadInItsLine(token, taken, corner)) << token;
         CornerIndices expected{};
         if (!reference(token, expected)) {
             ASSERT_FALSE(taken) << token;
