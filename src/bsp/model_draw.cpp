@@ -7,12 +7,14 @@
 #include "camera/frustum.h"
 #include "gl/gl_api.h"
 #include "gl/gl_extensions.h"
+#include "model/fast/slices.h"
 #include "model/model.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
 
 namespace {
@@ -501,10 +503,10 @@ struct CornerArrays {
 };
 
 // Writes the distinct corners of `shared` in turn, or with `distinct` false every corner
-// of every face in order.
-void writeCorners(const FaceGroup& group, bool unitNormal, const SharedCorners& shared,
-                  bool distinct, size_t count, const CornerArrays& out) {
-    for (size_t i = 0; i < count; ++i) {
+// of every face in order, those from `first` to `end`.
+void writeCornerRange(const FaceGroup& group, bool unitNormal, const SharedCorners& shared,
+                      bool distinct, size_t first, size_t end, const CornerArrays& out) {
+    for (size_t i = first; i < end; ++i) {
         const uint32_t corner = distinct ? shared.firsts[i] : uint32_t(i);
         const uint32_t found = distinct ? shared.keyOf[i] : shared.keyOf[shared.indices[i]];
         const CornerKey key = found != kNoCornerId
@@ -516,14 +518,21 @@ void writeCorners(const FaceGroup& group, bool unitNormal, const SharedCorners& 
     }
 }
 
+// All `count` of them; a large group's on several threads, each its own part.
+void writeCorners(const FaceGroup& group, bool unitNormal, const SharedCorners& shared,
+                  bool distinct, size_t count, const CornerArrays& out) {
+    forEachSlice(count, sliceCountFor(count), [&](size_t, size_t first, size_t end) {
+        writeCornerRange(group, unitNormal, shared, distinct, first, end, out);
+    });
+}
+
 // Bytes a corner takes in the three buffers.
 constexpr size_t kCornerBytes = 4 * (3 + 3 + 2);
 
-void upload(uint32_t& buffer, const std::vector<float>& data) {
+void upload(uint32_t& buffer, const float* data, size_t floats) {
     glGenBuffersARB(1, &buffer);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
-    glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(4 * data.size()), data.data(),
-                    GL_STATIC_DRAW_ARB);
+    glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(4 * floats), data, GL_STATIC_DRAW_ARB);
 }
 
 void uploadIndices(uint32_t& buffer, const std::vector<uint32_t>& indices, uint32_t bytes) {
@@ -571,17 +580,18 @@ void FaceGroup::buildBuffers() {
     }
     // Written for the driver to copy: a buffer made empty and written where the driver
     // maps it costs llvmpipe more memory, and time, in the draws that follow.
+    // Left unset until written, so that the threads writing it are the first to touch
+    // its pages.
+    const std::unique_ptr<float[]> written(new float[8 * v]);
+    float* base = written.get();
     if (interleavedGroupBuffers) {
-        std::vector<float> interleaved(8 * v);
-        float* base = interleaved.data();
         write({base, 8, base + 3, 8, base + 6, 8});
-        upload(vertexBuffer, interleaved);
+        upload(vertexBuffer, base, 8 * v);
     } else {
-        std::vector<float> positions(3 * v), normals(3 * v), texCoords(2 * v);
-        write({positions.data(), 3, normals.data(), 3, texCoords.data(), 2});
-        upload(vertexBuffer, positions);
-        upload(normalBuffer, normals);
-        upload(texCoordBuffer, texCoords);
+        write({base, 3, base + 3 * v, 3, base + 6 * v, 2});
+        upload(vertexBuffer, base, 3 * v);
+        upload(normalBuffer, base + 3 * v, 3 * v);
+        upload(texCoordBuffer, base + 6 * v, 2 * v);
     }
     if (byIndex) uploadIndices(indexBuffer, shared.indices, indexBytes);
 }

@@ -47,11 +47,20 @@ inline bool hasDirection(const Vec3& v) {
     return isFinite(v) && v.length() > 0.0f;
 }
 
+// A turn about the vertical as turnedAboutVertical makes it, its cosine and sine kept
+// for many vectors.
+struct VerticalTurn {
+    double c, s;
+    explicit VerticalTurn(double degrees)
+        : c(std::cos(radians(degrees))), s(std::sin(radians(degrees))) {}
+    Vec3 operator()(const Vec3& v) const {
+        return {static_cast<float>(v.x * c + v.z * s), v.y, static_cast<float>(v.z * c - v.x * s)};
+    }
+};
+
 // `v` turned by `degrees` about the vertical (y) axis through the origin, positive from
 // +z towards +x (seen from above, from +x towards -z); in double, rounded to float at
 // the end. The height is kept as it is.
 inline Vec3 turnedAboutVertical(const Vec3& v, double degrees) {
-    const double a = radians(degrees);
-    const double c = std::cos(a), s = std::sin(a);
-    return {static_cast<float>(v.x * c + v.z * s), v.y, static_cast<float>(v.z * c - v.x * s)};
+    return VerticalTurn(degrees)(v);
 }

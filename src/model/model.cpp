@@ -3,6 +3,7 @@
 #include "app/resources.h"
 #include "bsp/bsp_node.h"
 #include "model/fast/line_reader.h"
+#include "model/fast/slices.h"
 #include "model/fast/token_split.h"
 #include "model/mtl_parsers.h"
 #include "model/obj_parsers.h"
@@ -221,13 +222,18 @@ void Model::sortGroupsByTexture() {
 }
 
 void Model::transform(double turnDegrees, float factor, Vec3 shift) {
-    auto move = [&](Vec3& p) { p = turnedAboutVertical(p, turnDegrees) * factor + shift; };
-    auto turn = [&](Vec3& n) { n = turnedAboutVertical(n, turnDegrees); };
-    facePool.forEach([&](Face& face) {
-        for (int k = 0; k < 3; ++k) {
-            move(face.positions[k]);
-            turn(face.normals[k]);
-        }
+    const VerticalTurn turned(turnDegrees);
+    auto move = [&](Vec3& p) { p = turned(p) * factor + shift; };
+    auto turn = [&](Vec3& n) { n = turned(n); };
+    // Each face on its own: a large block's faces on several threads.
+    facePool.forEachBlock([&](Face* faces, size_t count) {
+        forEachSlice(count, sliceCountFor(count), [&](size_t, size_t first, size_t end) {
+            for (size_t f = first; f < end; ++f)
+                for (int k = 0; k < 3; ++k) {
+                    move(faces[f].positions[k]);
+                    turn(faces[f].normals[k]);
+                }
+        });
     });
     for (Vec3* vertex : vertices)
         move(*vertex);

@@ -1,11 +1,13 @@
 #include "view/model_placement.h"
 
 #include "model/corner_box.h"
+#include "model/fast/slices.h"
 #include "model/model.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -113,27 +115,43 @@ struct CornerRuns {
 
 CornerRuns cornerRunsOf(const Model& model) {
     CornerRuns made;
-    for (const FaceGroup* group : model.groups)
-        for (size_t first = 0; first < group->faces.size(); first += kRunFaces) {
-            CornerRun run{group, first, std::min(first + kRunFaces, group->faces.size()), {}, {}};
-            bool any = false;
-            for (size_t f = run.first; f < run.end; ++f)
-                for (const Vec3& p : group->faces[f]->positions) {
-                    if (!isFinite(p)) continue;
-                    if (!any) run.low = run.high = p;
-                    any = true;
-                    run.low = {std::min(run.low.x, p.x), std::min(run.low.y, p.y),
-                               std::min(run.low.z, p.z)};
-                    run.high = {std::max(run.high.x, p.x), std::max(run.high.y, p.y),
-                                std::max(run.high.z, p.z)};
-                }
-            if (!any) continue;
-            // The first of equal values is kept either way, as cornerBoxOf keeps it (a zero's
-            // sign included).
-            made.box.add(run.low);
-            made.box.add(run.high);
-            made.runs.push_back(run);
+    for (const FaceGroup* group : model.groups) {
+        // Each run's box on its own, a large group's on several threads, then the runs
+        // with a finite corner taken in order.
+        const size_t count = (group->faces.size() + kRunFaces - 1) / kRunFaces;
+        std::vector<CornerRun> runs(count);
+        std::vector<char> any(count, 0);
+        forEachSlice(count, sliceCountFor(count, 256), [&](size_t, size_t first, size_t end) {
+            for (size_t r = first; r < end; ++r) {
+                CornerRun run{group,
+                              r * kRunFaces,
+                              std::min((r + 1) * kRunFaces, group->faces.size()),
+                              {},
+                              {}};
+                bool found = false;
+                for (size_t f = run.first; f < run.end; ++f)
+                    for (const Vec3& p : group->faces[f]->positions) {
+                        if (!isFinite(p)) continue;
+                        if (!found) run.low = run.high = p;
+                        found = true;
+                        run.low = {std::min(run.low.x, p.x), std::min(run.low.y, p.y),
+                                   std::min(run.low.z, p.z)};
+                        run.high = {std::max(run.high.x, p.x), std::max(run.high.y, p.y),
+                                    std::max(run.high.z, p.z)};
+                    }
+                runs[r] = run;
+                any[r] = found;
+            }
+        });
+        for (size_t r = 0; r < count; ++r) {
+            if (!any[r]) continue;
+            // The first of equal values is kept either way, as cornerBoxOf keeps it (a
+            // zero's sign included).
+            made.box.add(runs[r].low);
+            made.box.add(runs[r].high);
+            made.runs.push_back(runs[r]);
         }
+    }
     return made;
 }
 
@@ -329,13 +347,35 @@ ModelPlacement placeModel(Model& model, const GroundHeight& ground, float siteX,
     for (const Vec3& d : outline)
         placed.outline.push_back(d * s);
     // The farthest corner's length, a float's square root of its square, is the root of
-    // the greatest square.
+    // the greatest square. A large group's slices each find their own, gathered in order.
     float farthestSquared = 0.0f;
-    forEachFiniteCorner(model, [&](const Vec3& p) {
-        const Vec3 d = p - placed.centre;
-        farthestSquared = std::max(farthestSquared, (d.x * d.x + d.y * d.y) + d.z * d.z);
-        placed.box.add(p);
-    });
+    for (const FaceGroup* group : model.groups) {
+        const std::vector<Face*>& faces = group->faces;
+        const size_t slices = sliceCountFor(faces.size());
+        std::vector<CornerBox> boxes(slices);
+        std::vector<float> squares(slices, 0.0f);
+        forEachSlice(faces.size(), slices, [&](size_t slice, size_t first, size_t end) {
+            // Kept apart from the other slices' until the end.
+            CornerBox box;
+            float squared = 0.0f;
+            const Vec3 centre = placed.centre;
+            for (size_t f = first; f < end; ++f)
+                for (const Vec3& p : faces[f]->positions) {
+                    if (!isFinite(p)) continue;
+                    const Vec3 d = p - centre;
+                    squared = std::max(squared, (d.x * d.x + d.y * d.y) + d.z * d.z);
+                    box.add(p);
+                }
+            boxes[slice] = box;
+            squares[slice] = squared;
+        });
+        for (size_t slice = 0; slice < slices; ++slice) {
+            farthestSquared = std::max(farthestSquared, squares[slice]);
+            if (!boxes[slice].any) continue;
+            placed.box.add(boxes[slice].minimum);
+            placed.box.add(boxes[slice].maximum);
+        }
+    }
     placed.radius = std::nextafter(std::sqrt(farthestSquared), INFINITY);
     return placed;
 }

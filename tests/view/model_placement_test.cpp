@@ -176,6 +176,12 @@ TEST(OutlineCorners, AreTheFirstFarthestCornerAlongEachDirection) {
              cloud(m, 30000, {3, 1, 2});
          },
          Vec3(0.5f, 0, 0)},
+        // Enough runs for the runs' boxes to be taken on several threads.
+        {"a large cloud",
+         [&](Model& m) {
+             cloud(m, 200000, {2, 3, 1});
+         },
+         Vec3(0, 0.5f, 0)},
         {"a flat grid row by row, in two groups",
          [&](Model& m) {
              for (int half = 0; half < 2; ++half) {
@@ -232,6 +238,58 @@ TEST(OutlineCorners, AreTheFirstFarthestCornerAlongEachDirection) {
                 << expected[i].x << ", " << expected[i].y << ", " << expected[i].z << ")";
         }
     }
+}
+
+// A large model is moved and measured on several threads: its box is the one a pass
+// over its corners in order finds (a zero's sign included), its reach from the centre
+// that of its farthest corner.
+TEST(ModelPlacement, OfALargeModelKeepsItsBoxAndFarthestCorner) {
+    Model model(1.0f, Vec3());
+    FaceGroup& group = *model.addGroup("cloud");
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> step(-4, 4);
+    // Coarse steps, so that many corners tie, zeros of either sign among them (the
+    // lowest height is a zero); the least x is in the first face only, the greatest z and
+    // the farthest corner in the last.
+    auto value = [&] {
+        const int k = step(random);
+        return k == 0 ? (random() % 2 ? 0.0f : -0.0f) : 0.5f * float(k);
+    };
+    auto point = [&] {
+        const float height = value();
+        return Vec3(value(), height == 0.0f ? height : std::fabs(height), value());
+    };
+    addTriangle(model, group, {-9, 1, 0}, point(), point());
+    for (int i = 0; i < 300000; ++i)
+        addTriangle(model, group, point(), point(), point());
+    addTriangle(model, group, {NAN, 0, 0}, {0, 1, 0}, {0, 0, INFINITY});
+    addTriangle(model, group, point(), {0, 1, 12}, point());
+    const std::vector<Vec3> written = cornersOf(model);
+    const Vec3 centre = cornerBoxOf(model).centre();
+    const ModelPlacement placed =
+        placeModel(model, flatGround, kSiteX, kSiteZ, kTestFovy, kTestAspect);
+
+    // Every corner moved as the placement moves one.
+    const std::vector<Vec3> moved = cornersOf(model);
+    const Vec3 shift = placed.centre - centre * placed.scale;
+    size_t wrong = 0;
+    for (size_t i = 0; i < moved.size(); ++i) {
+        const Vec3 expected = turnedAboutVertical(written[i], 0.0) * placed.scale + shift;
+        wrong += std::memcmp(&moved[i], &expected, sizeof(Vec3)) != 0;
+    }
+    EXPECT_EQ(wrong, 0u);
+
+    const CornerBox box = cornerBoxOf(model);
+    EXPECT_TRUE(placed.box.any);
+    EXPECT_EQ(std::memcmp(&placed.box.minimum, &box.minimum, sizeof(Vec3)), 0);
+    EXPECT_EQ(std::memcmp(&placed.box.maximum, &box.maximum, sizeof(Vec3)), 0);
+    float farthestSquared = 0.0f;
+    for (const Vec3& p : cornersOf(model)) {
+        if (!isFinite(p)) continue;
+        const Vec3 d = p - placed.centre;
+        farthestSquared = std::max(farthestSquared, (d.x * d.x + d.y * d.y) + d.z * d.z);
+    }
+    EXPECT_EQ(placed.radius, std::nextafter(std::sqrt(farthestSquared), INFINITY));
 }
 
 TEST(StartPitch, FollowsTheShapeFromLowAndWideToTall) {

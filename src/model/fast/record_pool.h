@@ -39,6 +39,12 @@ template <typename T> class RecordPool {
 
     size_t size() const { return count; }
 
+    // Calls visit(records, n) with each block's records made, in the order they were made.
+    template <typename Visit> void forEachBlock(Visit&& visit) {
+        for (size_t b = 0; b < blocks.size(); ++b)
+            visit(blocks[b].records, b + 1 == blocks.size() ? used : blocks[b].size);
+    }
+
     // Calls `visit` with every record made, in the order they were made.
     template <typename Visit> void forEach(Visit&& visit) {
         for (size_t b = 0; b < blocks.size(); ++b) {
