@@ -7,7 +7,10 @@
 #include <cmath>
 
 BoundingSphere boundingSphereOf(const Model& model) {
-    const CornerBox box = cornerBoxOf(model);
+    return boundingSphereOf(model, cornerBoxOf(model));
+}
+
+BoundingSphere boundingSphereOf(const Model& model, const CornerBox& box) {
     BoundingSphere sphere;
     if (!box.any) return sphere;
     sphere.centre = box.centre();

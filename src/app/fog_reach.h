@@ -3,6 +3,7 @@
 #include "camera/vec3.h"
 
 class Model;
+struct CornerBox;
 
 // The linear fog of every frame: nothing nearer the eye than its start is fogged, and
 // nothing beyond its end shows but in the fog's colour.
@@ -19,6 +20,8 @@ struct BoundingSphere {
 // The sphere about the centre of the box of the model's faces (their finite corners);
 // unknown for a model without them.
 BoundingSphere boundingSphereOf(const Model& model);
+// The same, given the box of the model's finite corners (cornerBoxOf).
+BoundingSphere boundingSphereOf(const Model& model, const CornerBox& box);
 
 // Linear fog changes nothing nearer than its start: turns GL_FOG off for a draw whose
 // sphere, where it is drawn in the world, lies within the start of `eye` (the camera's,

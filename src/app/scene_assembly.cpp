@@ -52,7 +52,8 @@ void Engine::assembleScene(Model* ownModel) {
     sky2Model->loadObj("SKY2.OBJ");
     if (ownModel) assembleOwnModel(ownModel);
 
-    tensoBounds = boundingSphereOf(*tensoModel);
+    // A model of one's own has its bounds from its placement.
+    if (!ownModel) tensoBounds = boundingSphereOf(*tensoModel);
     ikalBounds = boundingSphereOf(*ikalModel);
     sky1Bounds = boundingSphereOf(*sky1Model);
     lightBounds = {Vec3(), LightSource::radius};
@@ -97,8 +98,9 @@ void Engine::assembleOwnModel(Model* ownModel) {
         placeModel(*ownModel, ground, kModelSiteX, kModelSiteZ, camera->fovy, camera->aspect);
     std::printf("\t'%s' is shown at %g times the size it is written in.\n",
                 ownModel->fileName.c_str(), double(placed.scale));
-    ownModel->buildBsp();
+    ownModel->buildBsp(placed.box);
     tensoModel = ownModel;
+    tensoBounds = boundingSphereOf(*ownModel, placed.box);
     modelOrbit = new ModelOrbit(placed, ground);
 
     // The craft sets out beyond the far end of the sky (drawn turned half round about x)

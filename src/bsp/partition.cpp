@@ -34,12 +34,15 @@ void classifyFace(Face& face, const uint32_t* ids, FaceGroup& front, FaceGroup& 
 } // namespace
 
 void Model::buildBsp() {
+    buildBsp(cornerBoxOf(*this));
+}
+
+void Model::buildBsp(const CornerBox& corners) {
     std::printf("\t'%s' will use Binary Space Partition.\n", fileName.c_str());
 
     // The box keeps the origin in it. A corner that is not finite is left out: it would
     // make the box, and every cut of it, infinite or no number at all, and so drop every
     // face of the model.
-    const CornerBox corners = cornerBoxOf(*this);
     const Vec3 minimum(std::min(0.0f, corners.minimum.x), std::min(0.0f, corners.minimum.y),
                        std::min(0.0f, corners.minimum.z));
     const Vec3 maximum(std::max(0.0f, corners.maximum.x), std::max(0.0f, corners.maximum.y),

@@ -35,8 +35,9 @@ class FaceGroup {
     // Empty, or a number for each corner of each face in turn (three a face), unique in
     // the model: corners of one number hold the same position, normal and texture
     // coordinate, as the shared vertices of a file that indexes them do (assimp's
-    // meshes); kNoCornerId for a corner that may share with none. The drawing keeps each
-    // number's corner once without comparing corners.
+    // meshes); kNoCornerId for a corner that may share with none. buildBuffers keeps
+    // each number's corner once without comparing corners, and takes the numbers for
+    // the indices it uploads: the group has none left then.
     std::vector<uint32_t> cornerIds;
     // Temporary upload arrays, alive only inside buildBuffers.
     float* vertexData = nullptr;

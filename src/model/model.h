@@ -18,6 +18,7 @@
 #include <vector>
 
 class BspNode;
+struct CornerBox;
 class Parser;
 
 // Loads the image at a resource path (as the readers form it) into a texture and returns
@@ -157,6 +158,9 @@ class Model {
 
     // Partitions the faces into the tree of z slabs rooted at bspRoot.
     void buildBsp();
+    // The same, given the box of the finite corners (cornerBoxOf), which a caller that has
+    // just moved every corner knows.
+    void buildBsp(const CornerBox& corners);
     void splitNode(BspNode* node, int depth);
 
     // Draws the model with the current GL state: culled through the tree when there

@@ -130,13 +130,8 @@ CornerRuns cornerRunsOf(const Model& model) {
             if (!any) continue;
             // The first of equal values is kept either way, as cornerBoxOf keeps it (a zero's
             // sign included).
-            CornerBox& box = made.box;
-            if (!box.any) box.minimum = box.maximum = run.low;
-            box.any = true;
-            box.minimum = {std::min(box.minimum.x, run.low.x), std::min(box.minimum.y, run.low.y),
-                           std::min(box.minimum.z, run.low.z)};
-            box.maximum = {std::max(box.maximum.x, run.high.x), std::max(box.maximum.y, run.high.y),
-                           std::max(box.maximum.z, run.high.z)};
+            made.box.add(run.low);
+            made.box.add(run.high);
             made.runs.push_back(run);
         }
     return made;
@@ -333,10 +328,14 @@ ModelPlacement placeModel(Model& model, const GroundHeight& ground, float siteX,
     model.transform(0.0, s, placed.centre - centre * s);
     for (const Vec3& d : outline)
         placed.outline.push_back(d * s);
-    double farthest = 0.0;
+    // The farthest corner's length, a float's square root of its square, is the root of
+    // the greatest square.
+    float farthestSquared = 0.0f;
     forEachFiniteCorner(model, [&](const Vec3& p) {
-        farthest = std::max(farthest, double((p - placed.centre).length()));
+        const Vec3 d = p - placed.centre;
+        farthestSquared = std::max(farthestSquared, (d.x * d.x + d.y * d.y) + d.z * d.z);
+        placed.box.add(p);
     });
-    placed.radius = std::nextafter(float(farthest), INFINITY);
+    placed.radius = std::nextafter(std::sqrt(farthestSquared), INFINITY);
     return placed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "camera/vec3.h"
+#include "model/corner_box.h"
 #include "view/orbit_pose.h"
 
 #include <functional>
@@ -39,6 +40,8 @@ struct ModelPlacement {
     // the sphere about the centre that holds every corner.
     std::vector<Vec3> outline;
     float radius = 0.0f;
+    // The box of the placed model's finite corners, as cornerBoxOf has it.
+    CornerBox box;
 };
 
 // The start view's turn about the model: its front (+z) and its side towards +x face

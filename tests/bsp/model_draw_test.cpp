@@ -217,7 +217,8 @@ TEST_F(ModelDraw, BuffersAreFilledAtTheFirstDrawInCornerOrderAndKeepTheirNames) 
 // met, and draws them by index, in two bytes up to 65536 corners and in four past that:
 // the pixels are those of every face's corners drawn in order. Corners numbered as a
 // file shares them are found by their numbers, numbers spread too far apart for a table
-// over them by comparing the corners.
+// over them by comparing the corners, as are all corners when the buffers are built again.
+// A group of more faces than the driver is handed at once draws the same.
 TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
     static const unsigned char texels[2 * 2 * 4] = {255, 0, 0,   255, 0,   255, 0,   255,
                                                     0,   0, 255, 255, 255, 255, 255, 255};
@@ -272,8 +273,12 @@ TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
         const std::vector<unsigned char> expected = readFrame();
 
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        resetCounters();
         model.draw();
         EXPECT_TRUE(readFrame() == expected) << "the pixels differ";
+        // A long strip is handed to the driver in pieces, and counted once.
+        EXPECT_EQ(engine.polygonsRendered, int32_t(group.faces.size()));
+        EXPECT_TRUE(group.cornerIds.empty()) << "the numbers went into the indices";
         EXPECT_EQ(group.vertexCount, uint32_t(c.strip));
         EXPECT_EQ(group.indexBytes, c.indexBytes);
         ASSERT_NE(group.indexBuffer, 0u);
@@ -286,6 +291,13 @@ TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
         glGetBufferParameterivARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GL_BUFFER_SIZE_ARB, &indexSize);
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
         EXPECT_EQ(indexSize, GLint(3 * group.faces.size() * c.indexBytes));
+        model.releaseGlObjects();
+
+        // Built again, without the numbers, the corners are compared: the same pixels.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        model.draw();
+        EXPECT_TRUE(readFrame() == expected) << "the pixels differ when built again";
+        EXPECT_EQ(group.vertexCount, uint32_t(c.strip));
         model.releaseGlObjects();
     }
     glDeleteTextures(1, &texture);

@@ -74,6 +74,11 @@ TEST_P(ModelPlacementTest, StandsOnTheGroundSeenFromAboveWholeInTheMiddleOfTheVi
     for (const Vec3& p : cornersOf(*model))
         farthest = std::max(farthest, (p - placed.centre).length());
     EXPECT_NEAR(placed.radius, farthest, 1e-3f * farthest);
+    // The partition and the fog take the placed model's box from here.
+    const CornerBox box = cornerBoxOf(*model);
+    EXPECT_TRUE(placed.box.any);
+    EXPECT_EQ(std::memcmp(&placed.box.minimum, &box.minimum, sizeof(Vec3)), 0);
+    EXPECT_EQ(std::memcmp(&placed.box.maximum, &box.maximum, sizeof(Vec3)), 0);
 }
 
 // On screen the light lies just above the model's upper outline, whole in the frame,
