@@ -75,9 +75,9 @@ Script lines, one per line; # starts a comment; frames count from 1:
 Keys, in any case: a-z, 0-9, space, escape, delete, insert, up, down, left,
 right, return, tab, backspace, shift, rshift, f1-f12 (F1 the panel, F12 a
 screenshot where quorvel saves it, Backspace back to the start; a parameter key
-with a shift moves finely). The pointer starts at the
-window's centre (512, 384) and must stay inside the window. Commands of one
-frame apply in the order of the file.
+with a shift moves finely). The pointer starts at the window's centre
+(512, 384) and must stay inside the window. Commands of one frame apply in the
+order of the file.
 )";
 
 namespace {
