@@ -2,9 +2,11 @@
 
 #include "gl/gl_api.h"
 #include "model/corner_box.h"
+#include "model/fast/slices.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 BoundingSphere boundingSphereOf(const Model& model) {
     return boundingSphereOf(model, cornerBoxOf(model));
@@ -14,12 +16,29 @@ BoundingSphere boundingSphereOf(const Model& model, const CornerBox& box) {
     BoundingSphere sphere;
     if (!box.any) return sphere;
     sphere.centre = box.centre();
-    double radius = 0.0;
-    forEachFiniteCorner(model, [&](const Vec3& p) {
-        const double dx = double(p.x) - sphere.centre.x, dy = double(p.y) - sphere.centre.y,
-                     dz = double(p.z) - sphere.centre.z;
-        radius = std::max(radius, std::sqrt(dx * dx + dy * dy + dz * dz));
-    });
+    // The root of the greatest square: the root rounds alike and never goes down as
+    // the square goes up. A large group's slices each find their own.
+    double squared = 0.0;
+    const Vec3 centre = sphere.centre;
+    for (const FaceGroup* group : model.groups) {
+        const std::vector<Face*>& faces = group->faces;
+        const size_t slices = sliceCountFor(faces.size());
+        std::vector<double> greatest(slices, 0.0);
+        forEachSlice(faces.size(), slices, [&](size_t slice, size_t first, size_t end) {
+            double most = 0.0;
+            for (size_t f = first; f < end; ++f)
+                for (const Vec3& p : faces[f]->positions) {
+                    if (!isFinite(p)) continue;
+                    const double dx = double(p.x) - centre.x, dy = double(p.y) - centre.y,
+                                 dz = double(p.z) - centre.z;
+                    most = std::max(most, dx * dx + dy * dy + dz * dz);
+                }
+            greatest[slice] = most;
+        });
+        for (double most : greatest)
+            squared = std::max(squared, most);
+    }
+    const double radius = std::sqrt(squared);
     // Rounded up so that the float still holds every corner.
     sphere.radius = std::nextafter(static_cast<float>(radius), INFINITY);
     return sphere;

@@ -7,6 +7,7 @@
 #include "model/face.h"
 #include "model/face_group.h"
 #include "model/fast/record_pool.h"
+#include "model/fast/slices.h"
 #include "model/model.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -67,13 +69,28 @@ struct Heights {
     float low = std::numeric_limits<float>::infinity();
     float high = -std::numeric_limits<float>::infinity();
 
+    Heights() = default;
+    // A large group's slices each find their own, gathered in order.
     explicit Heights(const FaceGroup& group) {
-        for (const Face* face : group.faces)
-            for (const Vec3& p : face->positions) {
-                finite = finite && isFinite(p);
-                low = std::min(low, p.z);
-                high = std::max(high, p.z);
-            }
+        const std::vector<Face*>& faces = group.faces;
+        const size_t slices = sliceCountFor(faces.size());
+        std::vector<Heights> found(slices);
+        forEachSlice(faces.size(), slices, [&](size_t slice, size_t first, size_t end) {
+            Heights part;
+            for (size_t f = first; f < end; ++f)
+                for (const Vec3& p : faces[f]->positions)
+                    part.take(isFinite(p), p.z, p.z);
+            found[slice] = part;
+        });
+        for (const Heights& part : found)
+            take(part.finite, part.low, part.high);
+    }
+
+  private:
+    void take(bool allFinite, float lowest, float highest) {
+        finite = finite && allFinite;
+        low = std::min(low, lowest);
+        high = std::max(high, highest);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "import/assimp_reader.h"
 
 #include "import/model_format.h"
+#include "model/fast/slices.h"
 #include "model/model.h"
 
 #include <assimp/DefaultIOSystem.h>
@@ -13,6 +14,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -139,7 +144,7 @@ class SceneReader {
         points.resize(mesh.mNumVertices);
         normals.assign(mesh.mNumVertices, Vec3());
         const Affine normalTransform = transform.normalTransform();
-        for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
+        auto place = [&](unsigned v) {
             double p[3];
             transform.apply(mesh.mVertices[v], p);
             if (model.recentre && !model.originSet && std::isfinite(p[0] + p[1] + p[2])) {
@@ -150,12 +155,22 @@ class SceneReader {
                 for (int a = 0; a < 3; ++a)
                     p[a] -= model.origin[a];
             points[v] = Vec3{float(p[0]), float(p[1]), float(p[2])};
-            if (!mesh.mNormals) continue;
+            if (!mesh.mNormals) return;
             double n[3];
             normalTransform.apply(mesh.mNormals[v], n);
             const Vec3 normal{float(n[0]), float(n[1]), float(n[2])};
             if (hasDirection(normal)) normals[v] = normal.normalised();
-        }
+        };
+        // One by one up to the origin, which the first finite position of a recentred
+        // model becomes; the rest, which only read it, in slices.
+        unsigned placed = 0;
+        while (model.recentre && !model.originSet && placed < mesh.mNumVertices)
+            place(placed++);
+        const size_t rest = mesh.mNumVertices - placed;
+        forEachSlice(rest, sliceCountFor(rest), [&](size_t, size_t first, size_t end) {
+            for (size_t v = first; v < end; ++v)
+                place(unsigned(placed + v));
+        });
     }
 
     void addMesh(const aiMesh& mesh, const aiNode& node, const Affine& transform) {
@@ -163,38 +178,74 @@ class SceneReader {
         FaceGroup* group =
             model.addGroup(mesh.mName.length ? mesh.mName.C_Str() : node.mName.C_Str());
         group->material = materialOf(mesh.mMaterialIndex);
-        group->faces.reserve(mesh.mNumFaces);
         placeVertices(mesh, transform);
         // The mesh's vertices, as this node places them, are numbered on from those
         // placed before; past the numbers there are, its corners share with none.
         const bool numbered = mesh.mNumVertices < kNoCornerId - nextCornerId;
         const uint32_t firstId = nextCornerId;
-        if (numbered) {
-            nextCornerId += mesh.mNumVertices;
-            group->cornerIds.reserve(3 * size_t(mesh.mNumFaces));
-        }
+        if (numbered) nextCornerId += mesh.mNumVertices;
         // A transform that mirrors turns the corners' order, which is turned back so that
         // faces keep their outside.
         const bool mirrors = transform.determinant() < 0.0;
         const aiVector3D* uv = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0] : nullptr;
-        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        // What becomes of face f: its corners' vertices in `index`, or left out.
+        enum class Fate { kept, notTriangle, badIndices, nonFinite };
+        auto fateOf = [&](unsigned f, unsigned index[3]) {
             const aiFace& face = mesh.mFaces[f];
-            if (face.mNumIndices != 3) continue;
-            unsigned index[3] = {face.mIndices[0], face.mIndices[1], face.mIndices[2]};
-            if (mirrors) std::swap(index[1], index[2]);
+            if (face.mNumIndices != 3) return Fate::notTriangle;
+            index[0] = face.mIndices[0];
+            index[1] = face.mIndices[mirrors ? 2 : 1];
+            index[2] = face.mIndices[mirrors ? 1 : 2];
             if (index[0] >= mesh.mNumVertices || index[1] >= mesh.mNumVertices ||
-                index[2] >= mesh.mNumVertices) {
-                ++leftOut.badIndices;
-                continue;
+                index[2] >= mesh.mNumVertices)
+                return Fate::badIndices;
+            if (!isFinite(points[index[0]]) || !isFinite(points[index[1]]) ||
+                !isFinite(points[index[2]]))
+                return Fate::nonFinite;
+            return Fate::kept;
+        };
+        // The faces are built in two passes, a large mesh's in slices on several threads:
+        // the first counts each slice's faces kept and left out, the second builds them in
+        // the places the counts give, so that they lie in the file's order.
+        const size_t slices = sliceCountFor(mesh.mNumFaces);
+        struct SliceCount {
+            size_t kept = 0, badIndices = 0, nonFinite = 0;
+        };
+        std::vector<SliceCount> counts(slices);
+        forEachSlice(mesh.mNumFaces, slices, [&](size_t slice, size_t first, size_t end) {
+            SliceCount counted;
+            unsigned index[3];
+            for (size_t f = first; f < end; ++f) {
+                const Fate fate = fateOf(unsigned(f), index);
+                counted.kept += fate == Fate::kept;
+                counted.badIndices += fate == Fate::badIndices;
+                counted.nonFinite += fate == Fate::nonFinite;
             }
-            const Vec3 &a = points[index[0]], &b = points[index[1]], &c = points[index[2]];
-            if (!isFinite(a) || !isFinite(b) || !isFinite(c)) {
-                ++leftOut.nonFinite;
-                continue;
-            }
-            const Vec3 faceNormal = (b - a).cross(c - a);
-            const Vec3 flat = hasDirection(faceNormal) ? faceNormal.normalised() : Vec3();
-            Face* made = model.facePool.makeFrom([&] {
+            counts[slice] = counted;
+        });
+        std::vector<size_t> firstOf(slices);
+        size_t kept = group->faces.size();
+        for (size_t slice = 0; slice < slices; ++slice) {
+            firstOf[slice] = kept;
+            kept += counts[slice].kept;
+            leftOut.badIndices += counts[slice].badIndices;
+            leftOut.nonFinite += counts[slice].nonFinite;
+        }
+        std::vector<Face*>& faces = group->faces;
+        faces.reserve(kept);
+        model.facePool.claim(kept - faces.size(), [&](Face* records, size_t count) {
+            for (size_t i = 0; i < count; ++i)
+                faces.push_back(records + i);
+        });
+        if (numbered) group->cornerIds.resize(3 * kept);
+        forEachSlice(mesh.mNumFaces, slices, [&](size_t slice, size_t first, size_t end) {
+            size_t at = firstOf[slice];
+            unsigned index[3];
+            for (size_t f = first; f < end; ++f) {
+                if (fateOf(unsigned(f), index) != Fate::kept) continue;
+                const Vec3 &a = points[index[0]], &b = points[index[1]], &c = points[index[2]];
+                const Vec3 faceNormal = (b - a).cross(c - a);
+                const Vec3 flat = hasDirection(faceNormal) ? faceNormal.normalised() : Vec3();
                 Face built;
                 for (int k = 0; k < 3; ++k) {
                     built.positions[k] = points[index[k]];
@@ -202,15 +253,15 @@ class SceneReader {
                     built.normals[k] = normal == Vec3() ? flat : normal;
                     if (uv) built.texCoords[k] = {uv[index[k]].x, 1.0f - uv[index[k]].y};
                 }
-                return built;
-            });
-            group->faces.push_back(made);
-            // A corner given its face's normal is the face's own.
-            if (numbered)
-                for (int k = 0; k < 3; ++k)
-                    group->cornerIds.push_back(normals[index[k]] == Vec3() ? kNoCornerId
-                                                                           : firstId + index[k]);
-        }
+                new (faces[at]) Face(built);
+                // A corner given its face's normal is the face's own.
+                if (numbered)
+                    for (int k = 0; k < 3; ++k)
+                        group->cornerIds[3 * at + k] =
+                            normals[index[k]] == Vec3() ? kNoCornerId : firstId + index[k];
+                ++at;
+            }
+        });
     }
 
     // The model's material for assimp's material `index`, made when first used; null for
@@ -270,12 +321,42 @@ class SceneReader {
 
 } // namespace
 
+namespace {
+
+// The scene a reading leaves, given back on a thread of its own while the start-up goes
+// on: a large file's takes tens of milliseconds, a few allocations a face. Waited for
+// before the next is let go, and at the end of the program.
+class SceneRelease {
+  public:
+    ~SceneRelease() { wait(); }
+    void start(std::unique_ptr<Assimp::Importer> importer) {
+        wait();
+        try {
+            worker = std::thread([held = std::move(importer)]() mutable { held.reset(); });
+        } catch (const std::system_error&) {
+            // Without a thread to spare the caller lets it go (the importer is gone with
+            // the lambda that failed to start: nothing is left to do).
+        }
+    }
+    void wait() {
+        if (worker.joinable()) worker.join();
+    }
+
+  private:
+    std::thread worker;
+};
+
+SceneRelease sceneRelease;
+
+} // namespace
+
 bool readThroughAssimp(const std::string& path, const ModelFormat* format, Model& model,
                        std::string& reason) {
     std::printf("Loading %s file:'%s'.\n", format ? format->name : "model", path.c_str());
     std::fflush(stdout);
 
-    Assimp::Importer importer;
+    auto held = std::make_unique<Assimp::Importer>();
+    Assimp::Importer& importer = *held;
     std::string opened = path;
     if (format) {
         const std::string extension = assimpExtension(*format);
@@ -296,7 +377,7 @@ bool readThroughAssimp(const std::string& path, const ModelFormat* format, Model
     model.fileName = std::filesystem::path(path).filename().string();
     SceneReader reader(*scene, model, !format || format->materials);
     reader.read();
-    importer.FreeScene();
+    sceneRelease.start(std::move(held));
     model.sortGroupsByTexture();
 
     const LeftOut& out = reader.leftOut;

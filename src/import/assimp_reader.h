@@ -13,8 +13,9 @@ struct ModelFormat;
 // colour, is its Kd, and its base-colour or else diffuse texture its image: a file
 // named like map_Kd's (Model::filePath), or an image held in the file, which is kept
 // undecoded in the model's embeddedImages until Model::loadTextures. Corners without a
-// usable normal get their face's. Needs no GL context; assimp's scene is freed before
-// it returns. False, with `reason` set, when assimp cannot read the file.
+// usable normal get their face's. Needs no GL context; assimp's scene is freed on a
+// thread of its own once it returns. False, with `reason` set, when assimp cannot read
+// the file.
 bool readThroughAssimp(const std::string& path, const ModelFormat* format, Model& model,
                        std::string& reason);
 

@@ -33,6 +33,30 @@ TEST(BoundingSphere, HoldsEveryCornerAboutTheCentreOfTheirBox) {
     EXPECT_LT(sphere.radius, std::sqrt(9.0f + 900.0f) + 1e-3f);
 }
 
+// A large group is searched in slices: the farthest corner, (-20, -20, -20) from the
+// box's centre at the origin, counts in the first face as in the last.
+TEST(BoundingSphere, OfALargeGroupHoldsItsFarthestCornerWhereverItLies) {
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "in the last face" : "in the first face");
+        Model model(1.0f, Vec3());
+        FaceGroup& group = *model.addGroup("many");
+        const int faces = 200000;
+        for (int i = 0; i < faces; ++i) {
+            const float x = float(i % 100) / 100.0f;
+            if (i == (last ? faces - 1 : 0))
+                addFace(model, group, Vec3(-20, -20, -20), Vec3(20, 0, 0), Vec3(0, 20, 0));
+            else if (i == faces / 2)
+                addFace(model, group, Vec3(0, 0, 20), Vec3(), Vec3());
+            else
+                addFace(model, group, Vec3(x, 0, 0), Vec3(x, 1, 0), Vec3(x, 0, 1));
+        }
+        const BoundingSphere sphere = boundingSphereOf(model);
+        EXPECT_EQ(sphere.centre, Vec3(0, 0, 0));
+        EXPECT_GE(sphere.radius, std::sqrt(1200.0f));
+        EXPECT_LT(sphere.radius, std::sqrt(1200.0f) + 1e-3f);
+    }
+}
+
 TEST(BoundingSphere, OfAModelWithoutFacesIsUnknown) {
     Model model(1.0f, Vec3());
     model.addGroup("empty");

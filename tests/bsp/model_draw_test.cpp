@@ -291,8 +291,29 @@ TEST_F(ModelDraw, SharedCornersAreKeptOnceAndDrawnByIndex) {
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, group.indexBuffer);
         GLint indexSize = 0;
         glGetBufferParameterivARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GL_BUFFER_SIZE_ARB, &indexSize);
-        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
         EXPECT_EQ(indexSize, GLint(3 * group.faces.size() * c.indexBytes));
+        // Each corner's index names a vertex at the corner's place.
+        const auto* indices = static_cast<const unsigned char*>(
+            glMapBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GL_READ_ONLY_ARB));
+        ASSERT_NE(indices, nullptr);
+        const std::vector<float> positions = bufferContents(group.vertexBuffer, 3 * c.strip);
+        size_t misplaced = 0;
+        for (size_t k = 0; k < 3 * group.faces.size(); ++k) {
+            uint32_t at = 0;
+            if (c.indexBytes == 2) {
+                uint16_t narrow;
+                std::memcpy(&narrow, indices + 2 * k, 2);
+                at = narrow;
+            } else {
+                std::memcpy(&at, indices + 4 * k, 4);
+            }
+            const Vec3& p = group.faces[k / 3]->positions[k % 3];
+            misplaced += at >= uint32_t(c.strip) || !(Vec3(positions[3 * at], positions[3 * at + 1],
+                                                           positions[3 * at + 2]) == p);
+        }
+        EXPECT_EQ(misplaced, 0u);
+        glUnmapBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB);
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
         model.releaseGlObjects();
 
         // Built again, without the numbers, the corners are compared: the same pixels.

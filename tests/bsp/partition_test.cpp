@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -315,6 +316,11 @@ TEST(BspBuild, GroupsWhollyOnASideGoThereWholeWithTheirCornersNumbers) {
     addFace(model, cut, Vec3(0, 0, 11.5f), Vec3(1, 0, 12.5f), Vec3(0, 1, 12.5f));
     cut.cornerIds.insert(cut.cornerIds.end(), {100, 101, 102});
     flat(cut, 13, 13, 1);
+    // A large group, whose heights are taken in slices, above the first cut but for its
+    // last face.
+    FaceGroup& large = addGroup(model);
+    flat(large, 9, 8.5f, 100000);
+    flat(large, 7.5f, 7.5f, 1);
 
     model.buildBsp();
 
@@ -333,9 +339,9 @@ TEST(BspBuild, GroupsWhollyOnASideGoThereWholeWithTheirCornersNumbers) {
         }
         return low;
     };
-    std::vector<const Face*> read;
+    std::unordered_set<const Face*> read;
     for (const FaceGroup* group : model.groups)
-        read.insert(read.end(), group->faces.begin(), group->faces.end());
+        read.insert(group->faces.begin(), group->faces.end());
     for (const Leaf& leaf : leavesOf(model)) {
         const float slab = leaf.node->bounds.minimum().z;
         SCOPED_TRACE(slab);
@@ -353,7 +359,7 @@ TEST(BspBuild, GroupsWhollyOnASideGoThereWholeWithTheirCornersNumbers) {
         for (const FaceGroup* group : leaf.node->groups) {
             ASSERT_EQ(group->cornerIds.size(), 3 * group->faces.size());
             for (size_t i = 0; i < group->faces.size(); ++i) {
-                if (std::find(read.begin(), read.end(), group->faces[i]) != read.end()) {
+                if (read.count(group->faces[i])) {
                     found.push_back(group->faces[i]);
                     foundIds.insert(foundIds.end(), group->cornerIds.begin() + 3 * i,
                                     group->cornerIds.begin() + 3 * i + 3);

@@ -246,6 +246,69 @@ TEST_F(ModelFile, SharedVerticesKeepOneNumberForEachPlacement) {
     EXPECT_EQ(both.size(), 8u) << "each placement numbered anew";
 }
 
+// A large mesh's faces are built in slices on several threads: they keep the file's
+// order and their corners' numbers, and the faces left out are counted once, wherever
+// they lie (the first, one in the middle, the last).
+TEST_F(ModelFile, ALargeMeshKeepsItsFacesInOrderAndCountsThoseLeftOut) {
+    const uint32_t triangles = 200000;
+    const std::set<uint32_t> infinite = {0, 77777, triangles - 1};
+    std::vector<float> positions, normals;
+    std::vector<uint32_t> indices;
+    for (uint32_t t = 0; t < triangles; ++t) {
+        // The first corner of the first face is the file's first position, kept as the
+        // origin: it stays finite.
+        const float x = float(t), far = infinite.count(t) ? INFINITY : 0.0f;
+        positions.insert(positions.end(), {x, 0, 0, x + 1 + far, 0, 0, x, 1, 0});
+        normals.insert(normals.end(), {0, 0, 1, 0, 0, 1, 0, 0, 1});
+        indices.insert(indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+    }
+    const std::string vertices = std::to_string(3 * triangles);
+    const size_t arrayBytes = 4 * positions.size(), indexBytes = 4 * indices.size();
+    auto view = [](size_t offset, size_t length) {
+        return R"({"buffer": 0, "byteOffset": )" + std::to_string(offset) + R"(, "byteLength": )" +
+               std::to_string(length) + "}";
+    };
+    const std::string json =
+        R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1},
+                                    "indices": 2}]}],
+        "accessors": [
+            {"bufferView": 0, "componentType": 5126, "count": )" +
+        vertices + R"(, "type": "VEC3", "min": [0, 0, 0], "max": [)" + std::to_string(triangles) +
+        R"(, 1, 0]},
+            {"bufferView": 1, "componentType": 5126, "count": )" +
+        vertices + R"(, "type": "VEC3"},
+            {"bufferView": 2, "componentType": 5125, "count": )" +
+        vertices + R"(, "type": "SCALAR"}],
+        "bufferViews": [)" +
+        view(0, arrayBytes) + ", " + view(arrayBytes, arrayBytes) + ", " +
+        view(2 * arrayBytes, indexBytes) + R"(],
+        "buffers": [{"byteLength": )" +
+        std::to_string(2 * arrayBytes + indexBytes) + "}]}";
+    write("large.glb", glbFile(json, bytesOf(positions) + bytesOf(normals) + bytesOf(indices)));
+    std::unique_ptr<Model> model = read("large.glb");
+    ASSERT_TRUE(model) << reason;
+    EXPECT_NE(output.find("large.glb: 3 triangles with a corner that is not finite are left out\n"),
+              std::string::npos)
+        << output;
+    ASSERT_EQ(model->groups.size(), 1u);
+    const FaceGroup& group = *model->groups[0];
+    ASSERT_EQ(group.faces.size(), size_t(triangles) - infinite.size());
+    ASSERT_EQ(group.cornerIds.size(), 3 * group.faces.size());
+    size_t wrong = 0, at = 0;
+    for (uint32_t t = 0; t < triangles; ++t) {
+        if (infinite.count(t)) continue;
+        const Face& face = *group.faces[at];
+        wrong += face.positions[0].x != float(t) || face.positions[1].x != float(t + 1) ||
+                 face.positions[2].y != 1.0f || face.normals[2].z != 1.0f;
+        for (uint32_t k = 0; k < 3; ++k)
+            wrong += group.cornerIds[3 * at + k] != 3 * t + k;
+        ++at;
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
 // A mesh that its node puts far from the file's origin (map coordinates) keeps its
 // shape: its positions are placed in double and kept less the first, before they
 // become floats, whose steps are whole units out there.

@@ -2,10 +2,12 @@
 
 #include "model/fast/huge_block.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,21 @@ template <typename T> class RecordPool {
         ++used;
         ++count;
         return record;
+    }
+
+    // Takes `n` records at once, unbuilt: calls take(records, count) with each run of
+    // them in turn, in the order made. The caller builds each in place (placement new)
+    // before the pool is used again; the records need no destructor.
+    template <typename Take> void claim(size_t n, Take&& take) {
+        static_assert(std::is_trivially_destructible_v<T>, "claimed records are never destroyed");
+        while (n > 0) {
+            if (used == capacity) grow();
+            const size_t run = std::min(n, capacity - used);
+            take(blocks.back().records + used, run);
+            used += run;
+            count += run;
+            n -= run;
+        }
     }
 
     size_t size() const { return count; }
