@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -333,9 +332,9 @@ class SceneRelease {
         wait();
         try {
             worker = std::thread([held = std::move(importer)]() mutable { held.reset(); });
-        } catch (const std::system_error&) {
-            // Without a thread to spare the caller lets it go (the importer is gone with
-            // the lambda that failed to start: nothing is left to do).
+        } catch (...) {
+            // Without a thread to spare the scene went with the function that could not
+            // start, here.
         }
     }
     void wait() {

@@ -1,7 +1,6 @@
 #include "model/fast/slices.h"
 
 #include <algorithm>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,18 +23,27 @@ void forEachSlice(size_t count, size_t slices,
     auto bound = [&](size_t slice) {
         return count / slices * slice + std::min(slice, count % slices);
     };
+    // The slices no thread could be had for, memory or threads running out, run here.
     std::vector<std::thread> helpers;
-    std::vector<size_t> leftOver;
+    std::vector<char> onCaller(slices, 0);
     for (size_t slice = 1; slice < slices; ++slice) {
         try {
             helpers.emplace_back(work, slice, bound(slice), bound(slice + 1));
-        } catch (const std::system_error&) {
-            leftOver.push_back(slice);
+        } catch (...) {
+            onCaller[slice] = 1;
         }
     }
-    work(0, 0, bound(1));
-    for (size_t slice : leftOver)
-        work(slice, bound(slice), bound(slice + 1));
-    for (std::thread& helper : helpers)
-        helper.join();
+    auto joinAll = [&] {
+        for (std::thread& helper : helpers)
+            helper.join();
+    };
+    try {
+        work(0, 0, bound(1));
+        for (size_t slice = 1; slice < slices; ++slice)
+            if (onCaller[slice]) work(slice, bound(slice), bound(slice + 1));
+    } catch (...) {
+        joinAll();
+        throw;
+    }
+    joinAll();
 }
