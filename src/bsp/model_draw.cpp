@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <set>
 
@@ -57,14 +56,8 @@ std::vector<FaceGroup*> visibleGroups;
 
 bool bspCullingEnabled = true;
 bool interleavedGroupBuffers = false;
-bool batchedDrawing = false;
-
-namespace {
-void buildBatches(Model& model);
-} // namespace
 
 void Model::draw() {
-    if (batchedDrawing && !batchesBuilt) buildBatches(*this);
     if (!bspRoot) {
         drawGroups(groups);
         return;
@@ -120,7 +113,6 @@ void releaseNodeBuffers(BspNode* node) {
 
 int64_t builtBytesOf(const std::vector<FaceGroup*>& groups) {
     int64_t bytes = 0;
-    // A batched group holds no buffers of its own: its batch counts its corners.
     for (const FaceGroup* group : groups)
         if (group->buffersBuilt)
             // Positions and normals of three floats and texture coordinates of two, per
@@ -138,10 +130,7 @@ int64_t builtNodeBytes(const BspNode* node) {
 } // namespace
 
 int64_t Model::builtBufferBytes() const {
-    int64_t bytes = builtBytesOf(groups) + builtNodeBytes(bspRoot);
-    for (const GroupBatch& batch : batches)
-        bytes += 32 * int64_t(batch.vertexCount) + 2 * int64_t(batch.drawnIndices);
-    return bytes;
+    return builtBytesOf(groups) + builtNodeBytes(bspRoot);
 }
 
 void Model::releaseGlObjects() {
@@ -159,13 +148,6 @@ void Model::releaseGlObjects() {
     loadedTextures.clear();
     for (GLuint texture : textures)
         glDeleteTextures(1, &texture);
-    if (glDeleteBuffersARB)
-        for (const GroupBatch& batch : batches) {
-            const GLuint buffers[2] = {batch.vertexBuffer, batch.indexBuffer};
-            glDeleteBuffersARB(2, buffers);
-        }
-    batches.clear();
-    batchesBuilt = false;
 }
 
 DrawState drawState;
@@ -302,27 +284,8 @@ void setDiffuseOf(const Material* material) {
 
 } // namespace
 
-namespace {
-
-// Draws of groups so far: a batch gathers its groups in view, and is drawn, once in each.
-uint64_t drawsOfGroups = 0;
-
-void drawBatch(GroupBatch& batch);
-
-} // namespace
-
 void drawGroups(const std::vector<FaceGroup*>& groups) {
     Engine& engine = *Engine::engine;
-    ++drawsOfGroups;
-    for (const FaceGroup* group : groups) {
-        GroupBatch* batch = group->batch;
-        if (!batch) continue;
-        if (batch->gatheredIn != drawsOfGroups) {
-            batch->gatheredIn = drawsOfGroups;
-            batch->inView.clear();
-        }
-        batch->inView.push_back(group);
-    }
     const Material* previous = nullptr;
     bool bound = false;
     bool lit = false;
@@ -354,8 +317,6 @@ void drawGroups(const std::vector<FaceGroup*>& groups) {
             }
             if (group->indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
             setDiffuseOf(group->material);
-        } else if (group->batch) {
-            if (group->batch->drawnIn != drawsOfGroups) drawBatch(*group->batch);
         } else if (group->faces.size() > kLargestPiece) {
             group->bindBuffers();
             for (size_t first = 0; first < group->faces.size(); first += kLargestPiece) {
@@ -641,108 +602,16 @@ void FaceGroup::drawBuffers() {
     if (indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
 }
 
-namespace {
-
-// Points the three arrays at `buffer`, which holds every attribute of each corner in turn.
-void pointAtInterleaved(GLuint buffer) {
-    const GLsizei stride = 8 * sizeof(float);
-    const char* base = nullptr;
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
-    glVertexPointer(3, GL_FLOAT, stride, base);
-    glNormalPointer(GL_FLOAT, stride, base + 3 * sizeof(float));
-    glTexCoordPointer(2, GL_FLOAT, stride, base + 6 * sizeof(float));
-}
-
-// Draws the batch's groups in view, their faces written into its index buffer when they
-// are not the groups it holds: the view changes them seldom, and a frame draws them twice.
-// Drawn from the start of the buffer: on the page, a draw from further into an index
-// buffer took about a frame's time each.
-void drawBatch(GroupBatch& batch) {
-    batch.drawnIn = drawsOfGroups;
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, batch.indexBuffer);
-    if (batch.inView != batch.drawn) {
-        std::vector<uint16_t> indices;
-        for (const FaceGroup* group : batch.inView) {
-            const auto first = batch.indices.begin() + group->batchFirst;
-            indices.insert(indices.end(), first, first + 3 * group->faces.size());
-        }
-        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(2 * indices.size()),
-                        indices.data(), GL_DYNAMIC_DRAW_ARB);
-        batch.drawn = batch.inView;
-        batch.drawnIndices = uint32_t(indices.size());
-    }
-    pointAtInterleaved(batch.vertexBuffer);
-    glDrawElements(GL_TRIANGLES, GLsizei(batch.drawnIndices), GL_UNSIGNED_SHORT, nullptr);
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
-}
-
-// The corners a batch holds at most: as many as two-byte indices reach.
-constexpr size_t kBatchCorners = 65536;
-
-// Batches the textured groups of one material that the model holds (its tree's, when it
-// has one), in the order the tree lists them, as many to a batch as its indices reach;
-// a group of more corners than that keeps buffers of its own, as do the untextured
-// groups, which are lit and coloured group by group.
-void buildBatches(Model& model) {
-    model.batchesBuilt = true;
-    if (!bufferObjectsAvailable()) return;
-    std::vector<FaceGroup*> all;
-    if (model.bspRoot)
-        model.collectNode(model.bspRoot, all);
-    else
-        all = model.groups;
-    std::vector<const Material*> materials;
-    std::map<const Material*, std::vector<FaceGroup*>> byMaterial;
-    for (FaceGroup* group : all) {
-        if (group->buffersBuilt || textureOf(group->material) == 0 || !group->materialRuns.empty())
-            continue;
-        std::vector<FaceGroup*>& members = byMaterial[group->material];
-        if (members.empty()) materials.push_back(group->material);
-        members.push_back(group);
-    }
-    for (const Material* material : materials) {
-        std::vector<float> vertices;
-        std::vector<uint16_t> indices;
-        std::vector<FaceGroup*> members;
-        auto close = [&] {
-            if (members.empty()) return;
-            GroupBatch& batch = model.batches.emplace_back();
-            upload(batch.vertexBuffer, vertices.data(), vertices.size());
-            glGenBuffersARB(1, &batch.indexBuffer);
-            batch.vertexCount = uint32_t(vertices.size() / 8);
-            batch.indices.swap(indices);
-            for (FaceGroup* member : members)
-                member->batch = &batch;
-            vertices.clear();
-            indices.clear();
-            members.clear();
-        };
-        for (FaceGroup* group : byMaterial[material]) {
-            const SharedCorners shared = shareCorners(*group, false);
-            const size_t distinct = shared.firsts.size();
-            if (distinct > kBatchCorners) continue;
-            if (vertices.size() / 8 + distinct > kBatchCorners) close();
-            const size_t first = vertices.size() / 8;
-            vertices.resize(vertices.size() + 8 * distinct);
-            float* at = vertices.data() + 8 * first;
-            writeCorners(*group, false, shared, true, distinct, {at, 8, at + 3, 8, at + 6, 8});
-            group->batchFirst = uint32_t(indices.size());
-            for (uint32_t index : shared.indices)
-                indices.push_back(uint16_t(first + index));
-            group->buffersBuilt = true;
-            members.push_back(group);
-        }
-        close();
-    }
-}
-
-} // namespace
-
 void FaceGroup::bindBuffers() {
     const size_t v = vertexCount;
     // A name of 0 means the group was built without buffer objects.
     if (vertexBuffer != 0 && normalBuffer == 0) {
-        pointAtInterleaved(vertexBuffer);
+        const GLsizei stride = 8 * sizeof(float);
+        const char* base = nullptr;
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
+        glVertexPointer(3, GL_FLOAT, stride, base);
+        glNormalPointer(GL_FLOAT, stride, base + 3 * sizeof(float));
+        glTexCoordPointer(2, GL_FLOAT, stride, base + 6 * sizeof(float));
         if (indexBuffer != 0) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
     } else if (vertexBuffer != 0) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
@@ -785,8 +654,6 @@ void FaceGroup::releaseBuffers() {
     vertexBuffer = normalBuffer = texCoordBuffer = indexBuffer = 0;
     vertexCount = indexBytes = 0;
     shaded = false;
-    batch = nullptr;
-    batchFirst = 0;
     std::vector<float>().swap(clientArrays);
     std::vector<uint32_t>().swap(clientIndices);
     buffersBuilt = false;

@@ -36,9 +36,3 @@ extern bool bspCullingEnabled;
 // buffer object (vertexBuffer) rather than one buffer each: the page sets it, since the
 // GL emulation there draws from one interleaved buffer only. Either way the same pixels.
 extern bool interleavedGroupBuffers;
-
-// When true, the textured groups of a model that share a material are drawn together:
-// those in view in one call, from buffers made for them all, in the order they come; the
-// counters count the groups as before. The page sets it: there each call costs SwiftShader
-// as much as some hundreds of triangles.
-extern bool batchedDrawing;

@@ -5,7 +5,6 @@
 #include <vector>
 
 class Face;
-class FaceGroup;
 class Material;
 class Plane;
 template <typename T> class RecordPool;
@@ -19,24 +18,6 @@ struct MaterialRun {
 
 // The corner number that stands for no shared corner (cornerIds).
 constexpr uint32_t kNoCornerId = UINT32_MAX;
-
-// The groups of one material of a model, drawn in one call from one interleaved buffer of
-// their distinct corners and one buffer of two-byte indices that holds the faces of those
-// of them in view (batchedDrawing, src/bsp/model_draw.h).
-struct GroupBatch {
-    uint32_t vertexBuffer = 0;
-    uint32_t vertexCount = 0;
-    uint32_t indexBuffer = 0;
-    // The corners of each face of each group in turn (FaceGroup::batchFirst).
-    std::vector<uint16_t> indices;
-    // The groups whose faces the index buffer holds, in order, and how many indices.
-    std::vector<const FaceGroup*> drawn;
-    uint32_t drawnIndices = 0;
-    // The groups in view in the current draw of groups, and which draw that is.
-    std::vector<const FaceGroup*> inView;
-    uint64_t gatheredIn = 0;
-    uint64_t drawnIn = 0;
-};
 
 // A run of triangles sharing one material: the unit of sorting, partition and drawing.
 class FaceGroup {
@@ -76,10 +57,6 @@ class FaceGroup {
     uint32_t vertexCount = 0;
     uint32_t indexBytes = 0;
     bool buffersBuilt = false;
-    // Not owned (its model's): the batch the group is drawn in, in place of buffers of its
-    // own; null when it has none. Its faces' indices start at batchFirst in the batch's.
-    GroupBatch* batch = nullptr;
-    uint32_t batchFirst = 0;
     // The group has no texture: it is drawn lit in its material's colour, and its built
     // normals are of unit length, a face's own where a corner has none (drawing,
     // src/bsp/model_draw.cpp).

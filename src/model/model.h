@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -173,9 +172,6 @@ class Model {
     // the materials, and zeroes their names. Needs the context they were made in; the
     // destructor, which runs without GL, leaves them alone.
     void releaseGlObjects();
-    // The batches of the groups, built at the first draw with batchedDrawing on.
-    std::deque<GroupBatch> batches;
-    bool batchesBuilt = false;
     // Bytes the GL holds for the buffers built so far (the tree's groups included):
     // they grow as groups come into view for the first time, by 32 a distinct corner and
     // the indices of the faces' corners (96 a face drawn without).

@@ -98,8 +98,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvelShowModel(const char* path) {
 int main(int argc, char** argv) {
     // The GL emulation draws from one interleaved buffer per draw only.
     interleavedGroupBuffers = true;
-    // A draw costs SwiftShader as much as some hundreds of triangles.
-    batchedDrawing = true;
     glProcLookup = webGlProcLookup;
     std::vector<std::string> errors;
     options = parsePageOptions(std::vector<std::string>(argv + 1, argv + argc), errors);

@@ -16,11 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace {
@@ -577,65 +575,6 @@ TEST_F(ModelDraw, OpaqueAndTranslucentGroupsDrawWhatTheFixedStateDraws) {
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     }
-    setDrawColour({1, 1, 1, 1});
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-}
-
-// Groups of one material drawn together, as the page draws them, with the groups in view
-// changing from one draw to the next: the pixels and counts of the groups drawn one by one.
-TEST_F(ModelDraw, BatchedGroupsDrawWhatTheGroupsInViewDrawOneByOne) {
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    TwoTextureScene scene;
-    // In texture order, as the loader and the culled draw give them: the opaque quad, then
-    // the two translucent ones, in one batch.
-    std::vector<FaceGroup*>& groups = scene.model.groups;
-    std::stable_sort(groups.begin(), groups.end(), textureLess);
-    ASSERT_EQ(groups[0]->material, &scene.opaque);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const std::vector<std::vector<FaceGroup*>> views = {
-        groups, {groups[0], groups[2]}, {groups[1]}, {}, groups};
-    struct Drawn {
-        std::vector<unsigned char> frame;
-        int32_t polygons, switches;
-    };
-    auto drawViews = [&] {
-        std::vector<Drawn> drawn;
-        for (const Colour& colour : {Colour{1, 1, 1, 1}, Colour{0, 0, 0, 1}})
-            for (const std::vector<FaceGroup*>& view : views) {
-                setDrawColour(colour);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                resetCounters();
-                drawGroups(view);
-                drawn.push_back({readFrame(), engine.polygonsRendered, engine.textureSwitches});
-            }
-        return drawn;
-    };
-    const std::vector<Drawn> oneByOne = drawViews();
-    for (FaceGroup* group : groups)
-        group->releaseBuffers();
-    batchedDrawing = true;
-    scene.model.draw();
-    const std::vector<Drawn> batched = drawViews();
-    batchedDrawing = false;
-
-    EXPECT_EQ(scene.model.batches.size(), 2u);
-    EXPECT_EQ(groups[1]->batch, groups[2]->batch);
-    EXPECT_NE(groups[0]->batch, groups[1]->batch);
-    ASSERT_EQ(batched.size(), oneByOne.size());
-    for (size_t i = 0; i < batched.size(); ++i) {
-        SCOPED_TRACE("view " + std::to_string(i % views.size()) + " in colour " +
-                     std::to_string(i / views.size()));
-        EXPECT_TRUE(batched[i].frame == oneByOne[i].frame) << "the pixels differ";
-        EXPECT_EQ(batched[i].polygons, oneByOne[i].polygons);
-        EXPECT_EQ(batched[i].switches, oneByOne[i].switches);
-    }
-    scene.model.releaseGlObjects();
-    EXPECT_TRUE(scene.model.batches.empty());
-    EXPECT_EQ(groups[1]->batch, nullptr);
     setDrawColour({1, 1, 1, 1});
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 }
