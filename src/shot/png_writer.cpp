@@ -26,11 +26,14 @@ void ignoreWarning(png_structp, png_const_charp) {}
 
 void appendBytes(png_structp png, png_bytep data, size_t size) {
     auto* encoding = static_cast<Encoding*>(png_get_io_ptr(png));
+    bool appended = true;
     try {
         encoding->png->insert(encoding->png->end(), data, data + size);
     } catch (const std::bad_alloc&) {
-        png_error(png, "out of memory");
+        appended = false;
     }
+    // Out of the handler first: png_error jumps, and the exception must have ended.
+    if (!appended) png_error(png, "out of memory");
 }
 
 void noFlush(png_structp) {}

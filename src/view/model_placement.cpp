@@ -104,7 +104,8 @@ constexpr size_t kRunFaces = 256;
 struct CornerRun {
     const FaceGroup* group;
     size_t first, end;
-    Vec3 low, high;
+    // The run's finite corners.
+    CornerBox box;
 };
 
 struct CornerRuns {
@@ -120,36 +121,24 @@ CornerRuns cornerRunsOf(const Model& model) {
         // with a finite corner taken in order.
         const size_t count = (group->faces.size() + kRunFaces - 1) / kRunFaces;
         std::vector<CornerRun> runs(count);
-        std::vector<char> any(count, 0);
         forEachSlice(count, sliceCountFor(count, 256), [&](size_t, size_t first, size_t end) {
             for (size_t r = first; r < end; ++r) {
-                CornerRun run{group,
-                              r * kRunFaces,
-                              std::min((r + 1) * kRunFaces, group->faces.size()),
-                              {},
-                              {}};
-                bool found = false;
+                CornerRun& run = runs[r];
+                run.group = group;
+                run.first = r * kRunFaces;
+                run.end = std::min((r + 1) * kRunFaces, group->faces.size());
                 for (size_t f = run.first; f < run.end; ++f)
-                    for (const Vec3& p : group->faces[f]->positions) {
-                        if (!isFinite(p)) continue;
-                        if (!found) run.low = run.high = p;
-                        found = true;
-                        run.low = {std::min(run.low.x, p.x), std::min(run.low.y, p.y),
-                                   std::min(run.low.z, p.z)};
-                        run.high = {std::max(run.high.x, p.x), std::max(run.high.y, p.y),
-                                    std::max(run.high.z, p.z)};
-                    }
-                runs[r] = run;
-                any[r] = found;
+                    for (const Vec3& p : group->faces[f]->positions)
+                        if (isFinite(p)) run.box.add(p);
             }
         });
-        for (size_t r = 0; r < count; ++r) {
-            if (!any[r]) continue;
+        for (const CornerRun& run : runs) {
+            if (!run.box.any) continue;
             // The first of equal values is kept either way, as cornerBoxOf keeps it (a
             // zero's sign included).
-            made.box.add(runs[r].low);
-            made.box.add(runs[r].high);
-            made.runs.push_back(runs[r]);
+            made.box.add(run.box.minimum);
+            made.box.add(run.box.maximum);
+            made.runs.push_back(run);
         }
     }
     return made;
@@ -180,7 +169,7 @@ struct RunBox {
     double size;
 
     RunBox(const CornerRun& run, const Vec3& centre)
-        : low(run.low - centre), high(run.high - centre),
+        : low(run.box.minimum - centre), high(run.box.maximum - centre),
           size(std::max({std::fabs(low.x), std::fabs(high.x), std::fabs(low.y), std::fabs(high.y),
                          std::fabs(low.z), std::fabs(high.z)})) {}
 
